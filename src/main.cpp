@@ -1,0 +1,10 @@
+#include "platform/env.h"
+#include "shell/velmora_app.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    return runVelmora(application);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+// One sound source: a URL or a packaged name (":/assets/..."). Several players may run at once.
+class AudioPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~AudioPlayer() override = default;
+
+    // Sets the source; URLs starting with ":/" or "qrc:" are packaged resources.
+    virtual void setSource(const QString& source) = 0;
+    virtual QString source() const = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void setLooping(bool looping) = 0;
+    virtual void setVolume(double volume) = 0;
+    virtual bool isPlaying() const = 0;
+
+Q_SIGNALS:
+    // Carries the player's own error text; arrives asynchronously.
+    void errorOccurred(const QString& text);
+    void playingChanged(bool playing);
+    void finished();
+};
+
+class AudioPlayerFactory {
+public:
+    virtual ~AudioPlayerFactory() = default;
+    virtual AudioPlayer* create(QObject* parent) = 0;
+};
+
+// QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time.
+class MediaAudioPlayerFactory final : public AudioPlayerFactory {
+public:
+    AudioPlayer* create(QObject* parent) override;
+};
+
+} // namespace platform

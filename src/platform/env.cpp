@@ -1,0 +1,90 @@
+#include "platform/env.h"
+
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/font_loader.h"
+#include "platform/http_client.h"
+#include "platform/image_cache.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform/url_launcher.h"
+
+#include <QtGlobal>
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Env>& current()
+{
+    static std::unique_ptr<Env> env;
+    return env;
+}
+} // namespace
+
+Env::Env() = default;
+
+Env::~Env()
+{
+    // Users of the clock go first, the clock last.
+    m_clipboard.reset();
+    m_urlLauncher.reset();
+    m_audio.reset();
+    m_imageCache.reset();
+    m_fonts.reset();
+    m_preferences.reset();
+    m_secureStore.reset();
+    m_http.reset();
+    m_log.reset();
+    m_clock.reset();
+}
+
+Env& Env::get()
+{
+    Q_ASSERT_X(current(), "platform::Env::get", "no environment installed");
+    return *current();
+}
+
+bool Env::isInstalled()
+{
+    return current() != nullptr;
+}
+
+void Env::install(std::unique_ptr<Env> env)
+{
+    current() = std::move(env);
+}
+
+void Env::uninstall()
+{
+    current().reset();
+}
+
+std::unique_ptr<Env> Env::createReal()
+{
+    auto env = std::make_unique<Env>();
+    env->setClock(std::make_unique<RealClock>());
+    env->setLog(std::make_unique<DebugLog>());
+    env->setHttp(std::make_unique<NetworkHttpClient>(env->clock()));
+    env->setSecureStore(std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora")));
+    env->setPreferences(std::make_unique<SettingsPreferences>());
+    env->setFonts(std::make_unique<QtFontLoader>());
+    env->setImageCache(std::make_unique<BasicImageCacheLimits>());
+    env->setAudio(std::make_unique<MediaAudioPlayerFactory>());
+    env->setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
+    env->setClipboard(std::make_unique<GuiClipboard>());
+    return env;
+}
+
+void Env::setClock(std::unique_ptr<Clock> v) { m_clock = std::move(v); }
+void Env::setHttp(std::unique_ptr<HttpClient> v) { m_http = std::move(v); }
+void Env::setSecureStore(std::unique_ptr<SecureStore> v) { m_secureStore = std::move(v); }
+void Env::setPreferences(std::unique_ptr<Preferences> v) { m_preferences = std::move(v); }
+void Env::setLog(std::unique_ptr<Log> v) { m_log = std::move(v); }
+void Env::setFonts(std::unique_ptr<FontLoader> v) { m_fonts = std::move(v); }
+void Env::setImageCache(std::unique_ptr<ImageCacheLimits> v) { m_imageCache = std::move(v); }
+void Env::setAudio(std::unique_ptr<AudioPlayerFactory> v) { m_audio = std::move(v); }
+void Env::setUrlLauncher(std::unique_ptr<UrlLauncher> v) { m_urlLauncher = std::move(v); }
+void Env::setClipboard(std::unique_ptr<Clipboard> v) { m_clipboard = std::move(v); }
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class AudioPlayerFactory;
+class Clipboard;
+class Clock;
+class FontLoader;
+class HttpClient;
+class ImageCacheLimits;
+class Log;
+class Preferences;
+class SecureStore;
+class UrlLauncher;
+
+// The process-wide holder of the platform facilities. main installs the real ones;
+// each test installs fakes afresh.
+class Env final {
+public:
+    Env();
+    ~Env();
+    Env(const Env&) = delete;
+    Env& operator=(const Env&) = delete;
+
+    static Env& get();
+    static bool isInstalled();
+    // Takes ownership; replaces (and destroys) the previous environment.
+    static void install(std::unique_ptr<Env> env);
+    static void uninstall();
+
+    // The production facilities (needs a QGuiApplication for the clipboard).
+    static std::unique_ptr<Env> createReal();
+
+    Clock& clock() const { return *m_clock; }
+    HttpClient& http() const { return *m_http; }
+    SecureStore& secureStore() const { return *m_secureStore; }
+    Preferences& preferences() const { return *m_preferences; }
+    Log& log() const { return *m_log; }
+    FontLoader& fonts() const { return *m_fonts; }
+    ImageCacheLimits& imageCache() const { return *m_imageCache; }
+    AudioPlayerFactory& audio() const { return *m_audio; }
+    UrlLauncher& urlLauncher() const { return *m_urlLauncher; }
+    Clipboard& clipboard() const { return *m_clipboard; }
+
+    void setClock(std::unique_ptr<Clock> v);
+    void setHttp(std::unique_ptr<HttpClient> v);
+    void setSecureStore(std::unique_ptr<SecureStore> v);
+    void setPreferences(std::unique_ptr<Preferences> v);
+    void setLog(std::unique_ptr<Log> v);
+    void setFonts(std::unique_ptr<FontLoader> v);
+    void setImageCache(std::unique_ptr<ImageCacheLimits> v);
+    void setAudio(std::unique_ptr<AudioPlayerFactory> v);
+    void setUrlLauncher(std::unique_ptr<UrlLauncher> v);
+    void setClipboard(std::unique_ptr<Clipboard> v);
+
+private:
+    // Declared first so it is destroyed last: the others may own timers of the clock.
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<Log> m_log;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<SecureStore> m_secureStore;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<FontLoader> m_fonts;
+    std::unique_ptr<ImageCacheLimits> m_imageCache;
+    std::unique_ptr<AudioPlayerFactory> m_audio;
+    std::unique_ptr<UrlLauncher> m_urlLauncher;
+    std::unique_ptr<Clipboard> m_clipboard;
+};
+
+} // namespace platform
