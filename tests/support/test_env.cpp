@@ -1,0 +1,55 @@
+#include "test_env.h"
+
+TestEnv::TestEnv()
+{
+    auto env = std::make_unique<platform::Env>();
+    auto clock = std::make_unique<VirtualClock>();
+    m_clock = clock.get();
+    env->setClock(std::move(clock));
+    auto http = std::make_unique<FakeHttpClient>(*m_clock);
+    m_http = http.get();
+    env->setHttp(std::move(http));
+    auto secure = std::make_unique<FakeSecureStore>();
+    m_secure = secure.get();
+    env->setSecureStore(std::move(secure));
+    auto prefs = std::make_unique<MemoryPreferences>();
+    m_prefs = prefs.get();
+    env->setPreferences(std::move(prefs));
+    auto log = std::make_unique<CapturingLog>();
+    m_log = log.get();
+    env->setLog(std::move(log));
+    auto fonts = std::make_unique<FakeFontLoader>();
+    m_fonts = fonts.get();
+    env->setFonts(std::move(fonts));
+    auto cache = std::make_unique<platform::BasicImageCacheLimits>();
+    m_imageCache = cache.get();
+    env->setImageCache(std::move(cache));
+    auto audio = std::make_unique<FakeAudioFactory>();
+    m_audio = audio.get();
+    env->setAudio(std::move(audio));
+    auto urls = std::make_unique<FakeUrlLauncher>();
+    m_urls = urls.get();
+    env->setUrlLauncher(std::move(urls));
+    auto clipboard = std::make_unique<FakeClipboard>();
+    m_clipboard = clipboard.get();
+    env->setClipboard(std::move(clipboard));
+    platform::Env::install(std::move(env));
+}
+
+TestEnv::~TestEnv()
+{
+    m_clock->flush();
+    platform::Env::uninstall();
+}
+
+bool TestEnv::await(QCoro::Task<> task, qint64 maxMs)
+{
+    bool finished = false;
+    auto runner = [](QCoro::Task<> t, bool* flag) -> QCoro::Task<> {
+        co_await std::move(t);
+        *flag = true;
+    };
+    auto started = runner(std::move(task), &finished);
+    m_clock->runUntil([&] { return finished; }, maxMs);
+    return finished;
+}

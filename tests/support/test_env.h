@@ -1,0 +1,60 @@
+#pragma once
+
+#include "fake_http_client.h"
+#include "fake_platform.h"
+#include "virtual_clock.h"
+
+#include "platform/env.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// Installs a platform environment of fakes for one test and removes it afterwards.
+// Create one per test function (init()/cleanup(), or on the stack).
+class TestEnv final {
+public:
+    TestEnv();
+    ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    VirtualClock& clock() const { return *m_clock; }
+    FakeHttpClient& http() const { return *m_http; }
+    FakeSecureStore& secure() const { return *m_secure; }
+    MemoryPreferences& prefs() const { return *m_prefs; }
+    CapturingLog& log() const { return *m_log; }
+    FakeFontLoader& fonts() const { return *m_fonts; }
+    platform::BasicImageCacheLimits& imageCache() const { return *m_imageCache; }
+    FakeAudioFactory& audio() const { return *m_audio; }
+    FakeUrlLauncher& urls() const { return *m_urls; }
+    FakeClipboard& clipboard() const { return *m_clipboard; }
+
+    // Runs a task to its end on the virtual clock (jumping from timer to timer).
+    template <typename T>
+    std::optional<T> await(QCoro::Task<T> task, qint64 maxMs = 600'000)
+    {
+        std::optional<T> result;
+        bool finished = false;
+        auto runner = [](QCoro::Task<T> t, std::optional<T>* out, bool* flag) -> QCoro::Task<> {
+            *out = co_await std::move(t);
+            *flag = true;
+        };
+        auto started = runner(std::move(task), &result, &finished);
+        m_clock->runUntil([&] { return finished; }, maxMs);
+        return result;
+    }
+    bool await(QCoro::Task<> task, qint64 maxMs = 600'000);
+
+private:
+    VirtualClock* m_clock;
+    FakeHttpClient* m_http;
+    FakeSecureStore* m_secure;
+    MemoryPreferences* m_prefs;
+    CapturingLog* m_log;
+    FakeFontLoader* m_fonts;
+    platform::BasicImageCacheLimits* m_imageCache;
+    FakeAudioFactory* m_audio;
+    FakeUrlLauncher* m_urls;
+    FakeClipboard* m_clipboard;
+};
