@@ -74,6 +74,22 @@ QString other(const QString& qtText)
     return QStringLiteral("Socket error: ") + text;
 }
 
+QString fromNetworkError(int networkError, const QString& host, const QString& qtText, int timeoutMs)
+{
+    switch (static_cast<QNetworkReply::NetworkError>(networkError)) {
+    case QNetworkReply::HostNotFoundError:
+        return hostNotFound(host);
+    case QNetworkReply::ConnectionRefusedError:
+        return connectionRefused();
+    case QNetworkReply::RemoteHostClosedError:
+        return connectionReset();
+    case QNetworkReply::TimeoutError:
+        return timeout(timeoutMs);
+    default:
+        return other(qtText);
+    }
+}
+
 } // namespace http_errors
 
 struct NetworkHttpClient::Private {
@@ -143,23 +159,8 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request)
         response.body = reply->readAll();
         co_return response;
     }
-    switch (reply->error()) {
-    case QNetworkReply::HostNotFoundError:
-        response.error = http_errors::hostNotFound(request.url.host());
-        break;
-    case QNetworkReply::ConnectionRefusedError:
-        response.error = http_errors::connectionRefused();
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-        response.error = http_errors::connectionReset();
-        break;
-    case QNetworkReply::TimeoutError:
-        response.error = http_errors::timeout(request.timeoutMs);
-        break;
-    default:
-        response.error = http_errors::other(reply->errorString());
-        break;
-    }
+    response.error = http_errors::fromNetworkError(reply->error(), request.url.host(), reply->errorString(),
+                                                   request.timeoutMs);
     co_return response;
 }
 

@@ -44,6 +44,8 @@ QString hostNotFound(const QString& host);
 QString connectionRefused();
 QString connectionReset();
 QString other(const QString& qtText);
+// Maps a QNetworkReply::NetworkError of a failed exchange to one of the texts above.
+QString fromNetworkError(int networkError, const QString& host, const QString& qtText, int timeoutMs);
 } // namespace http_errors
 
 class HttpClient {
