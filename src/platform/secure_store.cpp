@@ -62,7 +62,8 @@ private:
 
 QCoro::Task<JobResult> runBounded(Clock& clock, QKeychain::Job* job)
 {
-    co_return co_await BoundedJob(clock, job);
+    const JobResult result = co_await BoundedJob(clock, job);
+    co_return result;
 }
 
 } // namespace

@@ -40,7 +40,10 @@ QCoro::Task<> AuthService::migrateLegacyStorage()
         if (legacy == LegacyValue::OtherType)
             co_return;
         // Removed only once the secure copy is written, so a refusing store loses nothing.
-        if (legacy == LegacyValue::Text && co_await env.secureStore().write(secureKey, text))
+        if (legacy != LegacyValue::Text)
+            continue;
+        const bool moved = co_await env.secureStore().write(secureKey, text);
+        if (moved)
             env.preferences().remove(legacyKey);
     }
     env.preferences().remove(auth_keys::kSavedPassword);
@@ -70,7 +73,8 @@ QCoro::Task<bool> AuthService::isLoggedIn()
 QCoro::Task<> AuthService::saveToken(QString token)
 {
     co_await migrateLegacyStorage();
-    if (co_await platform::Env::get().secureStore().write(auth_keys::kSecureToken, token))
+    const bool stored = co_await platform::Env::get().secureStore().write(auth_keys::kSecureToken, token);
+    if (stored)
         memoryToken().reset();
     else
         memoryToken() = token;
@@ -86,7 +90,8 @@ QCoro::Task<> AuthService::logout()
 {
     auto& env = platform::Env::get();
     memoryToken().reset();
-    if (co_await env.secureStore().remove(auth_keys::kSecureToken))
+    const bool tokenRemoved = co_await env.secureStore().remove(auth_keys::kSecureToken);
+    if (tokenRemoved)
         co_await env.secureStore().remove(auth_keys::kSecureUser);
     for (const QString& key : {auth_keys::kLegacyToken, auth_keys::kLegacyUser, auth_keys::kSavedPassword,
                                auth_keys::kAdminNativeToken, auth_keys::kAdminNativeUser})

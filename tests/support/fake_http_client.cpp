@@ -52,8 +52,8 @@ QCoro::Task<platform::HttpResponse> FakeHttpClient::send(platform::HttpRequest r
     // The request's own time-out wins over a slower scripted answer, as on the real client.
     const bool timesOut = request.timeoutMs > 0 && reply.delayMs >= request.timeoutMs;
     const int wait = timesOut ? request.timeoutMs : reply.delayMs;
-    if (wait > 0)
-        co_await m_clock.sleep(wait);
+    // Always suspends, as a real exchange does, so callers' resumption paths are exercised.
+    co_await m_clock.sleep(wait);
     --m_inFlight;
     platform::HttpResponse response;
     if (timesOut) {

@@ -1,8 +1,11 @@
 #include "fake_platform.h"
 
+#include "virtual_clock.h"
+
 QCoro::Task<platform::SecureRead> FakeSecureStore::read(QString key)
 {
     operations.append(QStringLiteral("read ") + key);
+    co_await m_clock.sleep(delayMs);
     platform::SecureRead result;
     if (refuseReads)
         result.outcome = platform::SecureRead::Outcome::Refused;
@@ -17,6 +20,7 @@ QCoro::Task<platform::SecureRead> FakeSecureStore::read(QString key)
 QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 {
     operations.append(QStringLiteral("write ") + key);
+    co_await m_clock.sleep(delayMs);
     if (refuseWrites)
         co_return false;
     values.insert(key, value);
@@ -26,6 +30,7 @@ QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 QCoro::Task<bool> FakeSecureStore::remove(QString key)
 {
     operations.append(QStringLiteral("delete ") + key);
+    co_await m_clock.sleep(delayMs);
     if (refuseDeletes)
         co_return false;
     values.remove(key);

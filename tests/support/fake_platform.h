@@ -14,9 +14,14 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class VirtualClock;
+
 // A secure store in memory that can be told to refuse reads, writes or deletes.
+// Every job suspends for delayMs on the virtual clock, as a real keyring job does.
 class FakeSecureStore final : public platform::SecureStore {
 public:
+    explicit FakeSecureStore(VirtualClock& clock) : m_clock(clock) {}
+
     QCoro::Task<platform::SecureRead> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;
     QCoro::Task<bool> remove(QString key) override;
@@ -27,6 +32,10 @@ public:
     bool refuseDeletes = false;
     // "read k", "write k", "delete k" in order.
     QStringList operations;
+    int delayMs = 0;
+
+private:
+    VirtualClock& m_clock;
 };
 
 class MemoryPreferences final : public platform::Preferences {

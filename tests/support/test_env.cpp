@@ -9,7 +9,7 @@ TestEnv::TestEnv()
     auto http = std::make_unique<FakeHttpClient>(*m_clock);
     m_http = http.get();
     env->setHttp(std::move(http));
-    auto secure = std::make_unique<FakeSecureStore>();
+    auto secure = std::make_unique<FakeSecureStore>(*m_clock);
     m_secure = secure.get();
     env->setSecureStore(std::move(secure));
     auto prefs = std::make_unique<MemoryPreferences>();
