@@ -1,4 +1,3 @@
-#include "platform/env.h"
 #include "shell/velmora_app.h"
 
 #include <QApplication>

@@ -1,28 +1,91 @@
 #include "shell/velmora_app.h"
 
+#include "config/theme.h"
 #include "platform/env.h"
 #include "platform/font_loader.h"
 #include "platform/image_cache.h"
+#include "shell/dialog_host.h"
+#include "shell/message_bar.h"
+#include "shell/navigator.h"
+#include "shell/page.h"
+#include "shell/shell_style.h"
+#include "shell/shell_texts.h"
 
 #include <QApplication>
+#include <QLocale>
 
-VelmoraApp::VelmoraApp(QWidget* parent) : QWidget(parent)
+namespace {
+
+void useBundledFonts(QApplication& application)
 {
-    setWindowTitle(QStringLiteral("Velmora"));
-    resize(1280, 720);
+    // The theme names the family itself; an unregistered face falls back through the font system.
+    platform::Env::get().fonts().registerBundledFonts();
+    application.setFont(AppTheme::darkTheme().font());
+    application.setPalette(AppTheme::darkTheme().palette());
 }
 
-VelmoraApp::~VelmoraApp() = default;
-
-int runVelmora(QApplication& application)
+void boundPictureCache()
 {
-    platform::Env::install(platform::Env::createReal());
-    platform::Env::get().fonts().registerBundledFonts();
     platform::Env::get().imageCache().setLimits(platform::ImageCacheLimits::kDefaultMaxCount,
                                                 platform::ImageCacheLimits::kDefaultMaxBytes);
+}
+
+// A desktop window has no orientation lock and no system bars to hide: asking for landscape and
+// immersive full-screen changes nothing, and the window stays a normal resizable one.
+void requestLandscapeFullScreen() {}
+
+} // namespace
+
+VelmoraApp::VelmoraApp(const PageFactory& firstPage, QWidget* parent)
+    : QWidget(parent), m_navigator(new Navigator(this)), m_dialogs(new DialogHost(m_navigator, this)),
+      m_messages(new MessageBar(this))
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setMinimumSize(kMinimumWindowSize);
+    resize(kDefaultWindowSize);
+    setPalette(AppTheme::darkTheme().palette());
+    setAutoFillBackground(true);
+    setStyleSheet(AppTheme::darkTheme().styleSheet());
+    layOutLayers();
+    if (firstPage)
+        m_navigator->push(firstPage());
+}
+
+VelmoraApp::~VelmoraApp()
+{
+    // Dialogs, then pages, while the shared state is still there.
+    delete m_dialogs;
+    delete m_messages;
+    delete m_navigator;
+}
+
+void VelmoraApp::resizeEvent(QResizeEvent*)
+{
+    layOutLayers();
+}
+
+void VelmoraApp::layOutLayers()
+{
+    m_navigator->setGeometry(rect());
+    m_dialogs->setGeometry(rect());
+}
+
+void prepareStartup(QApplication& application)
+{
+    useBundledFonts(application);
+    boundPictureCache();
+    requestLandscapeFullScreen();
+}
+
+int runVelmora(QApplication& application, const PageFactory& firstPage)
+{
+    platform::Env::install(platform::Env::createReal());
+    prepareStartup(application);
     int rc = 0;
     {
-        VelmoraApp app;
+        VelmoraApp app(firstPage);
         app.show();
         rc = application.exec();
     }

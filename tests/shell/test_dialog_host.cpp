@@ -1,0 +1,188 @@
+#include "test_env.h"
+
+#include "shell/dialog_host.h"
+#include "shell/navigator.h"
+#include "shell/page.h"
+#include "shell/velmora_app.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ButtonPage final : public Page {
+    Q_OBJECT
+public:
+    ButtonPage()
+    {
+        button = new QPushButton(QStringLiteral("page"), this);
+        button->setGeometry(10, 10, 100, 40);
+        input = new QLineEdit(this);
+        input->setGeometry(10, 60, 200, 40);
+    }
+    QPushButton* button;
+    QLineEdit* input;
+};
+
+// A dialog body with one button, counting its clicks.
+QWidget* dialogWithButton(int* clicks)
+{
+    auto* body = new QWidget;
+    body->resize(300, 200);
+    auto* button = new QPushButton(QStringLiteral("dialog"), body);
+    button->setObjectName(QStringLiteral("dialogButton"));
+    button->setGeometry(20, 20, 100, 40);
+    QObject::connect(button, &QPushButton::clicked, body, [clicks] { ++*clicks; });
+    return body;
+}
+
+QPushButton* buttonOf(const DialogHandle& dialog)
+{
+    return dialog.content()->findChild<QPushButton*>(QStringLiteral("dialogButton"));
+}
+
+QWidget* barrierOf(const DialogHandle& dialog)
+{
+    return dialog.content()->parentWidget();
+}
+
+} // namespace
+
+class TestDialogHost final : public QObject {
+    Q_OBJECT
+private:
+    struct Fixture {
+        TestEnv env;
+        ButtonPage* page = new ButtonPage;
+        VelmoraApp app{[this] { return page; }};
+
+        Fixture()
+        {
+            app.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&app));
+            env.clock().flush();
+        }
+        DialogHost& dialogs() { return app.dialogs(); }
+    };
+
+private Q_SLOTS:
+    void barrierTapAndEscapeCloseOnlyWhenDismissible_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("barrier tap, dismissible") << false << true;
+        QTest::newRow("barrier tap, not dismissible") << false << false;
+        QTest::newRow("escape, dismissible") << true << true;
+        QTest::newRow("escape, not dismissible") << true << false;
+    }
+    void barrierTapAndEscapeCloseOnlyWhenDismissible()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, dismissible);
+        Fixture f;
+        int clicks = 0;
+        DialogOptions options;
+        options.barrierDismissible = dismissible;
+        const DialogHandle dialog = f.dialogs().open(dialogWithButton(&clicks), options);
+        QTest::mouseClick(buttonOf(dialog), Qt::LeftButton); // a tap inside never closes
+        QCOMPARE(clicks, 1);
+        QVERIFY(dialog.isOpen());
+        if (escape)
+            QTest::keyClick(buttonOf(dialog), Qt::Key_Escape);
+        else
+            QTest::mouseClick(barrierOf(dialog), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(dialog.isOpen(), !dismissible);
+        QCOMPARE(dialog.closed().isDone(), dismissible);
+        QVERIFY(!dialog.closed().result().isValid());
+    }
+
+    void stackedDialogsGiveInputOnlyToTheTopOneAndCloseByHandle()
+    {
+        Fixture f;
+        int lowerClicks = 0;
+        int upperClicks = 0;
+        const DialogHandle lower = f.dialogs().open(dialogWithButton(&lowerClicks));
+        const DialogHandle upper = f.dialogs().open(dialogWithButton(&upperClicks));
+        QCOMPARE(f.dialogs().count(), 2);
+        QCOMPARE(f.dialogs().top().content(), upper.content());
+        QTest::mouseClick(buttonOf(lower), Qt::LeftButton);
+        QCOMPARE(lowerClicks, 0);
+
+        QVariant upperResult;
+        upper.closed().then(&f.app, [&](const QVariant& r) { upperResult = r; });
+        upper.close(QStringLiteral("chosen"));
+        upper.close(QStringLiteral("again")); // a closed dialog stays closed with its first result
+        f.env.clock().flush();
+        QCOMPARE(upperResult, QVariant(QStringLiteral("chosen")));
+        QVERIFY(lower.isOpen());
+        QCOMPARE(f.dialogs().top().content(), lower.content());
+        QTest::mouseClick(buttonOf(lower), Qt::LeftButton);
+        QCOMPARE(lowerClicks, 1);
+    }
+
+    void closingTheLowerDialogKeepsTheUpperOneOnTop()
+    {
+        Fixture f;
+        int clicks = 0;
+        const DialogHandle lower = f.dialogs().open(dialogWithButton(&clicks));
+        const DialogHandle upper = f.dialogs().open(dialogWithButton(&clicks));
+        lower.close();
+        QVERIFY(!lower.isOpen());
+        QVERIFY(upper.isOpen());
+        QCOMPARE(f.dialogs().top().content(), upper.content());
+    }
+
+    void pageBelowGetsNoInputWhileADialogIsOpen()
+    {
+        Fixture f;
+        int pageClicks = 0;
+        connect(f.page->button, &QPushButton::clicked, f.page, [&] { ++pageClicks; });
+        f.page->input->setFocus();
+        int clicks = 0;
+        const DialogHandle dialog = f.dialogs().open(dialogWithButton(&clicks));
+        QTest::mouseClick(f.page->button, Qt::LeftButton);
+        QTest::keyClicks(f.page->input, QStringLiteral("abc"));
+        QCOMPARE(pageClicks, 0);
+        QCOMPARE(f.page->input->text(), QString());
+        dialog.close();
+        QTest::mouseClick(f.page->button, Qt::LeftButton);
+        QCOMPARE(pageClicks, 1);
+    }
+
+    void dialogFollowsItsPage()
+    {
+        Fixture f;
+        int clicks = 0;
+        const DialogHandle dialog = f.dialogs().open(dialogWithButton(&clicks));
+        auto* above = new ButtonPage;
+        f.app.navigator().push(above);
+        QVERIFY(dialog.isOpen());
+        QVERIFY(!barrierOf(dialog)->isVisible()); // covered with its page
+        int aboveClicks = 0;
+        connect(above->button, &QPushButton::clicked, above, [&] { ++aboveClicks; });
+        QTest::mouseClick(above->button, Qt::LeftButton);
+        QCOMPARE(aboveClicks, 1);
+        f.app.navigator().pop();
+        QVERIFY(barrierOf(dialog)->isVisible());
+        f.app.navigator().resetTo(new ButtonPage);
+        QVERIFY(!dialog.isOpen());
+        QVERIFY(dialog.closed().isDone());
+    }
+
+    void dialogIsSizedInWindowPixelsAndRecentredOnResize()
+    {
+        Fixture f;
+        DialogOptions options;
+        options.size = [](const QSize& window) { return QSize(window.width() / 2, 200); };
+        int clicks = 0;
+        const DialogHandle dialog = f.dialogs().open(dialogWithButton(&clicks), options);
+        f.app.resize(1000, 600);
+        QCOMPARE(dialog.content()->geometry(), QRect(250, 200, 500, 200));
+        f.app.resize(1200, 800);
+        QCOMPARE(dialog.content()->geometry(), QRect(300, 300, 600, 200));
+    }
+};
+
+QTEST_MAIN(TestDialogHost)
+#include "test_dialog_host.moc"
