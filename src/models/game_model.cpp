@@ -1,0 +1,253 @@
+#include "models/game_model.h"
+
+#include "utils/json_read.h"
+
+#include <array>
+
+namespace {
+
+using nlohmann::json;
+
+const QString kCopy = QString::fromUtf8(model_texts::kCopyMarker);
+
+// Canonical symbol keys and the spellings that may stand in for them, in the order they are tried.
+struct SymbolAlias {
+    std::string_view canonical;
+    std::array<std::string_view, 4> aliases; // unused slots stay empty
+};
+constexpr std::array<SymbolAlias, 5> kSymbolAliases{{
+    {"multiplierImage2x", {"multiplier_image_2x", "multiplierImage2X"}},
+    {"multiplierImage3x", {"multiplier_image_3x", "multiplierImage3X"}},
+    {"multiplierImage5x", {"multiplier_image_5x", "multiplierImage5X"}},
+    {"image", {"imageUrl", "image_url", "symbolImage", "symbol_image"}},
+    {"animUrl", {"anim_url", "animationUrl", "animation_url"}},
+}};
+
+// The media and layout keys a grid cell takes over from its symbol definition.
+constexpr std::array<std::string_view, 22> kEnrichedKeys{
+    "image",           "imageUrl",          "animUrl",           "winSoundUrl",
+    "animSoundUrl",    "multiplierImage2x", "multiplierImage3x", "multiplierImage5x",
+    "fullBodyAnimUrl", "fullBodyScaleX",    "fullBodyScaleY",    "fullBodyOffsetX",
+    "fullBodyOffsetY", "fullBodyWidth",     "fullBodyHeight",    "fullBodyRowCount",
+    "symbolBgUrl",     "symbolBgScale",     "symbolBgScaleX",    "symbolBgScaleY",
+    "symbolBgOffsetX", "symbolBgOffsetY",
+};
+
+constexpr std::array<std::string_view, 3> kMultiplierImageKeys{"multiplierImage2x", "multiplierImage3x",
+                                                               "multiplierImage5x"};
+
+// What a normalised copy of map holds under key: the key's own value unless it is blank, else the
+// first alias that is not blank. Aliases are never canonical keys, so each key can be looked up alone.
+const json* normalizedValue(const json& map, std::string_view key)
+{
+    const json* own = json_read::member(map, key);
+    if (!json_read::isBlank(own)) {
+        return own;
+    }
+    for (const SymbolAlias& row : kSymbolAliases) {
+        if (row.canonical != key) {
+            continue;
+        }
+        for (const std::string_view alias : row.aliases) {
+            const json* value = alias.empty() ? nullptr : json_read::member(map, alias);
+            if (!json_read::isBlank(value)) {
+                return value;
+            }
+        }
+    }
+    return own;
+}
+
+void fillBlank(json& target, std::string_view key, const json* source)
+{
+    if (json_read::isBlank(json_read::member(target, key)) && !json_read::isBlank(source)) {
+        target[std::string(key)] = *source;
+    }
+}
+
+QString lowerName(const json& map)
+{
+    return json_read::textForm(json_read::member(map, "name")).toLower();
+}
+
+bool readOccupied(const json& entry)
+{
+    const json* v = json_read::present(entry, "isOccupied");
+    return json_read::isTrue(v) || json_read::equalsNumber(v, 1);
+}
+
+bool readDisabled(const json& entry)
+{
+    const json* status = json_read::present(entry, "status");
+    const bool statusOff =
+        json_read::equalsNumber(status, 0) || (status && status->is_boolean() && !status->get<bool>());
+    return json_read::isTrue(json_read::present(entry, "isDisabled")) ||
+           json_read::isFalse(json_read::present(entry, "isActive")) || statusOff;
+}
+
+QStringList textsOf(const json& list)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(list.size()));
+    for (const json& item : list) {
+        texts.append(json_read::textForm(item));
+    }
+    return texts;
+}
+
+// A list, the JSON text of a list, or one plain address.
+QStringList readOccupiedAvatars(const json* value)
+{
+    if (!value) {
+        return {};
+    }
+    if (value->is_array()) {
+        return textsOf(*value);
+    }
+    if (!value->is_string()) {
+        return {};
+    }
+    const std::optional<json> decoded = json_read::parse(value->get_ref<const std::string&>());
+    if (decoded && decoded->is_array()) {
+        return textsOf(*decoded);
+    }
+    const QString single = json_read::trimmedText(value);
+    return single.isEmpty() ? QStringList{} : QStringList{single};
+}
+
+} // namespace
+
+std::optional<GameModel> GameModel::fromJson(nlohmann::json entry, QString* error)
+{
+    if (!entry.is_object()) {
+        if (error) {
+            *error = QString::fromUtf8(model_texts::kNotAnObject).arg(QLatin1String(entry.type_name()));
+        }
+        return std::nullopt;
+    }
+    json_read::StrictReader strict(entry);
+    GameModel m;
+    m.m_id = json_read::text(json_read::firstPresent(entry, {"id", "_id"}));
+    m.m_isHot = strict.flag("isHot");
+    m.m_isNew = strict.flag("isNew");
+    if (strict.failed()) {
+        if (error) {
+            *error = strict.error();
+        }
+        return std::nullopt;
+    }
+    m.m_isOccupied = readOccupied(entry);
+    m.m_isDisabled = readDisabled(entry);
+    // Every member starts at its default, so it doubles as the fallback.
+    for (const TextField& field : textFields()) {
+        m.*field.member = json_read::text(entry, field.key, m.*field.member);
+    }
+    for (const LayoutField& field : layoutFields()) {
+        m.*field.member = json_read::whole(entry, field.key, m.*field.member);
+    }
+    m.m_topBarScale = json_read::toWhole(json_read::present(entry, "topBarScaleX")).value_or(m.m_topBarScale);
+    m.m_reelCount = json_read::whole(entry, "reelCount", m.m_reelCount);
+    m.m_rowCount = json_read::whole(entry, "rowCount", m.m_rowCount);
+    const json* symbols = json_read::member(entry, "symbols");
+    m.m_symbols = symbols ? normalizeSymbolsList(*symbols) : SymbolList{};
+    m.m_occupiedAvatars = readOccupiedAvatars(json_read::present(entry, "occupiedAvatars"));
+    m.m_bgmVolume = json_read::real(entry, "bgmVolume", m.m_bgmVolume);
+    m.m_scatterAnimUrl = json_read::text(
+        json_read::firstPresent(entry, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
+    m.m_spinButtonText = json_read::text(json_read::firstPresent(entry, {"spinButtonText", "spinBtnText"}));
+    m.m_rawConfig = std::move(entry);
+    return m;
+}
+
+int GameModel::level() const
+{
+    return m_id.isEmpty() ? 0 : int(m_id.count(kCopy));
+}
+
+QString GameModel::parentGameId() const
+{
+    const QString named = json_read::text(json_read::present(m_rawConfig, "parentGameId"));
+    if (!named.isEmpty()) {
+        return named;
+    }
+    const qsizetype cut = m_id.indexOf(kCopy);
+    return cut >= 0 ? m_id.left(cut) : QString();
+}
+
+bool GameModel::isChildOf(const GameModel& parent) const
+{
+    return level() == parent.level() + 1 && m_id.startsWith(parent.m_id + kCopy);
+}
+
+SymbolList GameModel::normalizeSymbolsList(const nlohmann::json& value)
+{
+    if (!value.is_array()) {
+        return {};
+    }
+    SymbolList list;
+    list.reserve(qsizetype(value.size()));
+    for (const json& element : value) {
+        list.append(element.is_object() ? normalizeSymbolMap(element) : element);
+    }
+    return list;
+}
+
+SymbolEntry GameModel::normalizeSymbolMap(const nlohmann::json& value)
+{
+    if (!value.is_object()) {
+        return json::object();
+    }
+    SymbolEntry copy = value;
+    for (const SymbolAlias& row : kSymbolAliases) {
+        const json* chosen = normalizedValue(value, row.canonical);
+        if (chosen && chosen != json_read::member(value, row.canonical)) {
+            copy[std::string(row.canonical)] = *chosen;
+        }
+    }
+    return copy;
+}
+
+SymbolEntry GameModel::enrichSymbol(const SymbolEntry& cell, const SymbolList& symbols,
+                                    const nlohmann::json& rawConfig)
+{
+    SymbolEntry result = normalizeSymbolMap(cell);
+    const QString name = lowerName(result);
+    for (const SymbolEntry& definition : symbols) {
+        if (!definition.is_object()) {
+            continue;
+        }
+        if (!name.isEmpty() && lowerName(definition) != name) {
+            continue;
+        }
+        for (const std::string_view key : kEnrichedKeys) {
+            fillBlank(result, key, normalizedValue(definition, key));
+        }
+        if (!name.isEmpty()) {
+            break;
+        }
+    }
+    for (const std::string_view key : kMultiplierImageKeys) {
+        fillBlank(result, key, json_read::member(rawConfig, key));
+    }
+    return result;
+}
+
+std::span<const GameModel::LayoutField> GameModel::layoutFields()
+{
+#define GAME_MODEL_SKIP(...)
+#define GAME_MODEL_LAYOUT_ROW(name, def) LayoutField{#name, def, &GameModel::m_##name},
+    static constexpr LayoutField rows[] = {
+        GAME_MODEL_FIELDS(GAME_MODEL_SKIP, GAME_MODEL_LAYOUT_ROW, GAME_MODEL_SKIP)};
+#undef GAME_MODEL_LAYOUT_ROW
+    return rows;
+}
+
+std::span<const GameModel::TextField> GameModel::textFields()
+{
+#define GAME_MODEL_TEXT_ROW(name, def) TextField{#name, def, &GameModel::m_##name},
+    static constexpr TextField rows[] = {
+        GAME_MODEL_FIELDS(GAME_MODEL_TEXT_ROW, GAME_MODEL_SKIP, GAME_MODEL_SKIP)};
+#undef GAME_MODEL_TEXT_ROW
+#undef GAME_MODEL_SKIP
+    return rows;
+}
