@@ -119,21 +119,12 @@ QStringList readOccupiedAvatars(const json* value)
 
 std::optional<GameModel> GameModel::fromJson(nlohmann::json entry, QString* error)
 {
-    if (!entry.is_object()) {
-        if (error) {
-            *error = QString::fromUtf8(model_texts::kNotAnObject).arg(QLatin1String(entry.type_name()));
-        }
-        return std::nullopt;
-    }
     json_read::StrictReader strict(entry);
     GameModel m;
     m.m_id = json_read::text(json_read::firstPresent(entry, {"id", "_id"}));
     m.m_isHot = strict.flag("isHot");
     m.m_isNew = strict.flag("isNew");
-    if (strict.failed()) {
-        if (error) {
-            *error = strict.error();
-        }
+    if (strict.refused(error)) {
         return std::nullopt;
     }
     m.m_isOccupied = readOccupied(entry);

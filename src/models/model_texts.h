@@ -20,7 +20,4 @@ inline constexpr char kCopyMarker[] = "_copy";
 inline constexpr char kDefaultRole[] = "user";
 inline constexpr char kDefaultStatus[] = "active";
 
-// Errors of records that cannot be read.
-inline constexpr char kNotAnObject[] = "record must be an object, not %1";
-
 } // namespace model_texts

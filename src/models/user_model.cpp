@@ -5,12 +5,6 @@
 
 std::optional<UserModel> UserModel::fromJson(const nlohmann::json& record, QString* error)
 {
-    if (!record.is_object()) {
-        if (error) {
-            *error = QString::fromUtf8(model_texts::kNotAnObject).arg(QLatin1String(record.type_name()));
-        }
-        return std::nullopt;
-    }
     json_read::StrictReader strict(record);
     UserModel m;
     m.m_id = json_read::text(json_read::firstPresent(record, {"_id", "id"}));
@@ -34,10 +28,7 @@ std::optional<UserModel> UserModel::fromJson(const nlohmann::json& record, QStri
     m.m_boundAccountNumber = strict.text("boundAccountNumber");
     m.m_lastLogin = strict.date("lastLogin");
     m.m_createdAt = strict.date("createdAt").value_or(QDateTime::currentDateTime());
-    if (strict.failed()) {
-        if (error) {
-            *error = strict.error();
-        }
+    if (strict.refused(error)) {
         return std::nullopt;
     }
     return m;

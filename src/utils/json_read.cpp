@@ -356,6 +356,21 @@ DateReading readDate(const Json* value)
     return {parseIsoDateTime(form), false};
 }
 
+StrictReader::StrictReader(const Json& object) : m_object(object)
+{
+    if (!object.is_object()) {
+        m_error = QStringLiteral("record must be an object, not %1").arg(QLatin1String(object.type_name()));
+    }
+}
+
+bool StrictReader::refused(QString* error) const
+{
+    if (failed() && error) {
+        *error = m_error;
+    }
+    return failed();
+}
+
 QString StrictReader::text(std::string_view key, const QString& fallback)
 {
     const Json* v = present(m_object, key);

@@ -110,10 +110,10 @@ DateReading readDate(const Json* value);
 
 // Reads keys that must hold one exact JSON type. Absent and null take the default; any other type
 // records an error (the first one wins) and gives the default, so reading can go on and the caller
-// decides at the end whether the record stands.
+// decides at the end whether the record stands. A record that is not an object is an error too.
 class StrictReader final {
 public:
-    explicit StrictReader(const Json& object) : m_object(object) {}
+    explicit StrictReader(const Json& object);
 
     // A JSON text.
     QString text(std::string_view key, const QString& fallback = {});
@@ -127,6 +127,8 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     // The first error, naming the key: `"phone" must be a string, not number`.
     const QString& error() const { return m_error; }
+    // failed(), handing the error to *error when there is one and error is not null.
+    bool refused(QString* error) const;
 
 private:
     void fail(std::string_view key, const char* expected, const Json& got);

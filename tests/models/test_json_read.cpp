@@ -379,6 +379,14 @@ void TestJsonRead::strictReaderKeepsTheFirstError()
     strict.text("a");
     strict.text("b");
     QCOMPARE(strict.error(), QStringLiteral("\"a\" must be a string, not number"));
+    QString error;
+    QVERIFY(strict.refused(&error));
+    QCOMPARE(error, strict.error());
+
+    const json list = parseJson("[1]");
+    json_read::StrictReader notARecord(list);
+    QVERIFY(notARecord.refused(nullptr));
+    QCOMPARE(notARecord.error(), QStringLiteral("record must be an object, not array"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonRead)
