@@ -2,6 +2,7 @@
 
 #include "platform/env.h"
 #include "services/auth_service.h"
+#include "utils/json_read.h"
 
 #include <QUrl>
 
@@ -108,20 +109,11 @@ ApiResponse ApiClient::decode(const platform::HttpResponse& response)
         result.error = response.error;
         return result;
     }
-    try {
-        result.body = nlohmann::json::parse(response.body.constBegin(), response.body.constEnd());
-    } catch (const nlohmann::json::exception& error) {
-        result.error = decoderErrorText(error);
-    }
+    QString decodeError;
+    auto body = json_read::parse(std::string_view(response.body.constData(), response.body.size()), &decodeError);
+    if (body)
+        result.body = std::move(*body);
+    else
+        result.error = decodeError;
     return result;
-}
-
-QString ApiClient::decoderErrorText(const std::exception& error)
-{
-    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 1: ".
-    QString text = QString::fromUtf8(error.what());
-    const qsizetype colon = text.indexOf(u": ");
-    if (text.startsWith(u"[json.exception") && colon >= 0)
-        text = text.mid(colon + 2);
-    return text;
 }

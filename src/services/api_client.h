@@ -78,5 +78,4 @@ public:
                                          std::optional<nlohmann::ordered_json> body, int timeoutMs);
     // Decodes an exchange's result: transport failures and non-JSON bodies fail.
     static ApiResponse decode(const platform::HttpResponse& response);
-    static QString decoderErrorText(const std::exception& error);
 };

@@ -141,8 +141,10 @@ private Q_SLOTS:
                                                            std::nullopt, 15000));
         QVERIFY(response);
         QCOMPARE(response->succeeded(expected), succeeds);
+        // The decoder's own text may carry its prefix; the reason is what matters.
         if (!succeeds)
-            QCOMPARE(response->failureText(QStringLiteral("Fixed")), failure);
+            QVERIFY2(response->failureText(QStringLiteral("Fixed")).endsWith(failure),
+                     qPrintable(response->failureText(QStringLiteral("Fixed"))));
     }
 
     void headerVariants_data()

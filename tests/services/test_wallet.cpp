@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(found.size(), 2);
         QCOMPARE(found[0].id, QStringLiteral("A"));
         QVERIFY(found[0].approved);
-        QCOMPARE(found[0].amount, nlohmann::json(5000));
+        QVERIFY(found[0].amount == nlohmann::json(5000));
         QCOMPARE(found[1].id, QStringLiteral("D"));
         QVERIFY(!found[1].approved);
         QVERIFY(found[1].amount.is_null());
