@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "providers/wallet_provider.h"
 #include "services/auth_service.h"
 #include "services/deposit_status_service.h"
 #include "services/wallet_service.h"
@@ -60,6 +61,34 @@ private Q_SLOTS:
         QCOMPARE(result->error, error);
         // Without a stored token the wallet headers still name one: "null".
         QCOMPARE(m_env->http().requests().first().header("Authorization"), QByteArray("Bearer null"));
+    }
+
+    void providerGivesTheTransactionIdOrKeepsTheError()
+    {
+        WalletProvider wallet;
+        int notified = 0;
+        connect(&wallet, &WalletProvider::changed, this, [&] { ++notified; });
+        m_env->http().setRoute("POST", QStringLiteral("/user/deposit"),
+                               FakeReply::json(200, R"({"success":true,"transaction":{"_id":77}})", 30));
+        QCOMPARE(m_env->await(wallet.deposit(QStringLiteral("kpay"), QStringLiteral("Trx: 1"), 500)).value(),
+                 std::optional<QString>(QStringLiteral("77")));
+        QCOMPARE(notified, 2);
+
+        // No transaction: an empty id, which the pending list ignores.
+        m_env->http().setRoute("POST", QStringLiteral("/user/deposit"), FakeReply::json(200, R"({"success":true})"));
+        const auto empty = m_env->await(wallet.deposit(QStringLiteral("kpay"), QString(), 500)).value();
+        QCOMPARE(empty, std::optional<QString>(QString()));
+        DepositStatusService::addPendingId(*empty);
+        QVERIFY(DepositStatusService::getPendingIds().isEmpty());
+
+        m_env->http().setRoute("POST", QStringLiteral("/user/deposit"),
+                               FakeReply::json(200, R"({"success":false,"message":"Exception: x"})"));
+        QCOMPARE(m_env->await(wallet.deposit(QStringLiteral("kpay"), QString(), 500)).value(), std::nullopt);
+        QCOMPARE(wallet.error(), std::optional<QString>(QStringLiteral("x")));
+
+        m_env->http().setRoute("POST", QStringLiteral("/user/withdraw"), FakeReply::json(200, R"({"success":true})"));
+        QCOMPARE(m_env->await(wallet.withdraw(QStringLiteral("kpay"), QStringLiteral("0911"), 500)).value(), true);
+        QCOMPARE(wallet.error(), std::nullopt);
     }
 
     void pendingIdsKeepOrderAndOneCopy()
