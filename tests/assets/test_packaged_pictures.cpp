@@ -116,9 +116,15 @@ void TestPackagedPictures::picture()
     QVERIFY2(!image.isNull(), qPrintable(resource + " does not decode"));
 
     QVERIFY2(image.width() >= shown.width() && image.height() >= shown.height(),
-             qPrintable(QStringLiteral("%1 is %2x%3, smaller than shown").arg(path).arg(image.width()).arg(image.height())));
+             qPrintable(QStringLiteral("%1 is %2x%3, smaller than shown")
+                            .arg(path)
+                            .arg(image.width())
+                            .arg(image.height())));
     QVERIFY2(image.width() <= maxScale * shown.width() && image.height() <= maxScale * shown.height(),
-             qPrintable(QStringLiteral("%1 is %2x%3, far larger than shown").arg(path).arg(image.width()).arg(image.height())));
+             qPrintable(QStringLiteral("%1 is %2x%3, far larger than shown")
+                            .arg(path)
+                            .arg(image.width())
+                            .arg(image.height())));
 
     switch (static_cast<Kind>(kind)) {
     case Kind::Opaque:

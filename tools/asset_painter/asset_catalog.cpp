@@ -37,6 +37,7 @@ QVector<AssetCatalog::Entry> AssetCatalog::entries()
         {QStringLiteral("top_ingot.png"), &TreasurePainter::topIngot},
     };
     for (int i = 1; i <= AvatarPainter::Count; ++i)
-        all.push_back({QStringLiteral("avatars/avatar_%1.png").arg(i), [i] { return AvatarPainter::portrait(i); }, true});
+        all.push_back({QStringLiteral("avatars/avatar_%1.png").arg(i),
+                       [i] { return AvatarPainter::portrait(i); }, true});
     return all;
 }

@@ -12,9 +12,9 @@ public:
     AssetCatalog() = delete;
 
     struct Entry {
-        QString path;                 // relative to the output folder, e.g. "coin.png"
+        QString path; // relative to the output folder, e.g. "coin.png"
         std::function<QImage()> paint;
-        bool opaque = false;          // full-screen pictures are written without an alpha channel
+        bool opaque = false; // full-screen pictures are written without an alpha channel
     };
 
     static QVector<Entry> entries();

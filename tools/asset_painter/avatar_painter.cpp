@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 
-constexpr qreal cx = 128;   // face centre line
+constexpr qreal cx = 128;    // face centre line
 constexpr qreal headY = 110; // head centre
 constexpr qreal headRx = 52;
 constexpr qreal headRy = 60;
@@ -184,44 +186,34 @@ void flower(QPainter& p, QPointF c, qreal r)
 
 AvatarPainter::Look AvatarPainter::look(int index)
 {
-    switch (index) {
-    case 1:
-        return {QColor(0xFFD86A), QColor(0xE0641A), QColor(0xE8B890), QColor(0x1A1210), Hair::ShortSide,
-                QColor(0xC0161C), Outfit::Jacket, Grin, QColor(0x4A2A14)};
-    case 2:
-        return {QColor(0x9FF0E0), QColor(0x1A8A8A), QColor(0xF0C8A0), QColor(0x140C0A), Hair::LongStraight,
-                QColor(0xF06292), Outfit::Blouse, Flower | Earrings | Lashes, QColor(0x3A2010)};
-    case 3:
-        return {QColor(0xA8D0FF), QColor(0x2A4A9A), QColor(0xC8966A), QColor(0xC8C8D0), Hair::GreyShort,
-                QColor(0xF4F4F4), Outfit::Collar, Moustache | Headwrap | Glasses | Grin, QColor(0x3A2414)};
-    case 4:
-        return {QColor(0xE0C0FF), QColor(0x6A2A9A), QColor(0xD8A070), QColor(0x2A1A10), Hair::Bun,
-                QColor(0x2E9A5A), Outfit::Blouse, Thanaka | Lashes | Hairpin | Earrings, QColor(0x2A1608)};
-    case 5:
-        return {QColor(0xB8F5A0), QColor(0x2A8A3A), QColor(0xE0AA80), QColor(0x3A2414), Hair::Spiky,
-                QColor(0x2A6AD0), Outfit::Hoodie, Headphones | Grin, QColor(0x5A3418)};
-    case 6:
-        return {QColor(0xFFC8E0), QColor(0xC0306A), QColor(0xF2CDAA), QColor(0x3A1E14), Hair::Bob,
-                QColor(0x8E44AD), Outfit::Dress, Earrings | Lashes | Grin, QColor(0x4A2A18)};
-    case 7:
-        return {QColor(0xFFE08A), QColor(0x9A1A0A), QColor(0xA8704A), QColor(0x120A08), Hair::Buzz,
-                QColor(0x26262E), Outfit::Collar, Beard | Shades | Chain | Grin, QColor(0x2A1408)};
-    case 8:
-        return {QColor(0xA0ECFF), QColor(0x1A6AAA), QColor(0xE8B48A), QColor(0x6A3A1A), Hair::Wavy,
-                QColor(0xF57C00), Outfit::Dress, Lashes | Earrings, QColor(0x3A6A2A)};
-    case 9:
-        return {QColor(0xFFD0A0), QColor(0xD0501A), QColor(0xC98B5E), QColor(0x1A1008), Hair::ShortSide,
-                QColor(0x16A085), Outfit::Collar, Cap | Grin, QColor(0x3A2010)};
-    case 10:
-        return {QColor(0xFFB8B0), QColor(0xB0202A), QColor(0xD9A577), QColor(0x1A100C), Hair::Ponytail,
-                QColor(0xF4C430), Outfit::Blouse, Thanaka | Lashes | Grin, QColor(0x3A2010)};
-    case 11:
-        return {QColor(0x9AF0C8), QColor(0x137A5A), QColor(0x8A5A3A), QColor(0x100806), Hair::Curly,
-                QColor(0x1F3A68), Outfit::Suit, Glasses | Grin, QColor(0x2A1408)};
-    default:
-        return {QColor(0xE8D8FF), QColor(0x5A3AAA), QColor(0xF3D0B0), QColor(0x120C10), Hair::TwinTails,
-                QColor(0xD32F2F), Outfit::Dress, Lashes | Grin, QColor(0x5A3020)};
-    }
+    // background light and dark, skin, hair colour and style, clothes colour and cut, extras, eyes
+    static const Look looks[Count] = {
+        {QColor(0xFFD86A), QColor(0xE0641A), QColor(0xE8B890), QColor(0x1A1210), Hair::ShortSide,
+         QColor(0xC0161C), Outfit::Jacket, Grin, QColor(0x4A2A14)},
+        {QColor(0x9FF0E0), QColor(0x1A8A8A), QColor(0xF0C8A0), QColor(0x140C0A), Hair::LongStraight,
+         QColor(0xF06292), Outfit::Blouse, Flower | Earrings | Lashes, QColor(0x3A2010)},
+        {QColor(0xA8D0FF), QColor(0x2A4A9A), QColor(0xC8966A), QColor(0xC8C8D0), Hair::GreyShort,
+         QColor(0xF4F4F4), Outfit::Collar, Moustache | Headwrap | Glasses | Grin, QColor(0x3A2414)},
+        {QColor(0xE0C0FF), QColor(0x6A2A9A), QColor(0xD8A070), QColor(0x2A1A10), Hair::Bun, QColor(0x2E9A5A),
+         Outfit::Blouse, Thanaka | Lashes | Hairpin | Earrings, QColor(0x2A1608)},
+        {QColor(0xB8F5A0), QColor(0x2A8A3A), QColor(0xE0AA80), QColor(0x3A2414), Hair::Spiky,
+         QColor(0x2A6AD0), Outfit::Hoodie, Headphones | Grin, QColor(0x5A3418)},
+        {QColor(0xFFC8E0), QColor(0xC0306A), QColor(0xF2CDAA), QColor(0x3A1E14), Hair::Bob, QColor(0x8E44AD),
+         Outfit::Dress, Earrings | Lashes | Grin, QColor(0x4A2A18)},
+        {QColor(0xFFE08A), QColor(0x9A1A0A), QColor(0xA8704A), QColor(0x120A08), Hair::Buzz, QColor(0x26262E),
+         Outfit::Collar, Beard | Shades | Chain | Grin, QColor(0x2A1408)},
+        {QColor(0xA0ECFF), QColor(0x1A6AAA), QColor(0xE8B48A), QColor(0x6A3A1A), Hair::Wavy, QColor(0xF57C00),
+         Outfit::Dress, Lashes | Earrings, QColor(0x3A6A2A)},
+        {QColor(0xFFD0A0), QColor(0xD0501A), QColor(0xC98B5E), QColor(0x1A1008), Hair::ShortSide,
+         QColor(0x16A085), Outfit::Collar, Cap | Grin, QColor(0x3A2010)},
+        {QColor(0xFFB8B0), QColor(0xB0202A), QColor(0xD9A577), QColor(0x1A100C), Hair::Ponytail,
+         QColor(0xF4C430), Outfit::Blouse, Thanaka | Lashes | Grin, QColor(0x3A2010)},
+        {QColor(0x9AF0C8), QColor(0x137A5A), QColor(0x8A5A3A), QColor(0x100806), Hair::Curly,
+         QColor(0x1F3A68), Outfit::Suit, Glasses | Grin, QColor(0x2A1408)},
+        {QColor(0xE8D8FF), QColor(0x5A3AAA), QColor(0xF3D0B0), QColor(0x120C10), Hair::TwinTails,
+         QColor(0xD32F2F), Outfit::Dress, Lashes | Grin, QColor(0x5A3020)},
+    };
+    return looks[std::clamp(index, 1, Count) - 1];
 }
 
 void AvatarPainter::background(QPainter& p, const Look& l)
@@ -274,8 +266,10 @@ void AvatarPainter::backHair(QPainter& p, const Look& l)
         for (const int dir : {-1, 1}) {
             QPainterPath tail;
             tail.moveTo(cx + dir * 52, 76);
-            tail.cubicTo(QPointF(cx + dir * 104, 86), QPointF(cx + dir * 104, 160), QPointF(cx + dir * 86, 212));
-            tail.cubicTo(QPointF(cx + dir * 80, 160), QPointF(cx + dir * 70, 120), QPointF(cx + dir * 50, 100));
+            tail.cubicTo(QPointF(cx + dir * 104, 86), QPointF(cx + dir * 104, 160),
+                         QPointF(cx + dir * 86, 212));
+            tail.cubicTo(QPointF(cx + dir * 80, 160), QPointF(cx + dir * 70, 120),
+                         QPointF(cx + dir * 50, 100));
             tail.closeSubpath();
             back.addPath(tail);
         }
@@ -431,9 +425,11 @@ void AvatarPainter::head(QPainter& p, const Look& l)
         fillShaded(p, ellipse(QPointF(cx + dir * 51, 122), 9, 14), l.skin, QPointF(cx + dir * 48, 118), 16);
     QPainterPath face;
     face.moveTo(cx - headRx, headY - 6);
-    face.cubicTo(QPointF(cx - headRx, headY - 80), QPointF(cx + headRx, headY - 80), QPointF(cx + headRx, headY - 6));
+    face.cubicTo(QPointF(cx - headRx, headY - 80), QPointF(cx + headRx, headY - 80),
+                 QPointF(cx + headRx, headY - 6));
     face.cubicTo(QPointF(cx + headRx, headY + 40), QPointF(cx + 26, headY + 64), QPointF(cx, headY + 64));
-    face.cubicTo(QPointF(cx - 26, headY + 64), QPointF(cx - headRx, headY + 40), QPointF(cx - headRx, headY - 6));
+    face.cubicTo(QPointF(cx - 26, headY + 64), QPointF(cx - headRx, headY + 40),
+                 QPointF(cx - headRx, headY - 6));
     face.closeSubpath();
     QRadialGradient skin(QPointF(cx - 14, 96), 86);
     skin.setColorAt(0.0, l.skin.lighter(112));
@@ -651,11 +647,14 @@ void AvatarPainter::accessories(QPainter& p, const Look& l)
         p.setPen(QPen(QColor(0x24242C), 9, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(cx - 64, 30, 128, 150), 10 * 16, 160 * 16);
         for (const int dir : {-1, 1})
-            fillShaded(p, [&] {
-                QPainterPath cup;
-                cup.addRoundedRect(QRectF(cx + dir * 60 - 12, 100, 24, 42), 10, 10);
-                return cup;
-            }(), QColor(0xE8283A), QPointF(cx + dir * 58, 108), 30);
+            fillShaded(
+                p,
+                [&] {
+                    QPainterPath cup;
+                    cup.addRoundedRect(QRectF(cx + dir * 60 - 12, 100, 24, 42), 10, 10);
+                    return cup;
+                }(),
+                QColor(0xE8283A), QPointF(cx + dir * 58, 108), 30);
     }
     if (has(l, Earrings)) {
         p.setBrush(Qt::NoBrush);

@@ -18,7 +18,19 @@ public:
     // `index` from 1 to Count.
     static QImage portrait(int index);
 
-    enum class Hair { ShortSide, Spiky, LongStraight, Bun, Bob, Wavy, Ponytail, Curly, GreyShort, TwinTails, Buzz };
+    enum class Hair {
+        ShortSide,
+        Spiky,
+        LongStraight,
+        Bun,
+        Bob,
+        Wavy,
+        Ponytail,
+        Curly,
+        GreyShort,
+        TwinTails,
+        Buzz
+    };
     enum class Outfit { Jacket, Blouse, Collar, Hoodie, Dress, Suit };
     enum Extra {
         None = 0,

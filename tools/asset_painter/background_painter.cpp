@@ -162,11 +162,14 @@ void templeWall(QPainter& p, const QRectF& area, QPointF light)
 void column(QPainter& p, const QRectF& box)
 {
     p.save();
-    PaintKit::blurredFill(p, [&] {
-        QPainterPath path;
-        path.addRect(box);
-        return path;
-    }(), QColor(0, 0, 0, 150), 20, QPointF(box.left() < 10 ? 10 : -10, 0));
+    PaintKit::blurredFill(
+        p,
+        [&] {
+            QPainterPath path;
+            path.addRect(box);
+            return path;
+        }(),
+        QColor(0, 0, 0, 150), 20, QPointF(box.left() < 10 ? 10 : -10, 0));
     p.fillRect(box, PaintKit::cylinderGold(box.left(), box.right()));
     for (qreal y = box.top() + 60; y < box.bottom() - 40; y += 150) {
         const QRectF band(box.left(), y, box.width(), 46);
@@ -311,8 +314,8 @@ QImage BackgroundPainter::landing()
         ScenePainter::templePlain(p, horizon, 1920, 21, QColor(0x5A141C), alpha(QColor(0xFFB85A), 0.6), 0.75);
         ScenePainter::mist(p, QRectF(0, horizon - 40, 1920, 70), 13, alpha(QColor(0xFFB878), 0.3));
         gildedStupa(p, QRectF(800, 330, 320, waterline - 328), alpha(QColor(0xFFD884), 0.65));
-        ScenePainter::templePlain(p, waterline - 26, 1920, 47, QColor(0x2E050C), alpha(QColor(0xFF9A40), 0.55),
-                                  1.2);
+        ScenePainter::templePlain(p, waterline - 26, 1920, 47, QColor(0x2E050C),
+                                  alpha(QColor(0xFF9A40), 0.55), 1.2);
     }
     mirrorIntoWater(image, waterline);
     QPainter p(&image);

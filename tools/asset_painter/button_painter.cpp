@@ -69,8 +69,10 @@ QPainterPath agent(QPointF c, qreal s)
     shape.addEllipse(c + QPointF(0, -0.12 * s), 0.22 * s, 0.25 * s);
     QPainterPath shoulders;
     shoulders.moveTo(c + QPointF(-0.42 * s, 0.5 * s));
-    shoulders.cubicTo(c + QPointF(-0.42 * s, 0.16 * s), c + QPointF(-0.2 * s, 0.12 * s), c + QPointF(0, 0.14 * s));
-    shoulders.cubicTo(c + QPointF(0.2 * s, 0.12 * s), c + QPointF(0.42 * s, 0.16 * s), c + QPointF(0.42 * s, 0.5 * s));
+    shoulders.cubicTo(c + QPointF(-0.42 * s, 0.16 * s), c + QPointF(-0.2 * s, 0.12 * s),
+                      c + QPointF(0, 0.14 * s));
+    shoulders.cubicTo(c + QPointF(0.2 * s, 0.12 * s), c + QPointF(0.42 * s, 0.16 * s),
+                      c + QPointF(0.42 * s, 0.5 * s));
     shoulders.closeSubpath();
     shape.addPath(shoulders);
     return shape.simplified();
@@ -104,7 +106,8 @@ QPainterPath boundPerson(QPointF c, qreal s)
     QPainterPathStroker stroker;
     stroker.setWidth(0.07 * s);
     QPainterPath ring1;
-    ring1.addRoundedRect(QRectF(c.x() + 0.08 * s, c.y() + 0.02 * s, 0.22 * s, 0.13 * s), 0.065 * s, 0.065 * s);
+    ring1.addRoundedRect(QRectF(c.x() + 0.08 * s, c.y() + 0.02 * s, 0.22 * s, 0.13 * s), 0.065 * s,
+                         0.065 * s);
     QPainterPath ring2;
     ring2.addRoundedRect(QRectF(c.x() + 0.22 * s, c.y() + 0.1 * s, 0.22 * s, 0.13 * s), 0.065 * s, 0.065 * s);
     QTransform tilt;
@@ -191,16 +194,17 @@ void ButtonPainter::emblem(QPainter& p, const QPainterPath& shape, const QColor&
     PaintKit::blurredFill(p, shape, QColor(0, 0, 0, 150), std::max(2, static_cast<int>(b.width() * 0.05)),
                           QPointF(0, b.height() * 0.04));
     p.save();
-    p.setPen(QPen(dark.darker(200), std::max(1.5, b.width() * 0.035), Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
+    p.setPen(
+        QPen(dark.darker(200), std::max(1.5, b.width() * 0.035), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QLinearGradient fill(b.topLeft(), b.bottomLeft());
     fill.setColorAt(0, light);
     fill.setColorAt(1, dark);
     p.setBrush(fill);
     p.drawPath(shape);
     p.restore();
-    PaintKit::innerBevel(p, shape, std::max(1.0, b.width() * 0.02), std::max(1, static_cast<int>(b.width() * 0.03)),
-                         QColor(255, 255, 255, 170), QColor(0, 0, 0, 90));
+    PaintKit::innerBevel(p, shape, std::max(1.0, b.width() * 0.02),
+                         std::max(1, static_cast<int>(b.width() * 0.03)), QColor(255, 255, 255, 170),
+                         QColor(0, 0, 0, 90));
 }
 
 void ButtonPainter::ribbon(QPainter& p, const QRectF& box, const QString& label, qreal fontSize)
@@ -228,7 +232,8 @@ void ButtonPainter::ribbon(QPainter& p, const QRectF& box, const QString& label,
     red.setColorAt(0.5, QColor(0xB8101A));
     red.setColorAt(1, QColor(0x6A0008));
     p.setBrush(red);
-    p.setPen(QPen(QBrush(PaintKit::gold(box.topLeft(), box.bottomLeft())), std::max(2.0, box.height() * 0.08)));
+    p.setPen(
+        QPen(QBrush(PaintKit::gold(box.topLeft(), box.bottomLeft())), std::max(2.0, box.height() * 0.08)));
     p.drawPath(band);
     p.restore();
     const bool burmese = label.at(0).unicode() >= 0x1000 && label.at(0).unicode() <= 0x109F;
@@ -305,7 +310,8 @@ QImage ButtonPainter::withdraw()
         const QPointF c(60, 50);
         orb(p, c, 46, QColor(0xE8321E), QColor(0x5A0008));
         for (int i = 3; i >= 0; --i)
-            TreasurePainter::paintCoin(p, c + QPointF(-9, 16 - i * 7), 16, TreasurePainter::Emblem::Stupa, 0.45);
+            TreasurePainter::paintCoin(p, c + QPointF(-9, 16 - i * 7), 16, TreasurePainter::Emblem::Stupa,
+                                       0.45);
         TreasurePainter::paintIngot(p, QRectF(c.x() - 8, c.y() - 4, 36, 27));
         ribbon(p, QRectF(10, 86, 100, 28), QString::fromUtf8(asset_texts::withdrawLabel), 16);
     });

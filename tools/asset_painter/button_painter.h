@@ -13,12 +13,12 @@ class ButtonPainter final {
 public:
     ButtonPainter() = delete;
 
-    static QImage backButton();  // shown 50 and 75 px
-    static QImage rightArrow();  // shown in a 70 and 80 px circle; the left arrow is its mirror
-    static QImage service();     // shown 70 px
-    static QImage withdraw();    // shown 60 px
-    static QImage bind();        // shown 80 px
-    static QImage vip();         // shown 80 px
+    static QImage backButton(); // shown 50 and 75 px
+    static QImage rightArrow(); // shown in a 70 and 80 px circle; the left arrow is its mirror
+    static QImage service();    // shown 70 px
+    static QImage withdraw();   // shown 60 px
+    static QImage bind();       // shown 80 px
+    static QImage vip();        // shown 80 px
 
 private:
     // A bevelled disc: gold rim, glossy face of `light` to `dark`, soft shadow below.

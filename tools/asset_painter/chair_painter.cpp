@@ -11,9 +11,11 @@ QPainterPath backrest(qreal inset)
 {
     QPainterPath path;
     path.moveTo(62 + inset, 228 - inset * 0.5);
-    path.cubicTo(QPointF(48 + inset, 150), QPointF(44 + inset, 62 + inset * 0.5), QPointF(82 + inset * 0.7, 30 + inset));
+    path.cubicTo(QPointF(48 + inset, 150), QPointF(44 + inset, 62 + inset * 0.5),
+                 QPointF(82 + inset * 0.7, 30 + inset));
     path.quadTo(QPointF(145, 6 + inset * 1.6), QPointF(208 - inset * 0.7, 30 + inset));
-    path.cubicTo(QPointF(246 - inset, 62 + inset * 0.5), QPointF(242 - inset, 150), QPointF(228 - inset, 228 - inset * 0.5));
+    path.cubicTo(QPointF(246 - inset, 62 + inset * 0.5), QPointF(242 - inset, 150),
+                 QPointF(228 - inset, 228 - inset * 0.5));
     path.quadTo(QPointF(145, 240 - inset), QPointF(62 + inset, 228 - inset * 0.5));
     path.closeSubpath();
     return path;

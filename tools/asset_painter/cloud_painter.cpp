@@ -30,8 +30,8 @@ QPainterPath bank(qreal top, qreal bottom, qreal left, qreal right, QRandomGener
     const qreal cap = depth * 0.5;
     path.addEllipse(QPointF(left + cap, top + depth * 0.55), cap, cap * 0.9);
     path.addEllipse(QPointF(right - cap, top + depth * 0.55), cap, cap * 0.9);
-    path.addRoundedRect(QRectF(left + cap * 0.4, top + depth * 0.4, right - left - cap * 0.8, depth * 0.6), cap * 0.4,
-                        cap * 0.4);
+    path.addRoundedRect(QRectF(left + cap * 0.4, top + depth * 0.4, right - left - cap * 0.8, depth * 0.6),
+                        cap * 0.4, cap * 0.4);
     return path.simplified();
 }
 
@@ -74,26 +74,27 @@ QImage CloudPainter::curtain()
         for (int i = 0; i < banks; ++i) {
             const qreal top = 4 + i * step;
             const qreal bottom = i + 1 == banks ? h - 8 : top + step * 1.9;
-            const qreal left = between(rng, -30, 10);
-            const qreal right = w + between(rng, -10, 30);
+            const qreal left = between(rng, 6, 76);
+            const qreal right = w - between(rng, 6, 76);
             const QPainterPath shape = bank(top, bottom, left, right, rng);
             shapes.push_back(shape);
             PaintKit::blurredFill(p, shape, QColor(120, 40, 60, 70), 14, QPointF(0, -6));
             QLinearGradient fill(QPointF(0, top), QPointF(0, bottom));
-            fill.setColorAt(0.00, QColor(0xFFFEF9));
-            fill.setColorAt(0.35, QColor(0xFCEDE2));
-            fill.setColorAt(0.75, QColor(0xF0CBC2));
-            fill.setColorAt(1.00, QColor(0xD79CA6));
+            fill.setColorAt(0.00, QColor(0xFFFFFF));
+            fill.setColorAt(0.30, QColor(0xFFF1DA));
+            fill.setColorAt(0.72, QColor(0xF6CDB8));
+            fill.setColorAt(1.00, QColor(0xD58C9A));
             p.fillPath(shape, fill);
             QRadialGradient glow(QPointF(w * between(rng, 0.2, 0.8), top + step * 0.4), w * 0.4);
-            glow.setColorAt(0, QColor(255, 236, 190, 90));
+            glow.setColorAt(0, QColor(255, 214, 130, 110));
             glow.setColorAt(1, QColor(255, 236, 190, 0));
             p.fillPath(shape, glow);
             p.setPen(QPen(QColor(222, 168, 92, 150), 2.5));
             p.setBrush(Qt::NoBrush);
             p.drawPath(shape);
             for (int k = 0; k < 3; ++k)
-                curl(p, QPointF(between(rng, 120, w - 120), top + step * between(rng, 0.55, 0.9)), step * 0.28);
+                curl(p, QPointF(between(rng, 120, w - 120), top + step * between(rng, 0.55, 0.9)),
+                     step * 0.28);
         }
         // the bottom edge is scalloped as well, for the upper curtain whose foot may show
         p.setCompositionMode(QPainter::CompositionMode_DestinationOut);

@@ -76,7 +76,7 @@ void FramePainter::cornerLotus(QPainter& p, QPointF corner, qreal size, qreal ro
 void FramePainter::roofCrest(QPainter& p, const QRectF& area, Roof roof)
 {
     // a broad lower eave and a narrower upper tier, whose gable the title plate may cover
-    const qreal lowerHeight = area.height() * 0.45;
+    const qreal lowerHeight = area.height() * 0.5;
     const qreal upperHeight = area.height() * 0.34;
     const qreal upperBottom = area.bottom() - lowerHeight * 0.88;
     tier(p, area.center().x(), upperBottom, area.width() * 0.42, upperHeight, roof);
@@ -130,7 +130,7 @@ QImage FramePainter::panel(Roof roof, const QColor& bodyLight, const QColor& bod
     QImage image = PaintKit::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(6, 34, 1188, 760);
+    const QRectF body(6, 38, 1188, 756);
     const QPainterPath bodyPath = rounded(body, 30);
     QRadialGradient lacquer(QPointF(600, 430), 760);
     lacquer.setColorAt(0.0, bodyLight);
@@ -187,7 +187,7 @@ QImage FramePainter::panel(Roof roof, const QColor& bodyLight, const QColor& bod
     cornerLotus(p, QPointF(body.left() + 16, body.top() + 60), 56, -90);
     cornerLotus(p, QPointF(body.right() - 16, body.top() + 60), 56, 0);
     jewel(p, QPointF(600, body.bottom() - 9), 11);
-    roofCrest(p, QRectF(30, 0, 1140, 76), roof);
+    roofCrest(p, QRectF(24, 0, 1152, 86), roof);
     return image;
 }
 
@@ -239,8 +239,8 @@ QImage FramePainter::gameCard()
     p.drawPath(rounded(outer.adjusted(8, 8, -8, -8), 22));
     // crest at the top, lotus at the bottom, jewels on the corners and sides
     const QRectF crest(outer.center().x() - 52, outer.top() + 1, 104, 46);
-    const QPainterPath crestShape = PagodaPainter::roofTier(crest.center().x(), crest.bottom(), crest.width(),
-                                                            crest.height() / 1.75);
+    const QPainterPath crestShape =
+        PagodaPainter::roofTier(crest.center().x(), crest.bottom(), crest.width(), crest.height() / 1.75);
     PaintKit::blurredFill(p, crestShape, QColor(0, 0, 0, 150), 6, QPointF(0, 4));
     p.setPen(QPen(QColor(0x3A1800), 1.5));
     p.setBrush(PaintKit::cylinderGold(crest.left(), crest.right()));

@@ -105,11 +105,14 @@ void HallChromePainter::topBar(QPainter& p, qreal width)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body(0, 0, width, BarHeight - 8);
-    PaintKit::blurredFill(p, [&] {
-        QPainterPath path;
-        path.addRect(QRectF(0, 0, width, BarHeight));
-        return path;
-    }(), QColor(0, 0, 0, 170), 14, QPointF(0, 6));
+    PaintKit::blurredFill(
+        p,
+        [&] {
+            QPainterPath path;
+            path.addRect(QRectF(0, 0, width, BarHeight));
+            return path;
+        }(),
+        QColor(0, 0, 0, 170), 14, QPointF(0, 6));
     QLinearGradient lacquer(body.topLeft(), body.bottomLeft());
     lacquer.setColorAt(0, QColor(0x6A0C10));
     lacquer.setColorAt(0.5, QColor(0x44060A));
@@ -138,7 +141,8 @@ void HallChromePainter::topBar(QPainter& p, qreal width)
     TreasurePainter::paintIngot(p, QRectF(withdrawCell.center().x() - 24, slotMiddle - 17, 48, 34));
     const QRectF balance = cell(width, 3, 3).adjusted(2, 0, -6, 0);
     recessedSlot(p, balance);
-    TreasurePainter::paintCoin(p, QPointF(balance.left() + 18, slotMiddle), 16, TreasurePainter::Emblem::Star);
+    TreasurePainter::paintCoin(p, QPointF(balance.left() + 18, slotMiddle), 16,
+                               TreasurePainter::Emblem::Star);
     buttonSlot(p, cell(width, 5, 5).adjusted(8, 0, -8, 0), false);
     buttonSlot(p, cell(width, 7, 7).adjusted(8, 0, -8, 0), true);
     const QRectF ingotCell = cell(width, 9, 9);
@@ -158,7 +162,8 @@ void HallChromePainter::bottomBand(QPainter& p, qreal width, qreal height)
     QPainterPath band;
     band.moveTo(0, top);
     band.lineTo(width * 0.30, top);
-    band.cubicTo(QPointF(width * 0.36, top), QPointF(width * 0.38, top - 26), QPointF(width * 0.43, top - 26));
+    band.cubicTo(QPointF(width * 0.36, top), QPointF(width * 0.38, top - 26),
+                 QPointF(width * 0.43, top - 26));
     band.lineTo(width * 0.65, top - 26);
     band.cubicTo(QPointF(width * 0.70, top - 26), QPointF(width * 0.72, top), QPointF(width * 0.78, top));
     band.lineTo(width, top);
@@ -178,14 +183,15 @@ void HallChromePainter::bottomBand(QPainter& p, qreal width, qreal height)
                            alpha(QColor(0xFF6A20), 0.08));
     p.restore();
     PaintKit::strokeGold(p, band, 5);
-    QPainterPath inner;
-    inner.moveTo(0, top + 12);
-    inner.lineTo(width, top + 12);
+    p.save();
+    p.setClipPath(band);
     p.setPen(QPen(alpha(QColor(0xE8B040), 0.55), 1.5));
-    p.drawPath(inner);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(band.translated(0, 12));
+    p.restore();
     // flame finials on the raised middle
     for (const qreal fx : {0.43, 0.65}) {
-        const QRectF box(width * fx - 14, top - 64, 28, 40);
+        const QRectF box(width * fx - 18, top - 78, 36, 54);
         PagodaPainter::paint(p, PagodaPainter::stupaParts(box), PagodaPainter::Finish::Gilded, Qt::black);
     }
     p.restore();

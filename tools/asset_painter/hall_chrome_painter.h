@@ -10,8 +10,8 @@ class HallChromePainter final {
 public:
     HallChromePainter() = delete;
 
-    static constexpr qreal BarHeight = 62;    // body and gold trim, at 1080 lines
-    static constexpr qreal BandHeight = 100;  // bottom band
+    static constexpr qreal BarHeight = 62;   // body and gold trim, at 1080 lines
+    static constexpr qreal BandHeight = 100; // bottom band
 
     static void topBar(QPainter& p, qreal width);
     static void bottomBand(QPainter& p, qreal width, qreal height);

@@ -47,7 +47,8 @@ QPainterPath PagodaPainter::roofTier(qreal cx, qreal bottom, qreal w, qreal h)
             continue;
         QPainterPath spike;
         spike.moveTo(x - 0.22 * h, bottom - h + 1);
-        spike.quadTo(QPointF(x - 0.04 * h, bottom - h - 0.12 * h), QPointF(x + 0.03 * h, bottom - h - 0.32 * h));
+        spike.quadTo(QPointF(x - 0.04 * h, bottom - h - 0.12 * h),
+                     QPointF(x + 0.03 * h, bottom - h - 0.32 * h));
         spike.quadTo(QPointF(x + 0.02 * h, bottom - h - 0.1 * h), QPointF(x + 0.22 * h, bottom - h + 1));
         spike.closeSubpath();
         path.addPath(spike);
@@ -81,7 +82,8 @@ QPainterPath taper(qreal cx, qreal bottom, qreal top, qreal bottomWidth, qreal t
     path.moveTo(cx - bottomWidth / 2, bottom);
     path.quadTo(QPointF(cx - (bottomWidth + topWidth) / 4 - bulge, mid), QPointF(cx - topWidth / 2, top));
     path.lineTo(cx + topWidth / 2, top);
-    path.quadTo(QPointF(cx + (bottomWidth + topWidth) / 4 + bulge, mid), QPointF(cx + bottomWidth / 2, bottom));
+    path.quadTo(QPointF(cx + (bottomWidth + topWidth) / 4 + bulge, mid),
+                QPointF(cx + bottomWidth / 2, bottom));
     path.closeSubpath();
     return path;
 }
@@ -297,8 +299,8 @@ void PagodaPainter::paint(QPainter& p, const QVector<Part>& parts, Finish finish
     p.restore();
 }
 
-void PagodaPainter::paintPavilion(QPainter& p, const QRectF& box, int tiers, Finish finish, const QColor& body,
-                                  const QColor& rim)
+void PagodaPainter::paintPavilion(QPainter& p, const QRectF& box, int tiers, Finish finish,
+                                  const QColor& body, const QColor& rim)
 {
     const qreal bodyHeight = box.height() * 0.30;
     const QRectF roofBox(box.left(), box.top(), box.width(), box.height() - bodyHeight);
@@ -314,7 +316,8 @@ void PagodaPainter::paintPavilion(QPainter& p, const QRectF& box, int tiers, Fin
         const int pillars = 6;
         for (int i = 0; i <= pillars; ++i) {
             const qreal x = hall.left() + hall.width() * i / pillars;
-            p.fillRect(QRectF(x - hall.width() * 0.008, hall.top(), hall.width() * 0.016, hall.height()), light);
+            p.fillRect(QRectF(x - hall.width() * 0.008, hall.top(), hall.width() * 0.016, hall.height()),
+                       light);
         }
         QColor warm(0xFFB040);
         warm.setAlphaF(0.18 * rim.alphaF());
@@ -334,7 +337,8 @@ void PagodaPainter::paintPavilion(QPainter& p, const QRectF& box, int tiers, Fin
         for (int i = 0; i <= pillars; ++i) {
             const qreal x = hall.left() + hall.width() * i / pillars;
             const qreal pw = hall.width() * 0.022;
-            p.fillRect(QRectF(x - pw / 2, hall.top(), pw, hall.height()), PaintKit::cylinderGold(x - pw / 2, x + pw / 2));
+            p.fillRect(QRectF(x - pw / 2, hall.top(), pw, hall.height()),
+                       PaintKit::cylinderGold(x - pw / 2, x + pw / 2));
         }
     }
     p.restore();

@@ -27,8 +27,8 @@ public:
     // the layer and composites it: hazes, mists and light rays.
     static void softLayer(QPainter& p, int radius, const std::function<void(QPainter&)>& draw);
     // Light along the upper-left inner edge of `path`, shade along the lower-right one.
-    static void innerBevel(QPainter& p, const QPainterPath& path, qreal depth, int radius, const QColor& light,
-                           const QColor& dark);
+    static void innerBevel(QPainter& p, const QPainterPath& path, qreal depth, int radius,
+                           const QColor& light, const QColor& dark);
 
     static QLinearGradient gold(QPointF from, QPointF to);
     static QLinearGradient cylinderGold(qreal left, qreal right);
@@ -40,8 +40,8 @@ public:
     static QPainterPath star(QPointF centre, qreal outer, qreal inner, int points, qreal rotation = 0);
     static QPainterPath centredText(const QString& text, const QFont& font, QPointF centre);
     // Gold lettering with a dark outline, bevel and glow, used on buttons and the logo.
-    static void goldLettering(QPainter& p, const QPainterPath& text, qreal outline, const QColor& outlineColor,
-                              const QColor& glowColor);
+    static void goldLettering(QPainter& p, const QPainterPath& text, qreal outline,
+                              const QColor& outlineColor, const QColor& glowColor);
 
     static QFont font(const QString& family, qreal pixelSize, int weight = QFont::Bold);
 };

@@ -31,7 +31,8 @@ void ScenePainter::sky(QPainter& p, const QRectF& area, const QGradientStops& st
     p.fillRect(area, g);
 }
 
-void ScenePainter::radiance(QPainter& p, QPointF centre, qreal radius, const QColor& core, const QColor& outer)
+void ScenePainter::radiance(QPainter& p, QPointF centre, qreal radius, const QColor& core,
+                            const QColor& outer)
 {
     QRadialGradient g(centre, radius);
     g.setColorAt(0.0, core);
@@ -122,8 +123,8 @@ void ScenePainter::templePlain(QPainter& p, qreal horizon, qreal width, quint32 
         }
         const qreal w = item.kind == 0 ? item.size * 0.62 : item.size * 0.7;
         const QRectF box(item.x - w / 2, item.foot - item.size, w, item.size);
-        const auto parts =
-            item.kind == 0 ? PagodaPainter::stupaParts(box) : PagodaPainter::pyatthatParts(box, 3 + rng.bounded(3));
+        const auto parts = item.kind == 0 ? PagodaPainter::stupaParts(box)
+                                          : PagodaPainter::pyatthatParts(box, 3 + rng.bounded(3));
         PagodaPainter::paint(p, parts, PagodaPainter::Finish::Silhouette, body, rimColor);
     }
     p.restore();
@@ -244,7 +245,7 @@ void ScenePainter::lattice(QPainter& p, const QRectF& area, qreal cell, const QC
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(area);
+    p.setClipRect(area, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setPen(QPen(line, std::max(1.0, cell / 40.0)));
     p.setBrush(Qt::NoBrush);
     const int cols = static_cast<int>(area.width() / cell) + 2;
@@ -285,7 +286,7 @@ void ScenePainter::carpet(QPainter& p, const QRectF& floor, qreal vanishX, const
     g.setColorAt(0.4, base.darker(160));
     g.setColorAt(1.0, base);
     p.fillRect(floor, g);
-    p.setClipRect(floor);
+    p.setClipRect(floor, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QPointF vanish(vanishX, floor.top() - floor.height() * 1.4);
     // boards of polished teak converging on the far wall
     for (int i = -24; i <= 24; ++i) {

@@ -120,8 +120,8 @@ void TreasurePainter::paintIngot(QPainter& p, const QRectF& box)
     dome.addEllipse(QRectF(x + 0.27 * w, y + 0.16 * h, 0.46 * w, 0.52 * h));
     QPainterPath brim;
     brim.addEllipse(QRectF(x + 0.16 * w, y + 0.38 * h, 0.68 * w, 0.22 * h));
-    PaintKit::blurredFill(p, body.united(dome), QColor(40, 10, 0, 130), std::max(1, static_cast<int>(w * 0.04)),
-                          QPointF(0, h * 0.05));
+    PaintKit::blurredFill(p, body.united(dome), QColor(40, 10, 0, 130),
+                          std::max(1, static_cast<int>(w * 0.04)), QPointF(0, h * 0.05));
     const QPen seam(QColor(0x5A3000), std::max(0.8, w * 0.018));
     p.setPen(seam);
     p.setBrush(PaintKit::gold(box.topLeft(), box.bottomLeft()));
@@ -147,17 +147,20 @@ void TreasurePainter::paintIngot(QPainter& p, const QRectF& box)
 
 QImage TreasurePainter::coin()
 {
-    return icon(72, [](QPainter& p, qreal s) { paintCoin(p, QPointF(s / 2, s / 2 - 1), s * 0.45, Emblem::Stupa); });
+    return icon(
+        72, [](QPainter& p, qreal s) { paintCoin(p, QPointF(s / 2, s / 2 - 1), s * 0.45, Emblem::Stupa); });
 }
 
 QImage TreasurePainter::topCoin()
 {
-    return icon(52, [](QPainter& p, qreal s) { paintCoin(p, QPointF(s / 2, s / 2 - 1), s * 0.45, Emblem::Star); });
+    return icon(
+        52, [](QPainter& p, qreal s) { paintCoin(p, QPointF(s / 2, s / 2 - 1), s * 0.45, Emblem::Star); });
 }
 
 QImage TreasurePainter::ingot()
 {
-    return icon(64, [](QPainter& p, qreal s) { paintIngot(p, QRectF(s * 0.03, s * 0.12, s * 0.94, s * 0.74)); });
+    return icon(64,
+                [](QPainter& p, qreal s) { paintIngot(p, QRectF(s * 0.03, s * 0.12, s * 0.94, s * 0.74)); });
 }
 
 QImage TreasurePainter::topIngot()
