@@ -1,0 +1,100 @@
+#include "server/backend.h"
+
+#include "core/devserver_texts.h"
+#include "core/wallet_rules.h"
+
+using nlohmann::json;
+
+namespace {
+json unauthorized()
+{
+    return {{"success", false}, {"message", DevTexts::kSessionExpired}};
+}
+
+json transactionJson(const Transaction& tx)
+{
+    return {{"_id", tx.id.toStdString()},
+            {"type", tx.type.toStdString()},
+            {"status", tx.status.toStdString()},
+            {"amount", moneyJson(tx.amount)},
+            {"paymentMethod", tx.paymentMethod.toStdString()},
+            {"createdAt", isoUtc(tx.createdAtMs).toStdString()}};
+}
+} // namespace
+
+ApiReply Backend::deposit(const ApiRequest& request)
+{
+    Account* account = caller(request);
+    if (!account)
+        return ApiReply::json(401, unauthorized());
+    const json body = bodyOf(request);
+    if (const auto refusal = WalletRules::checkDeposit(body, m_catalog.paymentProviders()))
+        return ApiReply::failure(400, *refusal);
+    Transaction tx;
+    tx.id = m_accounts.newId("t");
+    tx.type = QStringLiteral("self_deposit");
+    tx.status = QStringLiteral("pending");
+    tx.amount = *WalletRules::amountOf(body);
+    tx.paymentMethod = WalletRules::text(body, "paymentMethod");
+    tx.note = WalletRules::text(body, "note");
+    tx.createdAtMs = now();
+    tx.resolveAtMs = m_options.demoDelaySeconds >= 0 ? tx.createdAtMs + m_options.demoDelaySeconds * 1000LL : 0;
+    account->transactions.push_back(tx);
+    return ApiReply::json(200, {{"success", true},
+                                {"message", DevTexts::kDepositReceived},
+                                {"transaction", transactionJson(tx)}});
+}
+
+ApiReply Backend::withdraw(const ApiRequest& request)
+{
+    Account* account = caller(request);
+    if (!account)
+        return ApiReply::json(401, unauthorized());
+    const json body = bodyOf(request);
+    if (const auto refusal = WalletRules::checkWithdraw(body, *account))
+        return ApiReply::failure(400, *refusal);
+    Transaction tx;
+    tx.id = m_accounts.newId("t");
+    tx.type = QStringLiteral("self_withdraw");
+    tx.status = QStringLiteral("pending");
+    tx.amount = *WalletRules::amountOf(body);
+    tx.paymentMethod = account->boundBank;
+    tx.note = account->boundAccountNumber;
+    tx.createdAtMs = now();
+    tx.resolveAtMs = m_options.demoDelaySeconds >= 0 ? tx.createdAtMs + m_options.demoDelaySeconds * 1000LL : 0;
+    // The amount is held at once; a rejection gives it back.
+    account->points -= tx.amount;
+    account->transactions.push_back(tx);
+    return ApiReply::json(200, {{"success", true},
+                                {"message", DevTexts::kWithdrawReceived},
+                                {"transaction", transactionJson(tx)}});
+}
+
+ApiReply Backend::transactions(const ApiRequest& request)
+{
+    Account* account = caller(request);
+    if (!account)
+        return ApiReply::json(401, unauthorized());
+    bool ok = false;
+    int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
+    if (!ok || limit <= 0 || limit > 50)
+        limit = 50;
+    json list = json::array();
+    for (auto it = account->transactions.rbegin(); it != account->transactions.rend() && limit > 0; ++it, --limit)
+        list.push_back(transactionJson(*it));
+    return ApiReply::json(200, {{"success", true}, {"data", list}});
+}
+
+ApiReply Backend::bindBank(const ApiRequest& request)
+{
+    Account* account = caller(request);
+    if (!account)
+        return ApiReply::json(401, unauthorized());
+    const json body = bodyOf(request);
+    if (const auto refusal = WalletRules::checkBindBank(body, m_catalog.withdrawMethods()))
+        return ApiReply::failure(400, *refusal);
+    account->boundBank = WalletRules::text(body, "bankName");
+    account->boundAccountName = WalletRules::text(body, "accountName").trimmed();
+    account->boundAccountNumber = WalletRules::text(body, "accountNumber").trimmed();
+    return ApiReply::json(200, {{"success", true}, {"message", DevTexts::kBankBound}});
+}
