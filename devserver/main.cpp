@@ -14,10 +14,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("velmora-devserver"));
 
     QString error;
-    const auto options =
-        ServerOptions::parse(QCoreApplication::arguments(),
-                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                             QStringLiteral(DEVSERVER_MEDIA_DIR), &error);
+    const auto options = ServerOptions::parse(
+        QCoreApplication::arguments(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QStringLiteral(DEVSERVER_MEDIA_DIR), &error);
     if (!options) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error), qPrintable(ServerOptions::usage()));
         return 2;

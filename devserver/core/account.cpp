@@ -13,7 +13,8 @@ nlohmann::json moneyJson(double amount)
 
 QString isoUtc(std::int64_t msSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
 nlohmann::json userRecord(const Account& a, const QString& mediaBase)
@@ -31,8 +32,10 @@ nlohmann::json userRecord(const Account& a, const QString& mediaBase)
         {"isGuest", a.isGuest},
         {"avatar", avatar.toStdString()},
         {"freeSpins", a.freeSpins ? a.freeSpins->remaining : 0},
-        {"freeSpinBetAmount", a.freeSpins ? moneyJson(static_cast<double>(a.freeSpins->bet)) : nlohmann::json(0)},
-        {"freeSpinGameId", a.freeSpins ? nlohmann::json(a.freeSpins->gameId.toStdString()) : nlohmann::json()},
+        {"freeSpinBetAmount",
+         a.freeSpins ? moneyJson(static_cast<double>(a.freeSpins->bet)) : nlohmann::json(0)},
+        {"freeSpinGameId",
+         a.freeSpins ? nlohmann::json(a.freeSpins->gameId.toStdString()) : nlohmann::json()},
         {"freeSpinTotalWin",
          a.freeSpins ? moneyJson(static_cast<double>(a.freeSpins->totalWin)) : nlohmann::json(0)},
         {"boundBank", a.boundBank.toStdString()},

@@ -28,7 +28,7 @@ struct FreeSpinRound {
 
 struct Transaction {
     QString id;
-    QString type; // "self_deposit" or "self_withdraw"
+    QString type;   // "self_deposit" or "self_withdraw"
     QString status; // "pending", "approved", "completed" or "rejected"
     double amount = 0;
     QString paymentMethod;

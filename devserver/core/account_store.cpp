@@ -9,7 +9,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
 
 QString qstr(const json& j, const char* key)
 {
@@ -31,9 +34,14 @@ std::int64_t whole(const json& j, const char* key)
 
 json transactionJson(const Transaction& t)
 {
-    return {{"id", str(t.id)},           {"type", str(t.type)},         {"status", str(t.status)},
-            {"amount", t.amount},        {"paymentMethod", str(t.paymentMethod)}, {"note", str(t.note)},
-            {"createdAt", t.createdAtMs}, {"resolveAt", t.resolveAtMs}};
+    return {{"id", str(t.id)},
+            {"type", str(t.type)},
+            {"status", str(t.status)},
+            {"amount", t.amount},
+            {"paymentMethod", str(t.paymentMethod)},
+            {"note", str(t.note)},
+            {"createdAt", t.createdAtMs},
+            {"resolveAt", t.resolveAtMs}};
 }
 
 Transaction transactionFrom(const json& j)
@@ -127,8 +135,8 @@ std::unique_ptr<Account> accountFrom(const json& j)
     a->lastLoginMs = whole(j, "lastLogin");
     if (j.contains("freeSpins") && j["freeSpins"].is_object()) {
         const json& f = j["freeSpins"];
-        a->freeSpins = FreeSpinRound{qstr(f, "gameId"), static_cast<int>(whole(f, "remaining")), whole(f, "bet"),
-                                     whole(f, "totalWin")};
+        a->freeSpins = FreeSpinRound{qstr(f, "gameId"), static_cast<int>(whole(f, "remaining")),
+                                     whole(f, "bet"), whole(f, "totalWin")};
     }
     for (const json& t : j.value("transactions", json::array()))
         a->transactions.push_back(transactionFrom(t));
@@ -206,40 +214,42 @@ QString AccountStore::newId(const char* prefix)
 {
     ++m_serial;
     return QString::fromLatin1(prefix) + QString::number(m_serial) +
-           QString::number(QRandomGenerator::global()->bounded(0x10000), 16).rightJustified(4, QLatin1Char('0'));
+           QString::number(QRandomGenerator::global()->bounded(0x10000), 16)
+               .rightJustified(4, QLatin1Char('0'));
+}
+
+Account& AccountStore::addAccount(const QString& username, double points, std::int64_t nowMs)
+{
+    auto account = std::make_unique<Account>();
+    account->id = newId("u");
+    account->username = username;
+    account->points = points;
+    account->createdAtMs = nowMs;
+    account->lastLoginMs = nowMs;
+    m_accounts.push_back(std::move(account));
+    return *m_accounts.back();
 }
 
 Account& AccountStore::createUser(const QString& username, const QString& password, const QString& phone,
                                   double points, std::int64_t nowMs)
 {
-    auto account = std::make_unique<Account>();
-    account->id = newId("u");
-    account->username = username;
-    account->phone = phone;
-    account->points = points;
-    account->createdAtMs = nowMs;
-    account->lastLoginMs = nowMs;
-    account->password = PasswordHasher::hash(password, m_hashIterations);
-    m_accounts.push_back(std::move(account));
-    return *m_accounts.back();
+    Account& account = addAccount(username, points, nowMs);
+    account.phone = phone;
+    account.password = PasswordHasher::hash(password, m_hashIterations);
+    return account;
 }
 
 Account& AccountStore::createGuest(double points, std::int64_t nowMs)
 {
     QString name;
     do {
-        name = QStringLiteral("guest") +
-               QString::number(QRandomGenerator::global()->bounded(1000000)).rightJustified(6, QLatin1Char('0'));
+        name =
+            QStringLiteral("guest") +
+            QString::number(QRandomGenerator::global()->bounded(1000000)).rightJustified(6, QLatin1Char('0'));
     } while (nameTaken(name));
-    auto account = std::make_unique<Account>();
-    account->id = newId("u");
-    account->username = name;
-    account->isGuest = true;
-    account->points = points;
-    account->createdAtMs = nowMs;
-    account->lastLoginMs = nowMs;
-    m_accounts.push_back(std::move(account));
-    return *m_accounts.back();
+    Account& account = addAccount(name, points, nowMs);
+    account.isGuest = true;
+    return account;
 }
 
 Account* AccountStore::login(const QString& username, const QString& password)

@@ -46,6 +46,7 @@ public:
 
 private:
     static QByteArray tokenDigest(const QByteArray& token);
+    Account& addAccount(const QString& username, double points, std::int64_t nowMs);
 
     int m_hashIterations;
     std::vector<std::unique_ptr<Account>> m_accounts;

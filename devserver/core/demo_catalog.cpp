@@ -29,9 +29,15 @@ const std::vector<GameSpec>& gameSpecs()
     return specs;
 }
 
-std::string s(const QString& text) { return text.toStdString(); }
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
 
-QString url(const QString& base, const QString& path) { return base + QLatin1Char('/') + path; }
+QString url(const QString& base, const QString& path)
+{
+    return base + QLatin1Char('/') + path;
+}
 
 QString frames(const QString& base, const QString& overlay)
 {
@@ -69,7 +75,8 @@ DemoCatalog::DemoCatalog()
             const QString room = top + QStringLiteral("_copy") + QString::number(r + 1);
             m_entries.push_back({room, top, 1, game.enabled});
             for (int m = 1; m <= game.rooms[r].machines; ++m)
-                m_entries.push_back({room + QStringLiteral("_copy") + QString::number(m), top, 2, game.enabled});
+                m_entries.push_back(
+                    {room + QStringLiteral("_copy") + QString::number(m), top, 2, game.enabled});
         }
     }
 }
@@ -116,8 +123,8 @@ QStringList DemoCatalog::paymentProviders() const
 
 QStringList DemoCatalog::withdrawMethods() const
 {
-    return {QStringLiteral("kpay"), QStringLiteral("wavepay"), QStringLiteral("cbpay"), QStringLiteral("ayapay"),
-            QStringLiteral("bank")};
+    return {QStringLiteral("kpay"), QStringLiteral("wavepay"), QStringLiteral("cbpay"),
+            QStringLiteral("ayapay"), QStringLiteral("bank")};
 }
 
 QStringList DemoCatalog::avatarPaths() const
@@ -146,7 +153,8 @@ json DemoCatalog::symbolList(const SlotConfig& config, const QString& base) cons
             symbol["isWild"] = true;
             symbol["appearanceWeight"] = def.baseWeights.size() > 1 ? def.baseWeights[1] : 3;
             for (int m : DemoMedia::multiplierBadges())
-                symbol["multiplierImage" + std::to_string(m) + "x"] = s(url(base, DemoMedia::multiplierBadge(m)));
+                symbol["multiplierImage" + std::to_string(m) + "x"] =
+                    s(url(base, DemoMedia::multiplierBadge(m)));
         }
         if (def.kind == SymbolKind::Scatter) {
             symbol["isScatter"] = true;
@@ -187,7 +195,8 @@ json DemoCatalog::gameEntry(const QString& theme, const QString& base, bool with
         {"paytableUrl", s(DemoMedia::frameList(base, pages))},
         {"rulesUrl", media(QStringLiteral("rules"))},
         {"settingsBgUrl", media(QStringLiteral("settings"))},
-        {"occupiedAvatars", json(std::vector<std::string>{s(seats[0]), s(seats[1]), s(seats[2]), s(seats[3])})},
+        {"occupiedAvatars",
+         json(std::vector<std::string>{s(seats[0]), s(seats[1]), s(seats[2]), s(seats[3])})},
         {"bgmVolume", 0.55},
         {"bgmUrl", sound(("bgm_" + theme.toStdString()).c_str())},
         {"freeSpinBgmUrl", sound("free_spin_bgm")},

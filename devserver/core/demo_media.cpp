@@ -25,7 +25,8 @@ QStringList DemoMedia::overlayNames()
 
 QStringList DemoMedia::paymentProviders()
 {
-    return {QStringLiteral("kpay"), QStringLiteral("wavepay"), QStringLiteral("cbpay"), QStringLiteral("ayapay")};
+    return {QStringLiteral("kpay"), QStringLiteral("wavepay"), QStringLiteral("cbpay"),
+            QStringLiteral("ayapay")};
 }
 
 QList<int> DemoMedia::multiplierBadges()
@@ -40,7 +41,8 @@ QString DemoMedia::symbolImage(const QString& symbol)
 
 QString DemoMedia::symbolFrame(const QString& symbol, int frame)
 {
-    return QStringLiteral("symbols/anim/") + symbol.toLower() + QLatin1Char('_') + two(frame) + QStringLiteral(".png");
+    return QStringLiteral("symbols/anim/") + symbol.toLower() + QLatin1Char('_') + two(frame) +
+           QStringLiteral(".png");
 }
 
 QString DemoMedia::overlayFrame(const QString& overlay, int frame)
@@ -80,8 +82,8 @@ QString DemoMedia::paymentLogo(const QString& provider)
 
 QString DemoMedia::depositFrame(bool success, int frame)
 {
-    return QStringLiteral("deposit/") + (success ? QStringLiteral("success_") : QStringLiteral("fail_")) + two(frame) +
-           QStringLiteral(".png");
+    return QStringLiteral("deposit/") + (success ? QStringLiteral("success_") : QStringLiteral("fail_")) +
+           two(frame) + QStringLiteral(".png");
 }
 
 QString DemoMedia::sound(const QString& name)
@@ -97,17 +99,39 @@ QString DemoMedia::gameFont()
 QStringList DemoMedia::soundNames()
 {
     return {
-        QStringLiteral("click"),          QStringLiteral("bgm"),           QStringLiteral("bgm_savanna"),
-        QStringLiteral("bgm_buffalo"),    QStringLiteral("bgm_antelope"),  QStringLiteral("bgm_eagle"),
-        QStringLiteral("free_spin_bgm"),  QStringLiteral("spin"),          QStringLiteral("reel_stop"),
-        QStringLiteral("button"),         QStringLiteral("max_bet"),       QStringLiteral("menu"),
-        QStringLiteral("win"),            QStringLiteral("normal_win"),    QStringLiteral("big_win"),
-        QStringLiteral("mega_win"),       QStringLiteral("super_win"),     QStringLiteral("coin"),
-        QStringLiteral("scatter_hit"),    QStringLiteral("scatter_land_1"), QStringLiteral("scatter_land_2"),
-        QStringLiteral("scatter_land_3"), QStringLiteral("suspense"),      QStringLiteral("free_spin_award"),
-        QStringLiteral("free_spin_start"), QStringLiteral("free_spin_end"), QStringLiteral("summary"),
-        QStringLiteral("win_stop"),       QStringLiteral("wild_win"),      QStringLiteral("lion_roar"),
-        QStringLiteral("buffalo_call"),   QStringLiteral("antelope_call"), QStringLiteral("eagle_cry"),
+        QStringLiteral("click"),
+        QStringLiteral("bgm"),
+        QStringLiteral("bgm_savanna"),
+        QStringLiteral("bgm_buffalo"),
+        QStringLiteral("bgm_antelope"),
+        QStringLiteral("bgm_eagle"),
+        QStringLiteral("free_spin_bgm"),
+        QStringLiteral("spin"),
+        QStringLiteral("reel_stop"),
+        QStringLiteral("button"),
+        QStringLiteral("max_bet"),
+        QStringLiteral("menu"),
+        QStringLiteral("win"),
+        QStringLiteral("normal_win"),
+        QStringLiteral("big_win"),
+        QStringLiteral("mega_win"),
+        QStringLiteral("super_win"),
+        QStringLiteral("coin"),
+        QStringLiteral("scatter_hit"),
+        QStringLiteral("scatter_land_1"),
+        QStringLiteral("scatter_land_2"),
+        QStringLiteral("scatter_land_3"),
+        QStringLiteral("suspense"),
+        QStringLiteral("free_spin_award"),
+        QStringLiteral("free_spin_start"),
+        QStringLiteral("free_spin_end"),
+        QStringLiteral("summary"),
+        QStringLiteral("win_stop"),
+        QStringLiteral("wild_win"),
+        QStringLiteral("lion_roar"),
+        QStringLiteral("buffalo_call"),
+        QStringLiteral("antelope_call"),
+        QStringLiteral("eagle_cry"),
     };
 }
 

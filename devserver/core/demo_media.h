@@ -7,7 +7,7 @@
 // the files and by the catalog that names them in the assets document. Paths are relative to
 // the media folder, which the server publishes under "/media/".
 struct DemoTheme {
-    QString key;  // folder name and game id
+    QString key; // folder name and game id
     QString title;
     QString hero; // the symbol the game's pictures feature
 };

@@ -24,7 +24,8 @@ std::optional<std::pair<QString, Fault>> FaultPlan::parse(const nlohmann::json& 
     else
         return fail("unknown action");
     if (spec.contains("status")) {
-        if (!spec["status"].is_number_integer() || spec["status"].get<int>() < 100 || spec["status"].get<int>() > 599)
+        if (!spec["status"].is_number_integer() || spec["status"].get<int>() < 100 ||
+            spec["status"].get<int>() > 599)
             return fail("status must be an integer from 100 to 599");
         fault.status = spec["status"].get<int>();
     }
@@ -53,7 +54,8 @@ void FaultPlan::add(const QString& key, const Fault& fault)
 
 std::optional<Fault> FaultPlan::take(const QByteArray& method, const QString& path)
 {
-    for (const QString& key : {QString::fromLatin1(method) + QLatin1Char(' ') + path, QStringLiteral("* ") + path}) {
+    for (const QString& key :
+         {QString::fromLatin1(method) + QLatin1Char(' ') + path, QStringLiteral("* ") + path}) {
         const auto it = m_faults.find(key);
         if (it == m_faults.end() || it->second.empty())
             continue;

@@ -13,7 +13,7 @@
 struct Fault {
     enum class Action { Reply, Drop, Hang, Trickle };
     Action action = Action::Reply;
-    int status = 0;               // 0: keep the handler's status
+    int status = 0;                 // 0: keep the handler's status
     std::optional<QByteArray> body; // set: sent instead of the handler's reply, which then never runs
     QByteArray contentType = "application/json; charset=utf-8";
     int delayMs = 0;

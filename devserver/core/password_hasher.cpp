@@ -22,8 +22,8 @@ PasswordDigest PasswordHasher::hash(const QString& password, int iterations)
     PasswordDigest result;
     result.salt = randomBytes(kSaltLength);
     result.iterations = std::max(1, iterations);
-    result.digest = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), result.salt,
-                                                       result.iterations, kDigestLength);
+    result.digest = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                                       result.salt, result.iterations, kDigestLength);
     return result;
 }
 

@@ -5,7 +5,8 @@ bool SeatTable::isLive(const Seat& seat, std::int64_t nowMs) const
     return seat.forced || nowMs - seat.lastBeatMs < kExpiryMs;
 }
 
-SeatTable::OccupyResult SeatTable::occupy(const QString& machineId, const QString& accountId, std::int64_t nowMs)
+SeatTable::OccupyResult SeatTable::occupy(const QString& machineId, const QString& accountId,
+                                          std::int64_t nowMs)
 {
     const auto it = m_seats.find(machineId);
     if (it != m_seats.end() && isLive(it->second, nowMs) && it->second.holder != accountId)
@@ -17,7 +18,8 @@ SeatTable::OccupyResult SeatTable::occupy(const QString& machineId, const QStrin
 void SeatTable::heartbeat(const QString& machineId, const QString& accountId, std::int64_t nowMs)
 {
     const auto it = m_seats.find(machineId);
-    if (it != m_seats.end() && !it->second.forced && it->second.holder == accountId && isLive(it->second, nowMs))
+    if (it != m_seats.end() && !it->second.forced && it->second.holder == accountId &&
+        isLive(it->second, nowMs))
         it->second.lastBeatMs = nowMs;
 }
 

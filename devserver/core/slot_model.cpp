@@ -116,8 +116,8 @@ Grid SlotModel::drawGrid(const SlotConfig& config, bool freeSpin, Rng& rng)
         const int totalNoScatter = std::accumulate(noScatter.begin(), noScatter.end(), 0);
         bool scatterPlaced = false;
         for (int row = 0; row < config.rows; ++row) {
-            const int symbol =
-                scatterPlaced ? drawWeighted(noScatter, totalNoScatter, rng) : drawWeighted(weights, total, rng);
+            const int symbol = scatterPlaced ? drawWeighted(noScatter, totalNoScatter, rng)
+                                             : drawWeighted(weights, total, rng);
             scatterPlaced = scatterPlaced || isScatter(config, symbol);
             grid[reel][row] = symbol;
         }
@@ -142,7 +142,8 @@ CellMultipliers SlotModel::drawMultipliers(const SlotConfig& config, const Grid&
     for (int reel = 0; reel < config.reels && reel < static_cast<int>(grid.size()); ++reel) {
         for (int row = 0; row < config.rows && row < static_cast<int>(grid[reel].size()); ++row) {
             if (isWild(config, grid[reel][row]))
-                multipliers[reel][row] = config.wildMultiplierWeights[drawWeighted(weights, total, rng)].first;
+                multipliers[reel][row] =
+                    config.wildMultiplierWeights[drawWeighted(weights, total, rng)].first;
         }
     }
     return multipliers;
@@ -166,8 +167,8 @@ int SlotModel::awardFor(const SlotConfig& config, int scatterCount, bool freeSpi
     return rangeAt(freeSpin ? config.freeAwards : config.baseAwards, scatterCount);
 }
 
-SpinOutcome SlotModel::evaluate(const SlotConfig& config, const Grid& grid, const CellMultipliers& multipliers,
-                                std::int64_t bet, bool freeSpin)
+SpinOutcome SlotModel::evaluate(const SlotConfig& config, const Grid& grid,
+                                const CellMultipliers& multipliers, std::int64_t bet, bool freeSpin)
 {
     SpinOutcome outcome;
     const std::int64_t unit = bet / 80;

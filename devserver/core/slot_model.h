@@ -91,8 +91,8 @@ public:
     // A grid that pays nothing and holds no scatter, for closing a client's stray free-spin mode.
     static Grid losingGrid(const SlotConfig& config);
 
-    static SpinOutcome evaluate(const SlotConfig& config, const Grid& grid, const CellMultipliers& multipliers,
-                                std::int64_t bet, bool freeSpin);
+    static SpinOutcome evaluate(const SlotConfig& config, const Grid& grid,
+                                const CellMultipliers& multipliers, std::int64_t bet, bool freeSpin);
     static int awardFor(const SlotConfig& config, int scatterCount, bool freeSpin);
 
     // Plays paidSpins paid spins (and every free-spin round they award) at one bet.

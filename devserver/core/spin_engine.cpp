@@ -91,7 +91,8 @@ json SpinEngine::winsJson(const SlotConfig& config, const SpinOutcome& outcome)
     return wins;
 }
 
-json SpinEngine::multipliersJson(const SlotConfig& config, const Grid& grid, const CellMultipliers& multipliers)
+json SpinEngine::multipliersJson(const SlotConfig& config, const Grid& grid,
+                                 const CellMultipliers& multipliers)
 {
     json map = json::object();
     for (int reel = 0; reel < static_cast<int>(grid.size()); ++reel) {
@@ -135,9 +136,11 @@ void SpinEngine::forfeit(Account& account)
 }
 
 SpinEngine::Reply SpinEngine::play(Account& account, const QString& gameId, const SlotConfig& config,
-                                   const json& request, SlotModel::Rng& rng, const std::optional<Grid>& forcedGrid)
+                                   const json& request, SlotModel::Rng& rng,
+                                   const std::optional<Grid>& forcedGrid)
 {
-    const bool pending = account.freeSpins && account.freeSpins->gameId == gameId && account.freeSpins->remaining > 0;
+    const bool pending =
+        account.freeSpins && account.freeSpins->gameId == gameId && account.freeSpins->remaining > 0;
     if (pending) {
         FreeSpinRound& round = *account.freeSpins;
         const Grid grid = forcedGrid ? *forcedGrid : SlotModel::drawGrid(config, true, rng);
@@ -170,7 +173,8 @@ SpinEngine::Reply SpinEngine::play(Account& account, const QString& gameId, cons
         return {400, failure(DevTexts::kNotEnoughPoints)};
 
     const Grid grid = forcedGrid ? *forcedGrid : SlotModel::drawGrid(config, false, rng);
-    const SpinOutcome outcome = SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), bet, false);
+    const SpinOutcome outcome =
+        SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), bet, false);
     account.points += static_cast<double>(outcome.totalWin - bet);
     account.totalBet += static_cast<double>(bet);
     account.totalWin += static_cast<double>(outcome.totalWin);

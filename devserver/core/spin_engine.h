@@ -22,7 +22,8 @@ public:
     static bool isAllowedBet(const nlohmann::json& bet);
 
     static Reply play(Account& account, const QString& gameId, const SlotConfig& config,
-                      const nlohmann::json& request, SlotModel::Rng& rng, const std::optional<Grid>& forcedGrid);
+                      const nlohmann::json& request, SlotModel::Rng& rng,
+                      const std::optional<Grid>& forcedGrid);
 
     // Drops the pending round, crediting what it has won so far.
     static void forfeit(Account& account);

@@ -71,9 +71,10 @@ QImage contactSheet(const QList<QImage>& pictures)
     QPainter p(&sheet);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < pictures.size(); ++i) {
-        const QImage scaled = pictures[i].scaled(cell - 8, cell - 8, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        p.drawImage((i % columns) * cell + (cell - scaled.width()) / 2, (i / columns) * cell + (cell - scaled.height()) / 2,
-                    scaled);
+        const QImage scaled =
+            pictures[i].scaled(cell - 8, cell - 8, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawImage((i % columns) * cell + (cell - scaled.width()) / 2,
+                    (i / columns) * cell + (cell - scaled.height()) / 2, scaled);
     }
     return sheet;
 }
@@ -86,7 +87,8 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     const QString root = argValue(args, "--out");
     if (root.isEmpty()) {
-        std::fprintf(stderr, "usage: devserver_media_gen --out DIR [--lame PATH] [--font TTF] [--sheet PNG]\n");
+        std::fprintf(stderr,
+                     "usage: devserver_media_gen --out DIR [--lame PATH] [--font TTF] [--sheet PNG]\n");
         return 2;
     }
     QDir().mkpath(root);
@@ -140,7 +142,8 @@ int main(int argc, char* argv[])
         const QImage avatar = PicturePainter::avatar(i);
         ok &= save(avatar, root, DemoMedia::avatar(i));
         // Uploads hold the same avatars under their packaged names, for "assets/..." seat values.
-        ok &= save(avatar, root, QStringLiteral("uploads/avatar_") + QString::number(i) + QStringLiteral(".png"));
+        ok &= save(avatar, root,
+                   QStringLiteral("uploads/avatar_") + QString::number(i) + QStringLiteral(".png"));
         if (i <= 4)
             review << avatar;
     }

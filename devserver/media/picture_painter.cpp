@@ -271,7 +271,8 @@ void PicturePainter::paintAnimal(QPainter& p, const QString& name)
             p.setPen(QPen(QColor(0xA1, 0x88, 0x7F), 1.6));
             for (int r = 0; r < 6; ++r) {
                 const double y = 78 - r * 10;
-                p.drawLine(QPointF(128 + side * (12 + r * 2.0), y), QPointF(128 + side * (24 + r * 3.5), y - 3));
+                p.drawLine(QPointF(128 + side * (12 + r * 2.0), y),
+                           QPointF(128 + side * (24 + r * 3.5), y - 3));
             }
         }
         p.setPen(QPen(QColor(0x5D, 0x35, 0x12), 2));
@@ -397,7 +398,8 @@ void PicturePainter::paintRoyal(QPainter& p, const QString& name)
     p.drawLine(QPointF(128, 30), QPointF(128, 226));
     p.drawLine(QPointF(40, 82), QPointF(216, 174));
     p.drawLine(QPointF(216, 82), QPointF(40, 174));
-    QPainterPath letter = textPath(name, heavyFont(name.size() > 1 ? 104 : 132, true), QRectF(20, 30, 216, 200));
+    QPainterPath letter =
+        textPath(name, heavyFont(name.size() > 1 ? 104 : 132, true), QRectF(20, 30, 216, 200));
     p.setPen(QPen(QColor(0x2A, 0x00, 0x00), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(letter);
@@ -440,7 +442,8 @@ void PicturePainter::paintWild(QPainter& p)
     p.setPen(QPen(kDarkGold, 2));
     p.setBrush(goldGradient(QRectF(86, 6, 86, 60)));
     p.drawPath(crest);
-    paintGoldText(p, QStringLiteral("WILD"), plate.adjusted(16, 8, -16, -8), 64, kGold, QColor(0x3A, 0x00, 0x00), 4);
+    paintGoldText(p, QStringLiteral("WILD"), plate.adjusted(16, 8, -16, -8), 64, kGold,
+                  QColor(0x3A, 0x00, 0x00), 4);
     paintSparkle(p, QPointF(40, 60), 16, 1);
     paintSparkle(p, QPointF(220, 196), 12, 0.9);
 }
@@ -491,7 +494,8 @@ void PicturePainter::paintScatter(QPainter& p)
     p.setPen(QPen(goldGradient(QRectF(8, 182, 240, 48)), 4));
     p.setBrush(red);
     p.drawPath(ribbon);
-    paintGoldText(p, QStringLiteral("SCATTER"), QRectF(28, 186, 200, 40), 28, kGold, QColor(0x3A, 0x00, 0x00), 2.5);
+    paintGoldText(p, QStringLiteral("SCATTER"), QRectF(28, 186, 200, 40), 28, kGold, QColor(0x3A, 0x00, 0x00),
+                  2.5);
     paintSparkle(p, QPointF(196, 50), 18, 1);
 }
 
@@ -576,7 +580,8 @@ void PicturePainter::paintCloud(QPainter& p, const QPointF& at, double s, const 
     p.setPen(QPen(colour, s * 0.06, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
-        const QPointF c = at + QPointF((i - 1) * s * 0.55, -std::abs(i - 1) * s * -0.1 - (i == 1 ? s * 0.2 : 0));
+        const QPointF c =
+            at + QPointF((i - 1) * s * 0.55, -std::abs(i - 1) * s * -0.1 - (i == 1 ? s * 0.2 : 0));
         QPainterPath spiral;
         for (int k = 0; k <= 40; ++k) {
             const double a = k / 40.0 * 2.2 * kPi;
@@ -651,7 +656,8 @@ QImage PicturePainter::symbolFrame(const QImage& symbol, int frame, int frames)
     std::mt19937 rng(static_cast<unsigned>(frame * 31 + 7));
     std::uniform_real_distribution<double> pos(20, symbol.width() - 20.0);
     for (int i = 0; i < 4; ++i)
-        paintSparkle(p, QPointF(pos(rng), pos(rng)), 8 + 8 * std::fabs(std::sin((t + i * 0.25) * kPi * 2)), 0.9);
+        paintSparkle(p, QPointF(pos(rng), pos(rng)), 8 + 8 * std::fabs(std::sin((t + i * 0.25) * kPi * 2)),
+                     0.9);
     return image;
 }
 
@@ -746,8 +752,8 @@ QImage PicturePainter::overlay(const QString& name, int frame, int frames)
     const int sparkles = name == QLatin1String("normal_win") ? 10 : 16;
     for (int i = 0; i < sparkles; ++i) {
         const double a = std::sin((t + phase(rng)) * 2 * kPi);
-        paintSparkle(p, QPointF(x(rng), std::uniform_real_distribution<double>(10, h - 10)(rng)), 6 + 10 * std::fabs(a),
-                     std::fabs(a));
+        paintSparkle(p, QPointF(x(rng), std::uniform_real_distribution<double>(10, h - 10)(rng)),
+                     6 + 10 * std::fabs(a), std::fabs(a));
     }
     return image;
 }
@@ -795,7 +801,9 @@ QImage PicturePainter::background(const DemoTheme& theme, bool withTitle)
             hills.lineTo(x, base - std::sin(x * 0.004 + layer * 1.7) * 40 - std::sin(x * 0.011 + layer) * 16);
         hills.lineTo(w, h);
         hills.closeSubpath();
-        QColor fill = layer == 0 ? accent.darker(200) : layer == 1 ? kDeepRed.darker(160) : QColor(0x12, 0x00, 0x00);
+        QColor fill = layer == 0   ? accent.darker(200)
+                      : layer == 1 ? kDeepRed.darker(160)
+                                   : QColor(0x12, 0x00, 0x00);
         p.setBrush(fill);
         p.drawPath(hills);
     }
@@ -853,7 +861,8 @@ QImage PicturePainter::thumbnail(const DemoTheme& theme)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage bg = background(theme, false);
-    p.drawImage(QRectF(0, 0, w, h), bg, QRectF(bg.width() / 2.0 - bg.height() * 0.35, 0, bg.height() * 0.7, bg.height()));
+    p.drawImage(QRectF(0, 0, w, h), bg,
+                QRectF(bg.width() / 2.0 - bg.height() * 0.35, 0, bg.height() * 0.7, bg.height()));
     paintRays(p, QPointF(w / 2.0, h * 0.42), 260, 0.1, 16, QColor(0xFF, 0xD5, 0x4A, 90));
     p.drawImage(QRectF(w / 2.0 - 140, h * 0.42 - 140, 280, 280), symbol(theme.hero));
     const QRectF band(0, h * 0.76, w, h * 0.2);
@@ -890,7 +899,8 @@ QImage PicturePainter::reelFrame(const DemoTheme& theme)
     const QRectF inner = outer.adjusted(30, 30, -30, -30);
     const QColor accent = themeAccent(theme.key);
     for (int reel = 0; reel < 5; ++reel) {
-        const QRectF column(inner.left() + reel * inner.width() / 5, inner.top(), inner.width() / 5, inner.height());
+        const QRectF column(inner.left() + reel * inner.width() / 5, inner.top(), inner.width() / 5,
+                            inner.height());
         QLinearGradient shade(column.topLeft(), column.topRight());
         shade.setColorAt(0, QColor(0x14, 0x00, 0x02, 235));
         shade.setColorAt(0.5, accent.darker(330));
@@ -903,8 +913,10 @@ QImage PicturePainter::reelFrame(const DemoTheme& theme)
         }
     }
     // Corner ornaments: a gold knot on each corner.
-    for (const QPointF& corner : {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
-        const QPointF at(corner.x() + (corner.x() < w / 2 ? 34 : -34), corner.y() + (corner.y() < h / 2 ? 34 : -34));
+    for (const QPointF& corner :
+         {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
+        const QPointF at(corner.x() + (corner.x() < w / 2 ? 34 : -34),
+                         corner.y() + (corner.y() < h / 2 ? 34 : -34));
         p.setBrush(goldGradient(QRectF(at.x() - 30, at.y() - 30, 60, 60)));
         p.setPen(QPen(kDarkGold, 3));
         p.drawEllipse(at, 28, 28);
@@ -935,8 +947,8 @@ QImage PicturePainter::paytable(const DemoTheme& theme, int page)
     if (page == 0)
         return image;
     if (page == 1) {
-        paintGoldText(p, theme.title.toUpper() + QStringLiteral("  PAYTABLE"), QRectF(40, 20, w - 80, 90), 44, kGold,
-                      QColor(0x3A, 0x00, 0x00), 3);
+        paintGoldText(p, theme.title.toUpper() + QStringLiteral("  PAYTABLE"), QRectF(40, 20, w - 80, 90), 44,
+                      kGold, QColor(0x3A, 0x00, 0x00), 3);
         int i = 0;
         for (const SymbolDef& def : config.symbols) {
             if (def.kind != SymbolKind::Normal)
@@ -947,7 +959,8 @@ QImage PicturePainter::paytable(const DemoTheme& theme, int page)
             p.setPen(QPen(QColor(0xFF, 0xD5, 0x4A, 120), 2));
             p.setBrush(QColor(0, 0, 0, 90));
             p.drawRoundedRect(cell, 16, 16);
-            p.drawImage(QRectF(cell.left() + 10, cell.top() + 10, 150, 150), symbol(QString::fromStdString(def.name)));
+            p.drawImage(QRectF(cell.left() + 10, cell.top() + 10, 150, 150),
+                        symbol(QString::fromStdString(def.name)));
             p.setPen(QColor(0xFF, 0xF3, 0xC0));
             for (int n = 5; n >= 3; --n) {
                 p.drawText(QRectF(cell.left() + 175, cell.top() + 22 + (5 - n) * 46, 170, 40), Qt::AlignLeft,
@@ -966,9 +979,10 @@ QImage PicturePainter::paytable(const DemoTheme& theme, int page)
     p.drawImage(QRectF(80, 390, 220, 220), symbol(QStringLiteral("scatter")));
     p.setPen(QColor(0xFF, 0xF3, 0xC0));
     p.setFont(heavyFont(22));
-    p.drawText(QRectF(340, 150, 800, 200), Qt::TextWordWrap,
-               QStringLiteral("WILD stands on reels 2, 3 and 4 and replaces every symbol except SCATTER.\n"
-                              "In FREE SPINS every WILD carries a ×2, ×3 or ×5 multiplier for each way it joins."));
+    p.drawText(
+        QRectF(340, 150, 800, 200), Qt::TextWordWrap,
+        QStringLiteral("WILD stands on reels 2, 3 and 4 and replaces every symbol except SCATTER.\n"
+                       "In FREE SPINS every WILD carries a ×2, ×3 or ×5 multiplier for each way it joins."));
     p.drawText(QRectF(340, 400, 800, 220), Qt::TextWordWrap,
                QStringLiteral("SCATTER pays anywhere: 3 pay ×2 bet, 4 pay ×10, 5 pay ×50.\n"
                               "3, 4 or 5 SCATTERS award 8, 12 or 15 FREE SPINS at the triggering bet. "
@@ -981,7 +995,8 @@ QImage PicturePainter::rules(const DemoTheme& theme)
     QImage image = paytable(theme, 0);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    paintGoldText(p, QStringLiteral("1024 WAYS TO WIN"), QRectF(40, 60, 1120, 140), 64, kGold, QColor(0x3A, 0x00, 0x00), 4);
+    paintGoldText(p, QStringLiteral("1024 WAYS TO WIN"), QRectF(40, 60, 1120, 140), 64, kGold,
+                  QColor(0x3A, 0x00, 0x00), 4);
     // Five reels of four cells, with one winning way traced across them.
     const double cell = 70;
     const QPointF origin(600 - 2.5 * cell * 1.4, 260);
@@ -1039,8 +1054,9 @@ QImage PicturePainter::multiplierBadge(int multiplier)
     QImage image = canvas(128, 128);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ring = multiplier >= 5 ? QColor(0xE5, 0x39, 0x35) : multiplier >= 3 ? QColor(0x8E, 0x24, 0xAA)
-                                                                                    : QColor(0x1E, 0x88, 0xE5);
+    const QColor ring = multiplier >= 5   ? QColor(0xE5, 0x39, 0x35)
+                        : multiplier >= 3 ? QColor(0x8E, 0x24, 0xAA)
+                                          : QColor(0x1E, 0x88, 0xE5);
     paintRays(p, QPointF(64, 64), 64, 0, 12, QColor(0xFF, 0xD5, 0x4A, 140));
     p.setPen(QPen(goldGradient(QRectF(10, 10, 108, 108)), 6));
     QRadialGradient fill(QPointF(54, 50), 60);
@@ -1058,12 +1074,13 @@ QImage PicturePainter::avatar(int index)
     QImage image = canvas(256, 256);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QColor backs[] = {QColor(0xC6, 0x28, 0x28), QColor(0x6A, 0x1B, 0x9A), QColor(0x00, 0x83, 0x8F),
-                                   QColor(0xEF, 0x6C, 0x00), QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0)};
-    static const QColor skins[] = {QColor(0xF1, 0xC2, 0x7D), QColor(0xE0, 0xAC, 0x69), QColor(0xC6, 0x86, 0x42),
-                                   QColor(0x8D, 0x55, 0x24)};
-    static const QColor hairs[] = {QColor(0x1B, 0x12, 0x0C), QColor(0x3E, 0x27, 0x23), QColor(0x5D, 0x40, 0x37),
-                                   QColor(0x21, 0x21, 0x21)};
+    static const QColor backs[] = {QColor(0xC6, 0x28, 0x28), QColor(0x6A, 0x1B, 0x9A),
+                                   QColor(0x00, 0x83, 0x8F), QColor(0xEF, 0x6C, 0x00),
+                                   QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0)};
+    static const QColor skins[] = {QColor(0xF1, 0xC2, 0x7D), QColor(0xE0, 0xAC, 0x69),
+                                   QColor(0xC6, 0x86, 0x42), QColor(0x8D, 0x55, 0x24)};
+    static const QColor hairs[] = {QColor(0x1B, 0x12, 0x0C), QColor(0x3E, 0x27, 0x23),
+                                   QColor(0x5D, 0x40, 0x37), QColor(0x21, 0x21, 0x21)};
     const QColor back = backs[index % 6];
     const QColor skin = skins[(index * 3) % 4];
     const QColor hair = hairs[(index * 5) % 4];
@@ -1126,10 +1143,10 @@ QImage PicturePainter::seatFigure(int index)
     QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QColor jackets[] = {QColor(0xB7, 0x1C, 0x1C), QColor(0x28, 0x35, 0x93), QColor(0x1B, 0x5E, 0x20),
-                                     QColor(0x4A, 0x14, 0x8C)};
-    static const QColor hairs[] = {QColor(0x1B, 0x12, 0x0C), QColor(0x3E, 0x27, 0x23), QColor(0x21, 0x21, 0x21),
-                                   QColor(0x5D, 0x40, 0x37)};
+    static const QColor jackets[] = {QColor(0xB7, 0x1C, 0x1C), QColor(0x28, 0x35, 0x93),
+                                     QColor(0x1B, 0x5E, 0x20), QColor(0x4A, 0x14, 0x8C)};
+    static const QColor hairs[] = {QColor(0x1B, 0x12, 0x0C), QColor(0x3E, 0x27, 0x23),
+                                   QColor(0x21, 0x21, 0x21), QColor(0x5D, 0x40, 0x37)};
     const QColor jacket = jackets[(index - 1) % 4];
     // Seen from behind, sitting at the machine: back, shoulders, arms reaching forward, head.
     QPainterPath back;
@@ -1197,7 +1214,8 @@ QImage PicturePainter::depositFrame(bool success, int frame, int frames)
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(s / 2.0, s / 2.0);
     const QColor colour = success ? QColor(0x00, 0xC8, 0x53) : QColor(0xE5, 0x39, 0x35);
-    paintRays(p, c, 200 * std::min(1.0, t * 1.6), t, 14, success ? QColor(0xFF, 0xD5, 0x4A, 140) : QColor(0xFF, 0x52, 0x52, 90));
+    paintRays(p, c, 200 * std::min(1.0, t * 1.6), t, 14,
+              success ? QColor(0xFF, 0xD5, 0x4A, 140) : QColor(0xFF, 0x52, 0x52, 90));
     const double pop = std::min(1.0, t * 2.2) * (1.0 + 0.12 * std::sin(std::min(1.0, t * 2.2) * kPi));
     const double shake = success ? 0 : std::sin(t * 6 * kPi) * 14 * (1 - t);
     const QPointF at = c + QPointF(shake, 0);

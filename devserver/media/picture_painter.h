@@ -38,7 +38,8 @@ private:
     static void paintWild(QPainter& p);
     static void paintScatter(QPainter& p);
     static void paintMedallion(QPainter& p, const QColor& inner, const QColor& outer);
-    static void paintRays(QPainter& p, const QPointF& centre, double radius, double turn, int count, QColor colour);
+    static void paintRays(QPainter& p, const QPointF& centre, double radius, double turn, int count,
+                          QColor colour);
     static void paintSparkle(QPainter& p, const QPointF& at, double size, double alpha);
     static void paintLantern(QPainter& p, const QPointF& top, double size);
     static void paintCloud(QPainter& p, const QPointF& at, double size, const QColor& colour);

@@ -18,7 +18,10 @@ double pentatonic(int degree, double root = 146.83)
 }
 } // namespace
 
-SoundSynth::SoundSynth(double seconds) : m_samples(static_cast<std::size_t>(std::max(0.0, seconds) * kRate), 0.0) {}
+SoundSynth::SoundSynth(double seconds)
+    : m_samples(static_cast<std::size_t>(std::max(0.0, seconds) * kRate), 0.0)
+{
+}
 
 void SoundSynth::add(std::size_t index, double value)
 {
@@ -64,7 +67,8 @@ void SoundSynth::bell(double at, double freq, double seconds, double gain)
 void SoundSynth::gong(double at, double freq, double seconds, double gain)
 {
     // Inharmonic partials that beat against each other, with a soft mallet attack.
-    static const double partials[][2] = {{1.0, 1.0}, {1.48, 0.7}, {1.97, 0.5}, {2.52, 0.4}, {3.1, 0.3}, {4.3, 0.15}};
+    static const double partials[][2] = {{1.0, 1.0},  {1.48, 0.7}, {1.97, 0.5},
+                                         {2.52, 0.4}, {3.1, 0.3},  {4.3, 0.15}};
     const std::size_t start = std::size_t(at * kRate);
     const int total = int(seconds * kRate);
     for (int i = 0; i < total; ++i) {

@@ -24,7 +24,8 @@ public:
     void drum(double at, double freq, double seconds, double gain);
     void tick(double at, double freq, double gain);
     void noise(double at, double seconds, double gain, double lowHz, double highHz, double attack);
-    void glide(double at, double seconds, double fromHz, double toHz, double gain, double buzz, double vibrato);
+    void glide(double at, double seconds, double fromHz, double toHz, double gain, double buzz,
+               double vibrato);
     void coins(double at, double seconds, int count, double gain);
     void reverb(double mix);
     // Folds the tail that ran past the end onto the start, so the sound loops without a seam.

@@ -21,7 +21,8 @@ ApiReply ApiReply::json(int status, const nlohmann::json& body)
 {
     ApiReply reply;
     reply.status = status;
-    reply.body = QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    reply.body =
+        QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return reply;
 }
 

@@ -72,6 +72,8 @@ private:
     QString mediaBase() const;
     void giveWelcomeMail(Account& account);
     void pickAvatar(Account& account);
+    Transaction pendingTransaction(const QString& type, double amount, const QString& method,
+                                   const QString& note);
 
     // Accounts
     ApiReply login(const ApiRequest& request);

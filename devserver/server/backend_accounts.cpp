@@ -27,12 +27,15 @@ void Backend::pickAvatar(Account& account)
 
 void Backend::giveWelcomeMail(Account& account)
 {
-    const QString date = QDateTime::fromMSecsSinceEpoch(account.createdAtMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date =
+        QDateTime::fromMSecsSinceEpoch(account.createdAtMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd"));
     account.mail = {
         {QString::fromUtf8(DevTexts::kMailWelcomeTitle), date, QString::fromUtf8(DevTexts::kMailWelcomeBody)},
-        {QString::fromUtf8(DevTexts::kMailFreeSpinTitle), date, QString::fromUtf8(DevTexts::kMailFreeSpinBody)},
+        {QString::fromUtf8(DevTexts::kMailFreeSpinTitle), date,
+         QString::fromUtf8(DevTexts::kMailFreeSpinBody)},
         {QString::fromUtf8(DevTexts::kMailDepositTitle), date, QString::fromUtf8(DevTexts::kMailDepositBody)},
-        {QString::fromUtf8(DevTexts::kMailWithdrawTitle), date, QString::fromUtf8(DevTexts::kMailWithdrawBody)},
+        {QString::fromUtf8(DevTexts::kMailWithdrawTitle), date,
+         QString::fromUtf8(DevTexts::kMailWithdrawBody)},
     };
 }
 
@@ -62,7 +65,8 @@ ApiReply Backend::registerUser(const ApiRequest& request)
         return ApiReply::failure(400, DevTexts::kNameAndPasswordRequired);
     if (m_accounts.nameTaken(name))
         return ApiReply::failure(400, DevTexts::kNameTaken);
-    Account& account = m_accounts.createUser(name, password, WalletRules::text(body, "phone"), kStartingPoints, now());
+    Account& account =
+        m_accounts.createUser(name, password, WalletRules::text(body, "phone"), kStartingPoints, now());
     pickAvatar(account);
     giveWelcomeMail(account);
     return ApiReply::json(201, authReply(account));

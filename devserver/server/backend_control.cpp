@@ -63,9 +63,11 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
         return ok();
     }
     if (action == QLatin1String("spin/grid")) {
-        const QString gameId = body.contains("gameId") ? WalletRules::text(body, "gameId") : QStringLiteral("*");
-        const SlotConfig* config = gameId == QLatin1String("*") ? m_catalog.configFor(QStringLiteral("savanna"))
-                                                                 : m_catalog.configFor(gameId);
+        const QString gameId =
+            body.contains("gameId") ? WalletRules::text(body, "gameId") : QStringLiteral("*");
+        const SlotConfig* config = gameId == QLatin1String("*")
+                                       ? m_catalog.configFor(QStringLiteral("savanna"))
+                                       : m_catalog.configFor(gameId);
         if (!config)
             return refused(QStringLiteral("unknown or closed game"));
         const auto grid = SpinEngine::parseGrid(*config, body.value("grid", json()));
@@ -143,8 +145,9 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
             account->freeSpins.reset();
             return ok();
         }
-        account->freeSpins = FreeSpinRound{WalletRules::text(body, "gameId"), remaining,
-                                           body.value("bet", std::int64_t{80}), body.value("totalWin", std::int64_t{0})};
+        account->freeSpins =
+            FreeSpinRound{WalletRules::text(body, "gameId"), remaining, body.value("bet", std::int64_t{80}),
+                          body.value("totalWin", std::int64_t{0})};
         return ok();
     }
     if (action == QLatin1String("chat/reply")) {

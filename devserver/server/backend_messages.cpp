@@ -61,11 +61,12 @@ ApiReply Backend::postMessage(const ApiRequest& request)
     // Without Authorization this is feedback: anonymous, its "userId" kept only as an unchecked claim.
     if (message.isEmpty())
         return ApiReply::failure(400, DevTexts::kInvalidRequest);
-    m_feedback.push_back({{"message", message.toStdString()},
-                          {"claimedUserId", WalletRules::text(body, "userId").left(64).toStdString()},
-                          {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
-                          {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},
-                          {"createdAt", isoUtc(now()).toStdString()}});
+    m_feedback.push_back(
+        {{"message", message.toStdString()},
+         {"claimedUserId", WalletRules::text(body, "userId").left(64).toStdString()},
+         {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
+         {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},
+         {"createdAt", isoUtc(now()).toStdString()}});
     return ApiReply::json(201, {{"success", true}});
 }
 
@@ -92,8 +93,9 @@ ApiReply Backend::mail(const ApiRequest& request)
         return ApiReply::json(401, unauthorized());
     json list = json::array();
     for (const MailItem& item : account->mail) {
-        list.push_back(
-            {{"title", item.title.toStdString()}, {"date", item.date.toStdString()}, {"body", item.body.toStdString()}});
+        list.push_back({{"title", item.title.toStdString()},
+                        {"date", item.date.toStdString()},
+                        {"body", item.body.toStdString()}});
     }
     return ApiReply::json(200, {{"success", true}, {"data", list}});
 }

@@ -22,6 +22,22 @@ json transactionJson(const Transaction& tx)
 }
 } // namespace
 
+Transaction Backend::pendingTransaction(const QString& type, double amount, const QString& method,
+                                        const QString& note)
+{
+    Transaction tx;
+    tx.id = m_accounts.newId("t");
+    tx.type = type;
+    tx.status = QStringLiteral("pending");
+    tx.amount = amount;
+    tx.paymentMethod = method;
+    tx.note = note;
+    tx.createdAtMs = now();
+    tx.resolveAtMs =
+        m_options.demoDelaySeconds >= 0 ? tx.createdAtMs + m_options.demoDelaySeconds * 1000LL : 0;
+    return tx;
+}
+
 ApiReply Backend::deposit(const ApiRequest& request)
 {
     Account* account = caller(request);
@@ -30,19 +46,13 @@ ApiReply Backend::deposit(const ApiRequest& request)
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkDeposit(body, m_catalog.paymentProviders()))
         return ApiReply::failure(400, *refusal);
-    Transaction tx;
-    tx.id = m_accounts.newId("t");
-    tx.type = QStringLiteral("self_deposit");
-    tx.status = QStringLiteral("pending");
-    tx.amount = *WalletRules::amountOf(body);
-    tx.paymentMethod = WalletRules::text(body, "paymentMethod");
-    tx.note = WalletRules::text(body, "note");
-    tx.createdAtMs = now();
-    tx.resolveAtMs = m_options.demoDelaySeconds >= 0 ? tx.createdAtMs + m_options.demoDelaySeconds * 1000LL : 0;
+    const Transaction tx =
+        pendingTransaction(QStringLiteral("self_deposit"), *WalletRules::amountOf(body),
+                           WalletRules::text(body, "paymentMethod"), WalletRules::text(body, "note"));
     account->transactions.push_back(tx);
-    return ApiReply::json(200, {{"success", true},
-                                {"message", DevTexts::kDepositReceived},
-                                {"transaction", transactionJson(tx)}});
+    return ApiReply::json(
+        200,
+        {{"success", true}, {"message", DevTexts::kDepositReceived}, {"transaction", transactionJson(tx)}});
 }
 
 ApiReply Backend::withdraw(const ApiRequest& request)
@@ -53,21 +63,15 @@ ApiReply Backend::withdraw(const ApiRequest& request)
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkWithdraw(body, *account))
         return ApiReply::failure(400, *refusal);
-    Transaction tx;
-    tx.id = m_accounts.newId("t");
-    tx.type = QStringLiteral("self_withdraw");
-    tx.status = QStringLiteral("pending");
-    tx.amount = *WalletRules::amountOf(body);
-    tx.paymentMethod = account->boundBank;
-    tx.note = account->boundAccountNumber;
-    tx.createdAtMs = now();
-    tx.resolveAtMs = m_options.demoDelaySeconds >= 0 ? tx.createdAtMs + m_options.demoDelaySeconds * 1000LL : 0;
+    // The payout goes to the stored binding, whatever the request named.
+    const Transaction tx = pendingTransaction(QStringLiteral("self_withdraw"), *WalletRules::amountOf(body),
+                                              account->boundBank, account->boundAccountNumber);
     // The amount is held at once; a rejection gives it back.
     account->points -= tx.amount;
     account->transactions.push_back(tx);
-    return ApiReply::json(200, {{"success", true},
-                                {"message", DevTexts::kWithdrawReceived},
-                                {"transaction", transactionJson(tx)}});
+    return ApiReply::json(
+        200,
+        {{"success", true}, {"message", DevTexts::kWithdrawReceived}, {"transaction", transactionJson(tx)}});
 }
 
 ApiReply Backend::transactions(const ApiRequest& request)
@@ -80,7 +84,8 @@ ApiReply Backend::transactions(const ApiRequest& request)
     if (!ok || limit <= 0 || limit > 50)
         limit = 50;
     json list = json::array();
-    for (auto it = account->transactions.rbegin(); it != account->transactions.rend() && limit > 0; ++it, --limit)
+    for (auto it = account->transactions.rbegin(); it != account->transactions.rend() && limit > 0;
+         ++it, --limit)
         list.push_back(transactionJson(*it));
     return ApiReply::json(200, {{"success", true}, {"data", list}});
 }

@@ -13,36 +13,60 @@ namespace {
 const char* reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
     }
 }
 } // namespace
@@ -65,8 +89,9 @@ QByteArray DevServer::statusLine(int status)
 QByteArray DevServer::head(const ApiReply& reply, qint64 length)
 {
     // No WWW-Authenticate on 401: the client's network stack would start an authentication dance.
-    return statusLine(reply.status) + "Content-Type: " + reply.contentType + "\r\nContent-Length: " +
-           QByteArray::number(length) + "\r\nCache-Control: " + reply.cacheControl + "\r\n\r\n";
+    return statusLine(reply.status) + "Content-Type: " + reply.contentType +
+           "\r\nContent-Length: " + QByteArray::number(length) + "\r\nCache-Control: " + reply.cacheControl +
+           "\r\n\r\n";
 }
 
 ApiRequest DevServer::toApiRequest(const QHttpServerRequest& request)
@@ -92,8 +117,8 @@ void DevServer::logLine(const ApiRequest& request, const QByteArray& outcome, qi
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
     }
-    std::fprintf(stderr, "%s %s %s %lld ms\n", request.method.constData(), path.constData(), outcome.constData(),
-                 static_cast<long long>(elapsedMs));
+    std::fprintf(stderr, "%s %s %s %lld ms\n", request.method.constData(), path.constData(),
+                 outcome.constData(), static_cast<long long>(elapsedMs));
     std::fflush(stderr);
 }
 

@@ -15,7 +15,7 @@ struct ServerOptions {
     // Seconds until a deposit or withdrawal resolves by itself; negative: only the test control
     // resolves it. Defaults to 20 s in the demo and to never with --test.
     int demoDelaySeconds = 20;
-    QString dataDir;   // empty: state lives in memory only
+    QString dataDir; // empty: state lives in memory only
     QString mediaDir;
     int hashIterations = 120000;
     std::optional<std::uint64_t> seed;

@@ -2,13 +2,14 @@
 #include "support/devserver_fixture.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 
 using nlohmann::json;
 
 // Compares JSON values by their serialised form, so failures print both sides.
-#define JCOMPARE(actual, expected)                                                                          \
+#define JCOMPARE(actual, expected)                                                                           \
     QCOMPARE(QByteArray::fromStdString(json(actual).dump()), QByteArray::fromStdString(json(expected).dump()))
 
 // The development backend through its real HTTP stack: the built executable, started once on a
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void faultsBreakTheExchange_data();
     void faultsBreakTheExchange();
     void requestLogKeepsBodiesButNoSecrets();
+    void controlsExistOnlyWithTheTestFlag();
 
 private:
     QByteArray tokenFor(const QString& kind);
@@ -81,90 +83,101 @@ void TestDevserverApi::everyRouteAnswersItsContract_data()
 
     const QByteArray expired = QByteArray("\"") + DevTexts::kSessionExpired + "\"";
     auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-    row("health") << QByteArray("GET") << "/health" << QByteArray() << "none" << 200 << "/success" << QByteArray("true");
+    row("health") << QByteArray("GET") << "/health" << QByteArray() << "none" << 200 << "/success"
+                  << QByteArray("true");
     row("register answers 201") << QByteArray("POST") << "/auth/register"
-                                << QByteArray(R"({"username":"thiri","password":"pw123456","phone":""})") << "none"
-                                << 201 << "/user/isGuest" << QByteArray("false");
+                                << QByteArray(R"({"username":"thiri","password":"pw123456","phone":""})")
+                                << "none" << 201 << "/user/isGuest" << QByteArray("false");
     row("register taken name") << QByteArray("POST") << "/auth/register"
-                               << QByteArray(R"({"username":"THIRI","password":"x","phone":""})") << "none" << 400
-                               << "/message" << (QByteArray("\"") + DevTexts::kNameTaken + "\"");
-    row("login wrong password, no message") << QByteArray("POST") << "/auth/login"
-                                            << QByteArray(R"({"username":"thiri","password":"nope"})") << "none"
-                                            << 401 << "/message" << QByteArray();
-    row("login") << QByteArray("POST") << "/auth/login" << QByteArray(R"({"username":"thiri","password":"pw123456"})")
-                 << "none" << 200 << "/user/username" << QByteArray("\"thiri\"");
+                               << QByteArray(R"({"username":"THIRI","password":"x","phone":""})") << "none"
+                               << 400 << "/message" << (QByteArray("\"") + DevTexts::kNameTaken + "\"");
+    row("login wrong password, no message")
+        << QByteArray("POST") << "/auth/login" << QByteArray(R"({"username":"thiri","password":"nope"})")
+        << "none" << 401 << "/message" << QByteArray();
+    row("login") << QByteArray("POST") << "/auth/login"
+                 << QByteArray(R"({"username":"thiri","password":"pw123456"})") << "none" << 200
+                 << "/user/username" << QByteArray("\"thiri\"");
     row("guest login") << QByteArray("POST") << "/auth/guest-login" << QByteArray() << "none" << 200
                        << "/user/isGuest" << QByteArray("true");
-    row("me without token") << QByteArray("GET") << "/auth/me" << QByteArray() << "none" << 401 << "/message" << expired;
-    row("me with null") << QByteArray("GET") << "/auth/me" << QByteArray() << "null" << 401 << "/message" << expired;
-    row("me with unknown token") << QByteArray("GET") << "/auth/me" << QByteArray() << "bogus" << 401 << "/message"
-                                 << expired;
+    row("me without token") << QByteArray("GET") << "/auth/me" << QByteArray() << "none" << 401 << "/message"
+                            << expired;
+    row("me with null") << QByteArray("GET") << "/auth/me" << QByteArray() << "null" << 401 << "/message"
+                        << expired;
+    row("me with unknown token") << QByteArray("GET") << "/auth/me" << QByteArray() << "bogus" << 401
+                                 << "/message" << expired;
     row("me") << QByteArray("GET") << "/auth/me" << QByteArray() << "guest" << 200 << "/user/freeSpinGameId"
               << QByteArray("null");
-    row("forfeit") << QByteArray("POST") << "/user/forfeit-freespins" << QByteArray() << "guest" << 200 << "/success"
-                   << QByteArray("true");
-    row("forfeit without token") << QByteArray("POST") << "/user/forfeit-freespins" << QByteArray() << "null" << 401
-                                 << "/success" << QByteArray("false");
+    row("forfeit") << QByteArray("POST") << "/user/forfeit-freespins" << QByteArray() << "guest" << 200
+                   << "/success" << QByteArray("true");
+    row("forfeit without token") << QByteArray("POST") << "/user/forfeit-freespins" << QByteArray() << "null"
+                                 << 401 << "/success" << QByteArray("false");
     row("bind without token") << QByteArray("POST") << "/auth/bind"
                               << QByteArray(R"({"username":"mgmg","password":"abcdefgh"})") << "none" << 401
                               << "/message" << expired;
     row("bind short name") << QByteArray("POST") << "/auth/bind"
-                           << QByteArray(R"({"username":"mg","password":"abcdefgh"})") << "guest" << 400 << "/message"
-                           << (QByteArray("\"") + DevTexts::kBindNameLength + "\"");
+                           << QByteArray(R"({"username":"mg","password":"abcdefgh"})") << "guest" << 400
+                           << "/message" << (QByteArray("\"") + DevTexts::kBindNameLength + "\"");
     row("assets, any token ignored") << QByteArray("GET") << "/game/assets" << QByteArray() << "bogus" << 200
                                      << "/data/games/0/id" << QByteArray("\"savanna\"");
-    row("occupy") << QByteArray("POST") << "/game/seat/occupy" << QByteArray(R"({"gameId":"savanna_copy1_copy1"})")
-                  << "guest" << 200 << "/success" << QByteArray("true");
-    row("occupy a demo player's seat") << QByteArray("POST") << "/game/seat/occupy"
-                                       << QByteArray(R"({"gameId":"savanna_copy1_copy2"})") << "guest" << 409
-                                       << "/success" << QByteArray("false");
-    row("occupy unknown machine") << QByteArray("POST") << "/game/seat/occupy" << QByteArray(R"({"gameId":"x"})")
-                                  << "guest" << 404 << "/success" << QByteArray("false");
-    row("heartbeat of no seat") << QByteArray("POST") << "/game/seat/heartbeat" << QByteArray(R"({"gameId":""})")
-                                << "guest" << 200 << "/success" << QByteArray("true");
+    row("occupy") << QByteArray("POST") << "/game/seat/occupy"
+                  << QByteArray(R"({"gameId":"savanna_copy1_copy1"})") << "guest" << 200 << "/success"
+                  << QByteArray("true");
+    row("occupy a demo player's seat")
+        << QByteArray("POST") << "/game/seat/occupy" << QByteArray(R"({"gameId":"savanna_copy1_copy2"})")
+        << "guest" << 409 << "/success" << QByteArray("false");
+    row("occupy unknown machine") << QByteArray("POST") << "/game/seat/occupy"
+                                  << QByteArray(R"({"gameId":"x"})") << "guest" << 404 << "/success"
+                                  << QByteArray("false");
+    row("heartbeat of no seat") << QByteArray("POST") << "/game/seat/heartbeat"
+                                << QByteArray(R"({"gameId":""})") << "guest" << 200 << "/success"
+                                << QByteArray("true");
     row("leave unknown id") << QByteArray("POST") << "/game/seat/leave" << QByteArray(R"({"gameId":"nope"})")
                             << "guest" << 200 << "/success" << QByteArray("true");
     row("leave without token") << QByteArray("POST") << "/game/seat/leave" << QByteArray(R"({"gameId":"x"})")
                                << "none" << 401 << "/success" << QByteArray("false");
     row("spin") << QByteArray("POST") << "/game/spin"
-                << QByteArray(R"({"betAmount":80.0,"gameId":"buffalo_copy1_copy2","isFreeSpin":false})") << "guest"
-                << 200 << "/success" << QByteArray("true");
-    row("spin without token") << QByteArray("POST") << "/game/spin"
-                              << QByteArray(R"({"betAmount":80.0,"gameId":"buffalo_copy1_copy2","isFreeSpin":false})")
-                              << "none" << 401 << "/message" << expired;
-    row("spin of a closed game") << QByteArray("POST") << "/game/spin"
-                                 << QByteArray(R"({"betAmount":80.0,"gameId":"eagle_copy1_copy1","isFreeSpin":false})")
-                                 << "guest" << 400 << "/success" << QByteArray("false");
+                << QByteArray(R"({"betAmount":80.0,"gameId":"buffalo_copy1_copy2","isFreeSpin":false})")
+                << "guest" << 200 << "/success" << QByteArray("true");
+    row("spin without token")
+        << QByteArray("POST") << "/game/spin"
+        << QByteArray(R"({"betAmount":80.0,"gameId":"buffalo_copy1_copy2","isFreeSpin":false})") << "none"
+        << 401 << "/message" << expired;
+    row("spin of a closed game")
+        << QByteArray("POST") << "/game/spin"
+        << QByteArray(R"({"betAmount":80.0,"gameId":"eagle_copy1_copy1","isFreeSpin":false})") << "guest"
+        << 400 << "/success" << QByteArray("false");
     row("spin of an unknown game") << QByteArray("POST") << "/game/spin"
-                                   << QByteArray(R"({"betAmount":80.0,"gameId":"zz","isFreeSpin":false})") << "guest"
-                                   << 404 << "/success" << QByteArray("false");
+                                   << QByteArray(R"({"betAmount":80.0,"gameId":"zz","isFreeSpin":false})")
+                                   << "guest" << 404 << "/success" << QByteArray("false");
     row("deposit") << QByteArray("POST") << "/user/deposit"
-                   << QByteArray(R"({"amount":5000.0,"paymentMethod":"kpay","note":"Trx: 12345"})") << "guest" << 200
-                   << "/transaction/status" << QByteArray("\"pending\"");
+                   << QByteArray(R"({"amount":5000.0,"paymentMethod":"kpay","note":"Trx: 12345"})") << "guest"
+                   << 200 << "/transaction/status" << QByteArray("\"pending\"");
     row("deposit with null token") << QByteArray("POST") << "/user/deposit"
-                                   << QByteArray(R"({"amount":5000.0,"paymentMethod":"kpay","note":"Trx: 12345"})")
+                                   << QByteArray(
+                                          R"({"amount":5000.0,"paymentMethod":"kpay","note":"Trx: 12345"})")
                                    << "null" << 401 << "/message" << expired;
-    row("deposit to an unknown account") << QByteArray("POST") << "/user/deposit"
-                                         << QByteArray(R"({"amount":5000.0,"paymentMethod":"bank","note":"x"})")
-                                         << "guest" << 400 << "/message"
-                                         << (QByteArray("\"") + DevTexts::kBadPaymentMethod + "\"");
+    row("deposit to an unknown account")
+        << QByteArray("POST") << "/user/deposit"
+        << QByteArray(R"({"amount":5000.0,"paymentMethod":"bank","note":"x"})") << "guest" << 400
+        << "/message" << (QByteArray("\"") + DevTexts::kBadPaymentMethod + "\"");
     row("withdraw unbound") << QByteArray("POST") << "/user/withdraw"
-                            << QByteArray(R"({"amount":20000.0,"paymentMethod":"kpay","note":""})") << "guest" << 400
-                            << "/message" << (QByteArray("\"") + DevTexts::kBindBankFirst + "\"");
-    row("transactions") << QByteArray("GET") << "/user/transactions?limit=50" << QByteArray() << "guest" << 200
-                        << "/data" << QByteArray("[]");
+                            << QByteArray(R"({"amount":20000.0,"paymentMethod":"kpay","note":""})") << "guest"
+                            << 400 << "/message" << (QByteArray("\"") + DevTexts::kBindBankFirst + "\"");
+    row("transactions") << QByteArray("GET") << "/user/transactions?limit=50" << QByteArray() << "guest"
+                        << 200 << "/data" << QByteArray("[]");
     row("bind bank") << QByteArray("POST") << "/user/bind-bank"
                      << QByteArray(R"({"bankName":"wavepay","accountName":" Su Su ","accountNumber":"0977"})")
                      << "guest" << 200 << "/success" << QByteArray("true");
     row("bind unknown bank") << QByteArray("POST") << "/user/bind-bank"
-                             << QByteArray(R"({"bankName":"swift","accountName":"Su","accountNumber":"0977"})")
+                             << QByteArray(
+                                    R"({"bankName":"swift","accountName":"Su","accountNumber":"0977"})")
                              << "guest" << 400 << "/success" << QByteArray("false");
     row("feedback, anonymous") << QByteArray("POST") << "/message"
                                << QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann",)"
                                              R"("contactPhone":"","image":""})")
                                << "none" << 201 << "/success" << QByteArray("true");
-    row("chat with unknown token") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})") << "bogus"
-                                   << 401 << "/success" << QByteArray("false");
+    row("chat with unknown token") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})")
+                                   << "bogus" << 401 << "/success" << QByteArray("false");
     row("chat") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})") << "guest" << 201
                 << "/success" << QByteArray("true");
     row("chat history") << QByteArray("GET") << "/message/my" << QByteArray() << "guest" << 200 << "/data"
@@ -193,7 +206,8 @@ void TestDevserverApi::everyRouteAnswersItsContract()
         headers.append({"Authorization", "Bearer " + token});
     const auto reply = m_server.call(method, path, nullptr, headers, 5000, body);
     QCOMPARE(reply.status, status);
-    QVERIFY2(reply.json.is_object() && reply.json.value("success", json()).is_boolean(), reply.body.constData());
+    QVERIFY2(reply.json.is_object() && reply.json.value("success", json()).is_boolean(),
+             reply.body.constData());
     QVERIFY(reply.contentType.startsWith("application/json"));
     const json::json_pointer at(pointer.toStdString());
     if (expected.isEmpty())
@@ -207,7 +221,8 @@ void TestDevserverApi::healthHeadHasNoBody()
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
     QVERIFY(socket.waitForConnected(2000));
-    socket.write("HEAD /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    socket.write("HEAD /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/health HTTP/1.1\r\nHost: "
+                 "127.0.0.1\r\n\r\n");
     QByteArray got;
     QElapsedTimer t;
     t.start();
@@ -269,7 +284,10 @@ void TestDevserverApi::bindingsAndAvatarsSurviveInLaterRecords()
     // A body never names the account: a userId or username in it changes nothing.
     const auto other = m_server.guest();
     m_server.callAs(other.first, "POST", "/user/bind-bank",
-                    {{"bankName", "cbpay"}, {"accountName", "X"}, {"accountNumber", "1"}, {"userId", user["_id"]},
+                    {{"bankName", "cbpay"},
+                     {"accountName", "X"},
+                     {"accountNumber", "1"},
+                     {"userId", user["_id"]},
                      {"username", user["username"]}});
     JCOMPARE(m_server.callAs(token, "GET", "/auth/me").json["user"]["boundBank"], "kpay");
 }
@@ -281,7 +299,8 @@ void TestDevserverApi::guestBindingKeepsTheTokenAndEnablesLogin()
         return m_server.call("POST", "/auth/login", {{"username", name}, {"password", password}}).status;
     };
     QCOMPARE(login(user["username"].get<std::string>().c_str(), ""), 401); // guests have no password
-    const auto bound = m_server.callAs(token, "POST", "/auth/bind", {{"username", "kyawkyaw"}, {"password", "goldlion8"}});
+    const auto bound =
+        m_server.callAs(token, "POST", "/auth/bind", {{"username", "kyawkyaw"}, {"password", "goldlion8"}});
     QCOMPARE(bound.status, 200);
     const json me = m_server.callAs(token, "GET", "/auth/me").json["user"];
     JCOMPARE(me["isGuest"], false);
@@ -289,8 +308,10 @@ void TestDevserverApi::guestBindingKeepsTheTokenAndEnablesLogin()
     JCOMPARE(me["points"], user["points"]);
     QCOMPARE(login("kyawkyaw", "goldlion8"), 200);
     QCOMPARE(login("kyawkyaw", "goldlion9"), 401);
-    QCOMPARE(m_server.callAs(token, "POST", "/auth/bind", {{"username", "kyawkyaw2"}, {"password", "goldlion8"}}).status,
-             400);
+    QCOMPARE(
+        m_server.callAs(token, "POST", "/auth/bind", {{"username", "kyawkyaw2"}, {"password", "goldlion8"}})
+            .status,
+        400);
 }
 
 void TestDevserverApi::freeSpinsAreDecidedByTheServer()
@@ -347,17 +368,21 @@ void TestDevserverApi::freeSpinsAreDecidedByTheServer()
     QCOMPARE(stray.status, 200);
     JCOMPARE(stray.json["data"]["totalWin"], 0);
     JCOMPARE(stray.json["data"]["freeSpinsRemaining"], 0);
-    QCOMPARE(m_server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), afterPaid + roundWin);
+    QCOMPARE(m_server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(),
+             afterPaid + roundWin);
 }
 
 void TestDevserverApi::depositsStayPendingUntilResolved()
 {
     const auto [token, user] = m_server.guest();
-    const auto deposit = m_server.callAs(token, "POST", "/user/deposit",
-                                         {{"amount", 5000.0}, {"paymentMethod", "wavepay"}, {"note", "Trx: 54321"}});
+    const auto deposit =
+        m_server.callAs(token, "POST", "/user/deposit",
+                        {{"amount", 5000.0}, {"paymentMethod", "wavepay"}, {"note", "Trx: 54321"}});
     QCOMPARE(deposit.status, 200);
     const QString id = QString::fromStdString(deposit.json["transaction"]["_id"].get<std::string>());
-    auto listed = [&] { return m_server.callAs(token, "GET", "/user/transactions?limit=50").json["data"][0]; };
+    auto listed = [&] {
+        return m_server.callAs(token, "GET", "/user/transactions?limit=50").json["data"][0];
+    };
     JCOMPARE(listed()["_id"], id.toStdString());
     JCOMPARE(listed()["type"], "self_deposit");
     JCOMPARE(listed()["status"], "pending");
@@ -383,7 +408,8 @@ void TestDevserverApi::withdrawHoldsTheAmount()
                                     {{"amount", 30000.0}, {"paymentMethod", "kpay"}, {"note", "0944"}});
     QCOMPARE(ok.status, 200);
     JCOMPARE(m_server.callAs(token, "GET", "/auth/me").json["user"]["points"], 70000);
-    QVERIFY(m_server.resolveDeposit(QString::fromStdString(ok.json["transaction"]["_id"].get<std::string>()), false));
+    QVERIFY(m_server.resolveDeposit(QString::fromStdString(ok.json["transaction"]["_id"].get<std::string>()),
+                                    false));
     JCOMPARE(m_server.callAs(token, "GET", "/auth/me").json["user"]["points"], 100000);
 }
 
@@ -414,7 +440,8 @@ void TestDevserverApi::uploadNamesAreRefused()
 void TestDevserverApi::dotSegmentsOnTheWireNeverLeaveTheMediaFolder()
 {
     // A raw request: the client library would have removed the dot segments itself.
-    for (const QByteArray& target : {QByteArray("/api/uploads/../.stamp"), QByteArray("/media/../devserver")}) {
+    for (const QByteArray& target :
+         {QByteArray("/api/uploads/../.stamp"), QByteArray("/media/../devserver")}) {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
         QVERIFY(socket.waitForConnected(2000));
@@ -450,13 +477,14 @@ void TestDevserverApi::forcedRepliesApplyOnce_data()
     QTest::addColumn<QByteArray>("spec");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body"); // empty: the handler's own body
-    QTest::newRow("status and JSON body") << QByteArray(R"({"status":502,"body":{"a":1}})") << 502
-                                          << QByteArray(R"({"a":1})");
-    QTest::newRow("text true") << QByteArray(R"({"status":200,"body":{"success":"true","message":"m"}})") << 200
-                               << QByteArray(R"({"message":"m","success":"true"})");
+    QTest::newRow("status and JSON body")
+        << QByteArray(R"({"status":502,"body":{"a":1}})") << 502 << QByteArray(R"({"a":1})");
+    QTest::newRow("text true") << QByteArray(R"({"status":200,"body":{"success":"true","message":"m"}})")
+                               << 200 << QByteArray(R"({"message":"m","success":"true"})");
     QTest::newRow("non-JSON body") << QByteArray(R"({"status":401,"bodyText":"<html>no</html>"})") << 401
                                    << QByteArray("<html>no</html>");
-    QTest::newRow("status only keeps the handler's body") << QByteArray(R"({"status":403})") << 403 << QByteArray();
+    QTest::newRow("status only keeps the handler's body")
+        << QByteArray(R"({"status":403})") << 403 << QByteArray();
 }
 
 void TestDevserverApi::forcedRepliesApplyOnce()
@@ -485,7 +513,8 @@ void TestDevserverApi::faultsBreakTheExchange_data()
     // The network library resends a request whose connection closed unanswered, so the drop stays on.
     QTest::newRow("dropped connection") << QByteArray(R"({"action":"drop","count":-1})") << 3000 << 0;
     QTest::newRow("never answered") << QByteArray(R"({"action":"hang"})") << 400 << 0;
-    QTest::newRow("trickle outlasts the time-out") << QByteArray(R"({"action":"trickle","intervalMs":100})") << 500 << 0;
+    QTest::newRow("trickle outlasts the time-out")
+        << QByteArray(R"({"action":"trickle","intervalMs":100})") << 500 << 0;
     QTest::newRow("trickle completes") << QByteArray(R"({"action":"trickle","intervalMs":1})") << 4000 << 200;
 }
 
@@ -508,8 +537,8 @@ void TestDevserverApi::faultsBreakTheExchange()
 void TestDevserverApi::requestLogKeepsBodiesButNoSecrets()
 {
     QVERIFY(m_server.clearRequests());
-    const auto reg = m_server.call("POST", "/auth/register", nullptr, {{"Content-Type", "application/json"}}, 5000,
-                                   R"({"username":"logcheck","password":"hunter22","phone":""})");
+    const auto reg = m_server.call("POST", "/auth/register", nullptr, {{"Content-Type", "application/json"}},
+                                   5000, R"({"username":"logcheck","password":"hunter22","phone":""})");
     const QByteArray token = QByteArray::fromStdString(reg.json["token"].get<std::string>());
     m_server.call("POST", "/user/deposit", nullptr,
                   {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}, 5000,
@@ -526,6 +555,25 @@ void TestDevserverApi::requestLogKeepsBodiesButNoSecrets()
     QVERIFY(!everything.contains(token));
     QVERIFY(!everything.contains("hunter22"));
     QVERIFY(m_server.log().contains("POST /api/user/deposit 200"));
+}
+
+void TestDevserverApi::controlsExistOnlyWithTheTestFlag()
+{
+    QProcess demo;
+    demo.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
+               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-data")});
+    QVERIFY(demo.waitForReadyRead(3000));
+    const QByteArray line = demo.readAllStandardOutput();
+    QVERIFY2(line.startsWith("listening on 127.0.0.1:"), line.constData());
+    const QByteArray port = line.mid(line.lastIndexOf(':') + 1).trimmed();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write("POST /__dev/reset HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
+    QVERIFY(socket.waitForReadyRead(2000));
+    QVERIFY(socket.readAll().startsWith("HTTP/1.1 404"));
+    demo.terminate();
+    demo.waitForFinished(2000);
 }
 
 QTEST_GUILESS_MAIN(TestDevserverApi)

@@ -108,7 +108,8 @@ void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("accepted") << QByteArray(R"({"amount":10000.0,"paymentMethod":"kpay","note":"0911"})") << QString();
+    QTest::newRow("accepted") << QByteArray(R"({"amount":10000.0,"paymentMethod":"kpay","note":"0911"})")
+                              << QString();
     QTest::newRow("zero") << QByteArray(R"({"amount":0,"paymentMethod":"kpay","note":"0911"})")
                           << QString::fromUtf8(DevTexts::kEnterAmount);
     QTest::newRow("text amount") << QByteArray(R"({"amount":"20000","paymentMethod":"kpay","note":"0911"})")
@@ -117,8 +118,9 @@ void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount_data()
                                    << QString::fromUtf8(DevTexts::kWithdrawMinimum);
     QTest::newRow("above balance") << QByteArray(R"({"amount":50000.5,"paymentMethod":"kpay","note":"0911"})")
                                    << QString::fromUtf8(DevTexts::kNotEnoughPoints);
-    QTest::newRow("other destination") << QByteArray(R"({"amount":20000,"paymentMethod":"kpay","note":"0999"})")
-                                       << QString::fromUtf8(DevTexts::kWithdrawTargetMismatch);
+    QTest::newRow("other destination")
+        << QByteArray(R"({"amount":20000,"paymentMethod":"kpay","note":"0999"})")
+        << QString::fromUtf8(DevTexts::kWithdrawTargetMismatch);
 }
 
 void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount()
@@ -134,7 +136,8 @@ void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount()
 
     Account unbound;
     unbound.points = 50000;
-    QCOMPARE(QString::fromUtf8(WalletRules::checkWithdraw(json::parse(R"({"amount":20000})"), unbound).value_or("")),
+    QCOMPARE(QString::fromUtf8(
+                 WalletRules::checkWithdraw(json::parse(R"({"amount":20000})"), unbound).value_or("")),
              QString::fromUtf8(DevTexts::kBindBankFirst));
 }
 
@@ -147,7 +150,8 @@ void TestDevserverRules::spinStakeComesFromTheServersOwnRound()
     account.freeSpins = FreeSpinRound{QStringLiteral("savanna_copy1_copy1"), 2, 4000, 0};
     // The client says paid and a huge bet: the server plays its own free spin at the stored bet.
     const json request = {{"betAmount", 40000.0}, {"gameId", "savanna_copy1_copy1"}, {"isFreeSpin", false}};
-    const auto first = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, SlotModel::losingGrid(config));
+    const auto first = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng,
+                                        SlotModel::losingGrid(config));
     QCOMPARE(first.status, 200);
     QCOMPARE(first.body["data"]["freeSpinBetAmount"].get<std::int64_t>(), std::int64_t{4000});
     QCOMPARE(first.body["data"]["freeSpinsRemaining"].get<int>(), 1);
@@ -157,7 +161,8 @@ void TestDevserverRules::spinStakeComesFromTheServersOwnRound()
     Grid winning = SlotModel::losingGrid(config);
     for (int reel = 0; reel < 3; ++reel)
         winning[reel][0] = SlotModel::symbolIndex(config, "lion").value();
-    const auto last = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, winning);
+    const auto last =
+        SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, winning);
     const std::int64_t win = last.body["data"]["totalWin"].get<std::int64_t>();
     QVERIFY(win > 0);
     QCOMPARE(last.body["data"]["freeSpinsRemaining"].get<int>(), 0);
@@ -174,7 +179,8 @@ void TestDevserverRules::strayFreeSpinFlagGetsAQuietLosingSpin()
     Account account;
     account.points = 500;
     const json request = {{"betAmount", 80.0}, {"gameId", "buffalo_copy1_copy1"}, {"isFreeSpin", true}};
-    const auto reply = SpinEngine::play(account, QStringLiteral("buffalo_copy1_copy1"), config, request, rng, std::nullopt);
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("buffalo_copy1_copy1"), config, request, rng, std::nullopt);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body["data"]["totalWin"].get<int>(), 0);
     QCOMPARE(reply.body["data"]["wins"].size(), std::size_t{0});
@@ -204,8 +210,10 @@ void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets()
     SlotModel::Rng rng(3);
     Account account;
     account.points = 5000;
-    const json request = json::parse("{\"betAmount\":" + bet.toStdString() + R"(,"gameId":"g","isFreeSpin":false})");
-    const auto reply = SpinEngine::play(account, QStringLiteral("g"), config, request, rng, SlotModel::losingGrid(config));
+    const json request =
+        json::parse("{\"betAmount\":" + bet.toStdString() + R"(,"gameId":"g","isFreeSpin":false})");
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("g"), config, request, rng, SlotModel::losingGrid(config));
     QCOMPARE(reply.status, status);
     if (status == 200)
         QCOMPARE(account.points, 5000.0 - request["betAmount"].get<double>());

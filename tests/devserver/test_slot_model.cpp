@@ -75,7 +75,8 @@ void TestSlotModel::waysCountFromTheLeftWithWildsSubstituting()
                                             {"lion", "wild", "J", "Q", "J"},
                                             {"A", "10", "K", "J", "10"},
                                             {"Q", "J", "10", "A", "K"}});
-    const SpinOutcome outcome = SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), 800, false);
+    const SpinOutcome outcome =
+        SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), 800, false);
     const auto lion = std::find_if(outcome.wins.begin(), outcome.wins.end(),
                                    [&](const SpinWinLine& w) { return w.symbol == sym(config, "lion"); });
     QVERIFY(lion != outcome.wins.end());
@@ -138,7 +139,8 @@ void TestSlotModel::scattersPayAnywhereAndAward()
     Grid grid = SlotModel::losingGrid(config);
     for (int reel = 0; reel < scatters; ++reel)
         grid[reel][reel % config.rows] = sym(config, "scatter");
-    const SpinOutcome outcome = SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), 400, freeSpin);
+    const SpinOutcome outcome =
+        SlotModel::evaluate(config, grid, SlotModel::unitMultipliers(config), 400, freeSpin);
     QCOMPARE(outcome.scatterCount, scatters);
     QCOMPARE(outcome.awardedFreeSpins, award);
     QCOMPARE(outcome.totalWin, std::int64_t{400} * payMultiple);
@@ -172,7 +174,8 @@ void TestSlotModel::returnToPlayerLiesBetween94And97Percent()
     // standard error is about half a percentage point around the model's 95.3 %.
     const RtpReport report = SlotModel::simulate(SlotModel::standardConfig(), 1'000'000, 20240501);
     qInfo("RTP %.4f, a free-spin round every %.1f spins, a big win every %.1f spins", report.rtp(),
-          double(report.paidSpins) / double(report.freeRounds), double(report.paidSpins) / double(report.bigWins));
+          double(report.paidSpins) / double(report.freeRounds),
+          double(report.paidSpins) / double(report.bigWins));
     QVERIFY2(report.rtp() >= 0.94 && report.rtp() <= 0.97, qPrintable(QString::number(report.rtp())));
     // A newcomer sees the features within minutes of play.
     QVERIFY(report.paidSpins / report.freeRounds <= 100);

@@ -24,8 +24,8 @@ bool DevServerFixture::start(const QStringList& extraArguments)
     m_dataDir = std::make_unique<QTemporaryDir>();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
-    m_process->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--test"),
-                                        QStringLiteral("--data"), m_dataDir->path(),
+    m_process->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                        QStringLiteral("--test"), QStringLiteral("--data"), m_dataDir->path(),
                                         QStringLiteral("--hash-iterations"), QStringLiteral("1000")} +
                             extraArguments);
     m_process->start();
@@ -47,7 +47,8 @@ bool DevServerFixture::start(const QStringList& extraArguments)
             return true;
         }
     }
-    m_error = QStringLiteral("devserver printed no port: ") + QString::fromUtf8(out + m_process->readAllStandardError());
+    m_error = QStringLiteral("devserver printed no port: ") +
+              QString::fromUtf8(out + m_process->readAllStandardError());
     stop();
     return false;
 }
@@ -86,11 +87,12 @@ QString DevServerFixture::baseUrl() const
 }
 
 DevServerFixture::Reply DevServerFixture::call(const QByteArray& method, const QString& path,
-                                               const nlohmann::json& body, const Headers& headers, int timeoutMs,
-                                               const QByteArray& rawBody)
+                                               const nlohmann::json& body, const Headers& headers,
+                                               int timeoutMs, const QByteArray& rawBody)
 {
-    const bool fromRoot = path.startsWith(QLatin1String("/api")) || path.startsWith(QLatin1String("/media")) ||
-                          path.startsWith(QLatin1String("/sounds")) || path.startsWith(QLatin1String("/__dev"));
+    const bool fromRoot =
+        path.startsWith(QLatin1String("/api")) || path.startsWith(QLatin1String("/media")) ||
+        path.startsWith(QLatin1String("/sounds")) || path.startsWith(QLatin1String("/__dev"));
     QNetworkRequest request(QUrl((fromRoot ? siteUrl() : baseUrl()) + path));
     QByteArray payload = rawBody;
     if (payload.isEmpty() && !body.is_null()) {
@@ -116,7 +118,8 @@ DevServerFixture::Reply DevServerFixture::call(const QByteArray& method, const Q
 
     Reply result;
     if (timedOut) {
-        result.error = QStringLiteral("timed out after ") + QString::number(timeoutMs) + QStringLiteral(" ms");
+        result.error =
+            QStringLiteral("timed out after ") + QString::number(timeoutMs) + QStringLiteral(" ms");
         reply->deleteLater();
         return result;
     }
@@ -139,7 +142,8 @@ DevServerFixture::Reply DevServerFixture::callAs(const QByteArray& token, const 
 std::pair<QByteArray, nlohmann::json> DevServerFixture::guest()
 {
     const Reply reply = call("POST", QStringLiteral("/auth/guest-login"));
-    if (reply.status != 200 || !reply.json.is_object() || !reply.json.value("token", nlohmann::json()).is_string())
+    if (reply.status != 200 || !reply.json.is_object() ||
+        !reply.json.value("token", nlohmann::json()).is_string())
         return {};
     return {QByteArray::fromStdString(reply.json["token"].get<std::string>()), reply.json["user"]};
 }
@@ -195,7 +199,8 @@ bool DevServerFixture::reset()
 nlohmann::json DevServerFixture::requests()
 {
     const Reply reply = call("GET", QStringLiteral("/__dev/requests"));
-    return reply.json.is_object() ? reply.json.value("data", nlohmann::json::array()) : nlohmann::json::array();
+    return reply.json.is_object() ? reply.json.value("data", nlohmann::json::array())
+                                  : nlohmann::json::array();
 }
 
 bool DevServerFixture::clearRequests()

@@ -22,11 +22,11 @@
 class DevServerFixture final {
 public:
     struct Reply {
-        int status = 0;        // 0: no complete HTTP reply in time (dropped, refused, timed out)
+        int status = 0; // 0: no complete HTTP reply in time (dropped, refused, timed out)
         QByteArray body;
-        nlohmann::json json;   // the parsed body; discarded when it is not JSON
+        nlohmann::json json; // the parsed body; discarded when it is not JSON
         QByteArray contentType;
-        QString error;         // transport error text, if any
+        QString error; // transport error text, if any
     };
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
