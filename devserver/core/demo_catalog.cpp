@@ -6,27 +6,27 @@ using nlohmann::json;
 
 namespace {
 
-struct RoomSpec {
+struct RoomLayout {
     int machines;
 };
 
-struct GameSpec {
+struct GameLayout {
     const char* theme;
     bool hot;
     bool isNew;
     bool enabled;
-    std::vector<RoomSpec> rooms;
+    std::vector<RoomLayout> rooms;
 };
 
-const std::vector<GameSpec>& gameSpecs()
+const std::vector<GameLayout>& gameLayouts()
 {
-    static const std::vector<GameSpec> specs = {
+    static const std::vector<GameLayout> layouts = {
         {"savanna", true, false, true, {{6}, {4}}},
         {"buffalo", false, true, true, {{8}}},
         {"antelope", true, true, true, {{5}, {9}}},
         {"eagle", false, false, false, {{4}}},
     };
-    return specs;
+    return layouts;
 }
 
 std::string s(const QString& text)
@@ -67,7 +67,7 @@ QString callOf(const QString& symbol)
 
 DemoCatalog::DemoCatalog()
 {
-    for (const GameSpec& game : gameSpecs()) {
+    for (const GameLayout& game : gameLayouts()) {
         const QString top = QString::fromLatin1(game.theme);
         m_entries.push_back({top, top, 0, game.enabled});
         m_configs[top] = SlotModel::standardConfig(5, 4);
@@ -250,12 +250,12 @@ json DemoCatalog::assetsData(const QString& base, const std::function<bool(const
                              bool withFont) const
 {
     json games = json::array();
-    for (const GameSpec& spec : gameSpecs()) {
-        const QString top = QString::fromLatin1(spec.theme);
+    for (const GameLayout& layout : gameLayouts()) {
+        const QString top = QString::fromLatin1(layout.theme);
         json game = gameEntry(top, base, withFont);
-        game["isHot"] = spec.hot;
-        game["isNew"] = spec.isNew;
-        if (!spec.enabled)
+        game["isHot"] = layout.hot;
+        game["isNew"] = layout.isNew;
+        if (!layout.enabled)
             game["isDisabled"] = true;
         games.push_back(game);
         for (const Entry& e : m_entries) {

@@ -1,18 +1,18 @@
 #include "core/fault_plan.h"
 
-std::optional<std::pair<QString, Fault>> FaultPlan::parse(const nlohmann::json& spec, QString* error)
+std::optional<std::pair<QString, Fault>> FaultPlan::parse(const nlohmann::json& request, QString* error)
 {
     auto fail = [&](const char* why) {
         if (error)
             *error = QString::fromLatin1(why);
         return std::nullopt;
     };
-    if (!spec.is_object() || !spec.contains("path") || !spec["path"].is_string())
+    if (!request.is_object() || !request.contains("path") || !request["path"].is_string())
         return fail("path required");
-    const QString method = QString::fromStdString(spec.value("method", std::string("*"))).toUpper();
-    const QString path = QString::fromStdString(spec["path"].get<std::string>());
+    const QString method = QString::fromStdString(request.value("method", std::string("*"))).toUpper();
+    const QString path = QString::fromStdString(request["path"].get<std::string>());
     Fault fault;
-    const std::string action = spec.value("action", std::string("reply"));
+    const std::string action = request.value("action", std::string("reply"));
     if (action == "reply")
         fault.action = Fault::Action::Reply;
     else if (action == "drop")
@@ -23,25 +23,25 @@ std::optional<std::pair<QString, Fault>> FaultPlan::parse(const nlohmann::json& 
         fault.action = Fault::Action::Trickle;
     else
         return fail("unknown action");
-    if (spec.contains("status")) {
-        if (!spec["status"].is_number_integer() || spec["status"].get<int>() < 100 ||
-            spec["status"].get<int>() > 599)
+    if (request.contains("status")) {
+        if (!request["status"].is_number_integer() || request["status"].get<int>() < 100 ||
+            request["status"].get<int>() > 599)
             return fail("status must be an integer from 100 to 599");
-        fault.status = spec["status"].get<int>();
+        fault.status = request["status"].get<int>();
     }
-    if (spec.contains("bodyText")) {
-        if (!spec["bodyText"].is_string())
+    if (request.contains("bodyText")) {
+        if (!request["bodyText"].is_string())
             return fail("bodyText must be a text");
-        fault.body = QByteArray::fromStdString(spec["bodyText"].get<std::string>());
+        fault.body = QByteArray::fromStdString(request["bodyText"].get<std::string>());
         fault.contentType = "text/html; charset=utf-8";
-    } else if (spec.contains("body")) {
-        fault.body = QByteArray::fromStdString(spec["body"].dump());
+    } else if (request.contains("body")) {
+        fault.body = QByteArray::fromStdString(request["body"].dump());
     }
-    if (spec.contains("contentType") && spec["contentType"].is_string())
-        fault.contentType = QByteArray::fromStdString(spec["contentType"].get<std::string>());
-    fault.delayMs = std::max(0, spec.value("delayMs", 0));
-    fault.trickleIntervalMs = std::max(1, spec.value("intervalMs", 250));
-    fault.remaining = spec.value("count", 1);
+    if (request.contains("contentType") && request["contentType"].is_string())
+        fault.contentType = QByteArray::fromStdString(request["contentType"].get<std::string>());
+    fault.delayMs = std::max(0, request.value("delayMs", 0));
+    fault.trickleIntervalMs = std::max(1, request.value("intervalMs", 250));
+    fault.remaining = request.value("count", 1);
     if (fault.remaining == 0 || fault.remaining < -1)
         return fail("count must be positive or -1");
     return std::make_pair(method + QLatin1Char(' ') + path, fault);

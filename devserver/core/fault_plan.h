@@ -25,7 +25,7 @@ class FaultPlan final {
 public:
     // Parses a control body: {"method", "path", "action", "status", "body" | "bodyText",
     // "contentType", "delayMs", "intervalMs", "count"}; the key is "METHOD /path" ("*" for any method).
-    static std::optional<std::pair<QString, Fault>> parse(const nlohmann::json& spec, QString* error);
+    static std::optional<std::pair<QString, Fault>> parse(const nlohmann::json& request, QString* error);
 
     void add(const QString& key, const Fault& fault);
     std::optional<Fault> take(const QByteArray& method, const QString& path);

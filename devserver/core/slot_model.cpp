@@ -5,7 +5,7 @@
 
 namespace {
 
-struct SymbolSpec {
+struct SymbolRow {
     const char* name;
     SymbolKind kind;
     std::array<int, 8> pays;
@@ -14,7 +14,7 @@ struct SymbolSpec {
 };
 
 // Pays per way in units of bet / 80, for 3, 4 and 5 (and more) matching reels.
-constexpr SymbolSpec kSymbols[] = {
+constexpr SymbolRow kSymbols[] = {
     {"lion", SymbolKind::Normal, {0, 0, 0, 50, 120, 400, 400, 400}, 5, 5},
     {"buffalo", SymbolKind::Normal, {0, 0, 0, 36, 90, 300, 300, 300}, 6, 6},
     {"antelope", SymbolKind::Normal, {0, 0, 0, 28, 60, 200, 200, 200}, 7, 7},
@@ -57,17 +57,17 @@ SlotConfig SlotModel::standardConfig(int reels, int rows)
     SlotConfig config;
     config.reels = std::max(1, reels);
     config.rows = std::max(1, rows);
-    for (const SymbolSpec& spec : kSymbols) {
+    for (const SymbolRow& row : kSymbols) {
         SymbolDef def;
-        def.name = spec.name;
-        def.kind = spec.kind;
-        def.pays = spec.pays;
+        def.name = row.name;
+        def.kind = row.kind;
+        def.pays = row.pays;
         for (int reel = 0; reel < config.reels; ++reel) {
             // Wilds stand only on the inner reels, so no way is ever made of wilds alone.
             const bool wildReel = reel > 0 && reel < config.reels - 1;
-            const bool blocked = spec.kind == SymbolKind::Wild && !wildReel;
-            def.baseWeights.push_back(blocked ? 0 : spec.baseWeight);
-            def.freeWeights.push_back(blocked ? 0 : spec.freeWeight);
+            const bool blocked = row.kind == SymbolKind::Wild && !wildReel;
+            def.baseWeights.push_back(blocked ? 0 : row.baseWeight);
+            def.freeWeights.push_back(blocked ? 0 : row.freeWeight);
         }
         config.symbols.push_back(def);
     }

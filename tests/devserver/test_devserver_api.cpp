@@ -474,7 +474,7 @@ void TestDevserverApi::mediaAndHallSoundsAreServed()
 
 void TestDevserverApi::forcedRepliesApplyOnce_data()
 {
-    QTest::addColumn<QByteArray>("spec");
+    QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body"); // empty: the handler's own body
     QTest::newRow("status and JSON body")
@@ -489,11 +489,11 @@ void TestDevserverApi::forcedRepliesApplyOnce_data()
 
 void TestDevserverApi::forcedRepliesApplyOnce()
 {
-    QFETCH(QByteArray, spec);
+    QFETCH(QByteArray, fault);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     const QByteArray token = m_server.guest().first;
-    QVERIFY(m_server.forceReply("GET", "/api/auth/me", json::parse(spec.toStdString())));
+    QVERIFY(m_server.forceReply("GET", "/api/auth/me", json::parse(fault.toStdString())));
     const auto forced = m_server.callAs(token, "GET", "/auth/me");
     QCOMPARE(forced.status, status);
     if (body.isEmpty())
@@ -505,7 +505,7 @@ void TestDevserverApi::forcedRepliesApplyOnce()
 
 void TestDevserverApi::faultsBreakTheExchange_data()
 {
-    QTest::addColumn<QByteArray>("spec");
+    QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<int>("status");
     QTest::newRow("delay past the time-out") << QByteArray(R"({"delayMs":1500})") << 300 << 0;
@@ -520,10 +520,10 @@ void TestDevserverApi::faultsBreakTheExchange_data()
 
 void TestDevserverApi::faultsBreakTheExchange()
 {
-    QFETCH(QByteArray, spec);
+    QFETCH(QByteArray, fault);
     QFETCH(int, timeoutMs);
     QFETCH(int, status);
-    QVERIFY(m_server.forceReply("GET", "/api/health", json::parse(spec.toStdString())));
+    QVERIFY(m_server.forceReply("GET", "/api/health", json::parse(fault.toStdString())));
     const auto reply = m_server.call("GET", "/health", nullptr, {}, timeoutMs);
     QCOMPARE(reply.status, status);
     if (status == 200)

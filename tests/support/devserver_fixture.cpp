@@ -154,11 +154,11 @@ bool DevServerFixture::control(const char* action, const nlohmann::json& body)
     return reply.status == 200;
 }
 
-bool DevServerFixture::forceReply(const QByteArray& method, const QString& path, nlohmann::json spec)
+bool DevServerFixture::forceReply(const QByteArray& method, const QString& path, nlohmann::json fault)
 {
-    spec["method"] = method.toStdString();
-    spec["path"] = path.toStdString();
-    return control("fault", spec);
+    fault["method"] = method.toStdString();
+    fault["path"] = path.toStdString();
+    return control("fault", fault);
 }
 
 bool DevServerFixture::clearFaults()

@@ -58,11 +58,11 @@ public:
     std::pair<QByteArray, nlohmann::json> guest();
 
     // Test controls (POST /__dev/...). Each gives true when the server accepted it.
-    // spec: {"status", "body" | "bodyText", "contentType", "action": "reply"|"drop"|"hang"|"trickle",
+    // fault: {"status", "body" | "bodyText", "contentType", "action": "reply"|"drop"|"hang"|"trickle",
     //        "delayMs", "intervalMs", "count" (-1: until clearFaults)}. Qt's network stack resends a
     //        request whose connection closed unanswered, so a drop meant for one request needs
     //        "count": -1 (then clearFaults) to be seen by the caller.
-    bool forceReply(const QByteArray& method, const QString& path, nlohmann::json spec);
+    bool forceReply(const QByteArray& method, const QString& path, nlohmann::json fault);
     bool clearFaults();
     bool forceGrid(const nlohmann::json& grid, const QString& gameId = QStringLiteral("*"));
     bool resolveDeposit(const QString& transactionId, bool approve);
