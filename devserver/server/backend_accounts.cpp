@@ -12,10 +12,6 @@ using nlohmann::json;
 namespace {
 constexpr double kStartingPoints = 100000;
 
-json unauthorized()
-{
-    return {{"success", false}, {"message", DevTexts::kSessionExpired}};
-}
 } // namespace
 
 void Backend::pickAvatar(Account& account)
@@ -84,7 +80,7 @@ ApiReply Backend::me(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     return ApiReply::json(200, {{"success", true}, {"user", userJson(*account)}});
 }
 
@@ -92,7 +88,7 @@ ApiReply Backend::forfeit(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     SpinEngine::forfeit(*account);
     return ApiReply::json(200, {{"success", true}, {"data", json::object()}});
 }
@@ -101,7 +97,7 @@ ApiReply Backend::bind(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     if (!account->isGuest)
         return ApiReply::failure(400, DevTexts::kAlreadyBound);
     const json body = bodyOf(request);

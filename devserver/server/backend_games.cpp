@@ -11,10 +11,6 @@
 using nlohmann::json;
 
 namespace {
-json unauthorized()
-{
-    return {{"success", false}, {"message", DevTexts::kSessionExpired}};
-}
 
 json done()
 {
@@ -35,7 +31,7 @@ ApiReply Backend::occupy(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     const QString gameId = WalletRules::text(bodyOf(request), "gameId");
     const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
     if (!entry || entry->level != 2)
@@ -49,7 +45,7 @@ ApiReply Backend::heartbeat(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     m_seats.heartbeat(WalletRules::text(bodyOf(request), "gameId"), account->id, now());
     return ApiReply::json(200, done());
 }
@@ -58,7 +54,7 @@ ApiReply Backend::leave(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     m_seats.leave(WalletRules::text(bodyOf(request), "gameId"), account->id);
     return ApiReply::json(200, done());
 }
@@ -67,7 +63,7 @@ ApiReply Backend::spin(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (!body.is_object())
         return ApiReply::failure(400, DevTexts::kInvalidRequest);

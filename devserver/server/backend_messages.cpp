@@ -9,11 +9,6 @@ namespace {
 constexpr int kMaxText = 2000;
 constexpr std::int64_t kReplyDelayMs = 3000;
 
-json unauthorized()
-{
-    return {{"success", false}, {"message", DevTexts::kSessionExpired}};
-}
-
 // The support desk's automatic first answer, chosen by what the message is about.
 const char* answerFor(const QString& message)
 {
@@ -44,7 +39,7 @@ ApiReply Backend::postMessage(const ApiRequest& request)
     if (request.authorization) {
         Account* account = caller(request);
         if (!account)
-            return ApiReply::json(401, unauthorized());
+            return ApiReply::failure(401, DevTexts::kSessionExpired);
         if (message.isEmpty())
             return ApiReply::failure(400, DevTexts::kInvalidRequest);
         ChatItem item;
@@ -74,7 +69,7 @@ ApiReply Backend::myMessages(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     json list = json::array();
     for (auto it = account->chat.rbegin(); it != account->chat.rend(); ++it) {
         list.push_back({{"_id", it->id.toStdString()},
@@ -90,7 +85,7 @@ ApiReply Backend::mail(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     json list = json::array();
     for (const MailItem& item : account->mail) {
         list.push_back({{"title", item.title.toStdString()},

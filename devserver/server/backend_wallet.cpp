@@ -6,10 +6,6 @@
 using nlohmann::json;
 
 namespace {
-json unauthorized()
-{
-    return {{"success", false}, {"message", DevTexts::kSessionExpired}};
-}
 
 json transactionJson(const Transaction& tx)
 {
@@ -42,7 +38,7 @@ ApiReply Backend::deposit(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkDeposit(body, m_catalog.paymentProviders()))
         return ApiReply::failure(400, *refusal);
@@ -59,7 +55,7 @@ ApiReply Backend::withdraw(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkWithdraw(body, *account))
         return ApiReply::failure(400, *refusal);
@@ -78,7 +74,7 @@ ApiReply Backend::transactions(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     bool ok = false;
     int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
     if (!ok || limit <= 0 || limit > 50)
@@ -94,7 +90,7 @@ ApiReply Backend::bindBank(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::json(401, unauthorized());
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkBindBank(body, m_catalog.withdrawMethods()))
         return ApiReply::failure(400, *refusal);
