@@ -1,0 +1,251 @@
+#include "server/backend.h"
+
+#include "core/devserver_texts.h"
+#include "core/media_names.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+using nlohmann::json;
+
+namespace {
+constexpr const char* kStateFile = "state.json";
+constexpr const char* kControlPrefix = "/__dev/";
+} // namespace
+
+ApiReply ApiReply::json(int status, const nlohmann::json& body)
+{
+    ApiReply reply;
+    reply.status = status;
+    reply.body =
+        QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return reply;
+}
+
+ApiReply ApiReply::failure(int status, const char* message)
+{
+    return json(status, {{"success", false}, {"message", message}});
+}
+
+Backend::Backend(const ServerOptions& options)
+    : m_options(options), m_accounts(options.hashIterations),
+      m_rng(options.seed ? *options.seed : QRandomGenerator::system()->generate64())
+{
+    addRoute("POST", "/api/auth/login", &Backend::login);
+    addRoute("POST", "/api/auth/register", &Backend::registerUser);
+    addRoute("POST", "/api/auth/guest-login", &Backend::guestLogin);
+    addRoute("GET", "/api/auth/me", &Backend::me);
+    addRoute("POST", "/api/user/forfeit-freespins", &Backend::forfeit);
+    addRoute("POST", "/api/auth/bind", &Backend::bind);
+    addRoute("GET", "/api/game/assets", &Backend::assets);
+    addRoute("POST", "/api/game/seat/occupy", &Backend::occupy);
+    addRoute("POST", "/api/game/seat/heartbeat", &Backend::heartbeat);
+    addRoute("POST", "/api/game/seat/leave", &Backend::leave);
+    addRoute("POST", "/api/game/spin", &Backend::spin);
+    addRoute("POST", "/api/user/deposit", &Backend::deposit);
+    addRoute("POST", "/api/user/withdraw", &Backend::withdraw);
+    addRoute("GET", "/api/user/transactions", &Backend::transactions);
+    addRoute("POST", "/api/user/bind-bank", &Backend::bindBank);
+    addRoute("POST", "/api/message", &Backend::postMessage);
+    addRoute("GET", "/api/message/my", &Backend::myMessages);
+    addRoute("GET", "/api/user/messages", &Backend::mail);
+    addRoute("GET", "/api/health", &Backend::health);
+    addRoute("HEAD", "/api/health", &Backend::health);
+    seedDemoSeats();
+}
+
+void Backend::addRoute(const char* method, const char* path, Handler handler)
+{
+    m_routes[QString::fromLatin1(path)][QByteArray(method)] = handler;
+}
+
+void Backend::setSiteBase(const QString& siteBase)
+{
+    m_siteBase = siteBase;
+}
+
+QString Backend::mediaBase() const
+{
+    return m_siteBase + QStringLiteral("/media");
+}
+
+std::int64_t Backend::now() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void Backend::seedDemoSeats()
+{
+    for (const QString& machine : m_catalog.demoSeatedMachines())
+        m_seats.setForced(machine, true);
+}
+
+bool Backend::isControlPath(const QString& path) const
+{
+    return path.startsWith(QLatin1String(kControlPrefix));
+}
+
+json Backend::bodyOf(const ApiRequest& request)
+{
+    if (request.body.trimmed().isEmpty())
+        return json::object();
+    json body = json::parse(request.body.toStdString(), nullptr, false);
+    return body.is_discarded() ? json() : body;
+}
+
+Account* Backend::caller(const ApiRequest& request)
+{
+    if (!request.authorization)
+        return nullptr;
+    const auto token = AccountStore::bearerToken(*request.authorization);
+    return token ? m_accounts.byToken(*token) : nullptr;
+}
+
+RequestJournal::AuthKind Backend::authKind(const ApiRequest& request)
+{
+    if (!request.authorization)
+        return RequestJournal::AuthKind::Absent;
+    if (request.authorization->trimmed() == "Bearer null")
+        return RequestJournal::AuthKind::BearerNull;
+    return caller(request) ? RequestJournal::AuthKind::Valid : RequestJournal::AuthKind::Invalid;
+}
+
+json Backend::userJson(const Account& account) const
+{
+    return userRecord(account, mediaBase());
+}
+
+void Backend::settleDue()
+{
+    const std::int64_t t = now();
+    for (Account* account : m_accounts.all()) {
+        for (Transaction& tx : account->transactions) {
+            if (tx.status != QLatin1String("pending") || tx.resolveAtMs <= 0 || tx.resolveAtMs > t)
+                continue;
+            if (tx.type == QLatin1String("self_deposit")) {
+                tx.status = QStringLiteral("approved");
+                account->points += tx.amount;
+                account->totalDeposit += tx.amount;
+            } else {
+                tx.status = QStringLiteral("completed");
+                account->totalWithdraw += tx.amount;
+            }
+        }
+        for (ChatItem& item : account->chat) {
+            if (item.replyAtMs > 0 && item.replyAtMs <= t) {
+                item.reply = item.pendingReply;
+                item.updatedAtMs = item.replyAtMs;
+                item.replyAtMs = 0;
+                item.pendingReply.clear();
+            }
+        }
+    }
+}
+
+void Backend::load()
+{
+    if (m_options.dataDir.isEmpty())
+        return;
+    QFile file(QDir(m_options.dataDir).filePath(QString::fromLatin1(kStateFile)));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const json state = json::parse(file.readAll().toStdString(), nullptr, false);
+    if (state.is_discarded() || !state.is_object())
+        return;
+    m_accounts.fromJson(state.value("store", json::object()));
+    m_feedback = state.value("feedback", json::array());
+}
+
+void Backend::save()
+{
+    if (m_options.dataDir.isEmpty())
+        return;
+    QDir().mkpath(m_options.dataDir);
+    QSaveFile file(QDir(m_options.dataDir).filePath(QString::fromLatin1(kStateFile)));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const json state = {{"store", m_accounts.toJson()}, {"feedback", m_feedback}};
+    file.write(QByteArray::fromStdString(state.dump(1, ' ', false, json::error_handler_t::replace)));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.commit();
+}
+
+ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head)
+{
+    if (MediaNames::isRefused(encodedRest, allowSubfolders))
+        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+    const QString path = MediaNames::resolve(root, encodedRest, allowSubfolders);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return ApiReply::failure(404, DevTexts::kNotFound);
+    ApiReply reply;
+    reply.contentType = MediaNames::contentType(path);
+    reply.cacheControl = "public, max-age=3600";
+    if (head)
+        reply.headLength = file.size();
+    else
+        reply.body = file.readAll();
+    return reply;
+}
+
+ApiReply Backend::handle(const ApiRequest& request)
+{
+    settleDue();
+    const QString& path = request.path;
+    const bool head = request.method == "HEAD";
+    const bool read = request.method == "GET" || head;
+
+    if (isControlPath(path)) {
+        if (!m_options.testMode)
+            return ApiReply::failure(404, DevTexts::kNotFound);
+        if (!request.fromLoopback)
+            return ApiReply::failure(403, DevTexts::kInvalidRequest);
+        ApiReply reply = control(request);
+        save();
+        return reply;
+    }
+
+    struct Root {
+        const char* prefix;
+        QString folder;
+        bool subfolders;
+    };
+    const QDir media(m_options.mediaDir);
+    const Root roots[] = {
+        {"/api/uploads/", media.filePath(QStringLiteral("uploads")), false},
+        {"/media/", m_options.mediaDir, true},
+        {"/sounds/", media.filePath(QStringLiteral("sounds")), false},
+    };
+    for (const Root& root : roots) {
+        const QByteArray prefix(root.prefix);
+        if (!request.encodedPath.startsWith(prefix))
+            continue;
+        if (!read)
+            return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+        return file(root.folder, request.encodedPath.mid(prefix.size()), root.subfolders, head);
+    }
+
+    const auto route = m_routes.find(path);
+    if (route == m_routes.end())
+        return ApiReply::failure(404, DevTexts::kNotFound);
+    const auto handler = route->second.find(request.method);
+    if (handler == route->second.end())
+        return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+    ApiReply reply = (this->*(handler->second))(request);
+    if (!read)
+        save();
+    return reply;
+}
+
+ApiReply Backend::health(const ApiRequest& request)
+{
+    if (request.method == "HEAD") {
+        ApiReply reply;
+        return reply;
+    }
+    return ApiReply::json(200, {{"success", true}});
+}

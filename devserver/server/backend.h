@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/account_store.h"
+#include "core/demo_catalog.h"
+#include "core/fault_plan.h"
+#include "core/request_journal.h"
+#include "core/seat_table.h"
+#include "core/slot_model.h"
+#include "server/server_options.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+struct ApiRequest {
+    QByteArray method;      // "GET", "POST", "HEAD", ...
+    QByteArray encodedPath; // as sent, percent-encoding kept
+    QString path;           // encodedPath decoded, for routing and logs
+    QUrlQuery query;
+    std::optional<QByteArray> authorization;
+    QByteArray body;
+    bool fromLoopback = true;
+};
+
+struct ApiReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray cacheControl = "no-store";
+    qint64 headLength = -1; // HEAD replies: the length of the body left out, when not body.size()
+
+    static ApiReply json(int status, const nlohmann::json& body);
+    static ApiReply failure(int status, const char* message);
+};
+
+// Everything the backend decides, behind one entry point: accounts, wallet, seats, spins,
+// messages, media and the test controls. Transport concerns (sockets, delays, faults on the
+// wire, the request log) belong to DevServer.
+class Backend final {
+public:
+    explicit Backend(const ServerOptions& options);
+
+    void setSiteBase(const QString& siteBase); // "http://127.0.0.1:PORT"
+    ApiReply handle(const ApiRequest& request);
+
+    bool isControlPath(const QString& path) const;
+    FaultPlan& faults() { return m_faults; }
+    RequestJournal& journal() { return m_journal; }
+    RequestJournal::AuthKind authKind(const ApiRequest& request);
+
+    // Loads the saved state when a data folder is set.
+    void load();
+
+private:
+    using Handler = ApiReply (Backend::*)(const ApiRequest&);
+    void addRoute(const char* method, const char* path, Handler handler);
+
+    Account* caller(const ApiRequest& request);
+    static nlohmann::json bodyOf(const ApiRequest& request);
+    nlohmann::json userJson(const Account& account) const;
+    nlohmann::json authReply(Account& account);
+    std::int64_t now() const;
+    void settleDue();
+    void save();
+    void seedDemoSeats();
+    QString mediaBase() const;
+    void giveWelcomeMail(Account& account);
+    void pickAvatar(Account& account);
+    Transaction pendingTransaction(const QString& type, double amount, const QString& method,
+                                   const QString& note);
+
+    // Accounts
+    ApiReply login(const ApiRequest& request);
+    ApiReply registerUser(const ApiRequest& request);
+    ApiReply guestLogin(const ApiRequest& request);
+    ApiReply me(const ApiRequest& request);
+    ApiReply forfeit(const ApiRequest& request);
+    ApiReply bind(const ApiRequest& request);
+    // Games and seats
+    ApiReply assets(const ApiRequest& request);
+    ApiReply occupy(const ApiRequest& request);
+    ApiReply heartbeat(const ApiRequest& request);
+    ApiReply leave(const ApiRequest& request);
+    ApiReply spin(const ApiRequest& request);
+    // Wallet
+    ApiReply deposit(const ApiRequest& request);
+    ApiReply withdraw(const ApiRequest& request);
+    ApiReply transactions(const ApiRequest& request);
+    ApiReply bindBank(const ApiRequest& request);
+    // Messages
+    ApiReply postMessage(const ApiRequest& request);
+    ApiReply myMessages(const ApiRequest& request);
+    ApiReply mail(const ApiRequest& request);
+    // Health and files
+    ApiReply health(const ApiRequest& request);
+    ApiReply file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head);
+    // Test controls
+    ApiReply control(const ApiRequest& request);
+    ApiReply controlAction(const QString& action, const nlohmann::json& body);
+    Account* controlAccount(const nlohmann::json& body);
+
+    ServerOptions m_options;
+    QString m_siteBase;
+    AccountStore m_accounts;
+    SeatTable m_seats;
+    DemoCatalog m_catalog;
+    FaultPlan m_faults;
+    RequestJournal m_journal;
+    SlotModel::Rng m_rng;
+    std::map<QString, Grid> m_forcedGrids; // game id ("*": any) -> grid of the next spin
+    nlohmann::json m_feedback = nlohmann::json::array();
+    std::map<QString, std::map<QByteArray, Handler>> m_routes;
+};

@@ -1,0 +1,169 @@
+#include "server/backend.h"
+
+#include "core/devserver_texts.h"
+#include "core/spin_engine.h"
+#include "core/wallet_rules.h"
+
+using nlohmann::json;
+
+namespace {
+ApiReply ok(json extra = json::object())
+{
+    extra["success"] = true;
+    return ApiReply::json(200, extra);
+}
+
+ApiReply refused(const QString& why)
+{
+    return ApiReply::json(400, {{"success", false}, {"message", why.toStdString()}});
+}
+} // namespace
+
+Account* Backend::controlAccount(const json& body)
+{
+    if (body.contains("token") && body["token"].is_string())
+        return m_accounts.byToken(QByteArray::fromStdString(body["token"].get<std::string>()));
+    return m_accounts.byName(WalletRules::text(body, "username"));
+}
+
+ApiReply Backend::control(const ApiRequest& request)
+{
+    const QString action = request.path.mid(static_cast<qsizetype>(strlen("/__dev/")));
+    if (request.method == "GET") {
+        if (action == QLatin1String("requests"))
+            return ok({{"data", m_journal.toJson()}});
+        if (action == QLatin1String("feedback"))
+            return ok({{"data", m_feedback}});
+        return ApiReply::failure(404, DevTexts::kNotFound);
+    }
+    if (request.method != "POST")
+        return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+    const json body = bodyOf(request);
+    if (!body.is_object())
+        return refused(QStringLiteral("body must be a JSON object"));
+    return controlAction(action, body);
+}
+
+ApiReply Backend::controlAction(const QString& action, const json& body)
+{
+    if (action == QLatin1String("fault")) {
+        QString error;
+        const auto parsed = FaultPlan::parse(body, &error);
+        if (!parsed)
+            return refused(error);
+        m_faults.add(parsed->first, parsed->second);
+        return ok();
+    }
+    if (action == QLatin1String("faults/clear")) {
+        m_faults.clear();
+        return ok();
+    }
+    if (action == QLatin1String("requests/clear")) {
+        m_journal.clear();
+        return ok();
+    }
+    if (action == QLatin1String("spin/grid")) {
+        const QString gameId =
+            body.contains("gameId") ? WalletRules::text(body, "gameId") : QStringLiteral("*");
+        const SlotConfig* config = gameId == QLatin1String("*")
+                                       ? m_catalog.configFor(QStringLiteral("savanna"))
+                                       : m_catalog.configFor(gameId);
+        if (!config)
+            return refused(QStringLiteral("unknown or closed game"));
+        const auto grid = SpinEngine::parseGrid(*config, body.value("grid", json()));
+        if (!grid)
+            return refused(QStringLiteral("grid must be reels of rows of symbol names of the game's shape"));
+        m_forcedGrids[gameId] = *grid;
+        return ok();
+    }
+    if (action == QLatin1String("deposit/resolve")) {
+        const QString id = WalletRules::text(body, "id");
+        QString status = WalletRules::text(body, "status");
+        if (status.isEmpty())
+            status = body.value("approve", true) ? QStringLiteral("approved") : QStringLiteral("rejected");
+        if (status != QLatin1String("approved") && status != QLatin1String("completed") &&
+            status != QLatin1String("rejected"))
+            return refused(QStringLiteral("status must be approved, completed or rejected"));
+        for (Account* account : m_accounts.all()) {
+            for (Transaction& tx : account->transactions) {
+                if (tx.id != id)
+                    continue;
+                if (tx.status != QLatin1String("pending"))
+                    return refused(QStringLiteral("already resolved"));
+                tx.status = status;
+                const bool approved = status != QLatin1String("rejected");
+                if (tx.type == QLatin1String("self_deposit") && approved) {
+                    account->points += tx.amount;
+                    account->totalDeposit += tx.amount;
+                } else if (tx.type != QLatin1String("self_deposit")) {
+                    if (approved)
+                        account->totalWithdraw += tx.amount;
+                    else
+                        account->points += tx.amount;
+                }
+                return ok();
+            }
+        }
+        return ApiReply::failure(404, DevTexts::kNotFound);
+    }
+    if (action == QLatin1String("occupancy")) {
+        const QString gameId = WalletRules::text(body, "gameId");
+        const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
+        if (!entry || entry->level != 2)
+            return ApiReply::failure(404, DevTexts::kGameNotFound);
+        m_seats.setForced(gameId, body.value("occupied", true));
+        return ok();
+    }
+    if (action == QLatin1String("token/expire")) {
+        if (!m_accounts.expireToken(QByteArray::fromStdString(body.value("token", std::string()))))
+            return ApiReply::failure(404, DevTexts::kNotFound);
+        return ok();
+    }
+    if (action == QLatin1String("reset")) {
+        m_accounts.clear();
+        m_seats.clear();
+        seedDemoSeats();
+        m_faults.clear();
+        m_journal.clear();
+        m_forcedGrids.clear();
+        m_feedback = json::array();
+        return ok();
+    }
+
+    Account* account = controlAccount(body);
+    if (!account)
+        return ApiReply::failure(404, DevTexts::kNotFound);
+    if (action == QLatin1String("points")) {
+        if (!body.contains("points") || !body["points"].is_number())
+            return refused(QStringLiteral("points must be a number"));
+        account->points = body["points"].get<double>();
+        return ok();
+    }
+    if (action == QLatin1String("freespins")) {
+        const int remaining = body.value("remaining", 0);
+        if (remaining <= 0) {
+            account->freeSpins.reset();
+            return ok();
+        }
+        account->freeSpins =
+            FreeSpinRound{WalletRules::text(body, "gameId"), remaining, body.value("bet", std::int64_t{80}),
+                          body.value("totalWin", std::int64_t{0})};
+        return ok();
+    }
+    if (action == QLatin1String("chat/reply")) {
+        if (account->chat.empty())
+            return ApiReply::failure(404, DevTexts::kNotFound);
+        ChatItem& item = account->chat.back();
+        item.reply = WalletRules::text(body, "reply");
+        item.pendingReply.clear();
+        item.replyAtMs = 0;
+        item.updatedAtMs = now();
+        return ok();
+    }
+    if (action == QLatin1String("mail")) {
+        account->mail.push_back({WalletRules::text(body, "title"), WalletRules::text(body, "date"),
+                                 WalletRules::text(body, "body")});
+        return ok();
+    }
+    return ApiReply::failure(404, DevTexts::kNotFound);
+}

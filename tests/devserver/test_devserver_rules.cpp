@@ -1,0 +1,225 @@
+#include "core/account_store.h"
+#include "core/devserver_texts.h"
+#include "core/media_names.h"
+#include "core/password_hasher.h"
+#include "core/seat_table.h"
+#include "core/spin_engine.h"
+#include "core/wallet_rules.h"
+
+#include <QTest>
+
+using nlohmann::json;
+
+class TestDevserverRules final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void bearerTokenNamesAnAccountOnlyWhenReal_data();
+    void bearerTokenNamesAnAccountOnlyWhenReal();
+    void uploadNamesAreConfined_data();
+    void uploadNamesAreConfined();
+    void passwordsAreSaltedDigests();
+    void seatsBelongToTheirHolderUntilLeaveOrSilence();
+    void withdrawIsRecheckedAgainstTheStoredAccount_data();
+    void withdrawIsRecheckedAgainstTheStoredAccount();
+    void spinStakeComesFromTheServersOwnRound();
+    void strayFreeSpinFlagGetsAQuietLosingSpin();
+    void paidSpinsTakeOnlyAllowedAffordableBets_data();
+    void paidSpinsTakeOnlyAllowedAffordableBets();
+};
+
+void TestDevserverRules::bearerTokenNamesAnAccountOnlyWhenReal_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("token") << QByteArray("Bearer abc123") << QByteArray("abc123");
+    QTest::newRow("literal null") << QByteArray("Bearer null") << QByteArray();
+    QTest::newRow("undefined") << QByteArray("Bearer undefined") << QByteArray();
+    QTest::newRow("empty") << QByteArray("Bearer ") << QByteArray();
+    QTest::newRow("no scheme") << QByteArray("abc123") << QByteArray();
+    QTest::newRow("basic") << QByteArray("Basic YWxhZGRpbg==") << QByteArray();
+}
+
+void TestDevserverRules::bearerTokenNamesAnAccountOnlyWhenReal()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, token);
+    QCOMPARE(AccountStore::bearerToken(header).value_or(QByteArray()), token);
+}
+
+void TestDevserverRules::uploadNamesAreConfined_data()
+{
+    QTest::addColumn<QByteArray>("rest");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << QByteArray("avatar_1.png") << false;
+    QTest::newRow("encoded space") << QByteArray("my%20file.png") << false;
+    QTest::newRow("double-encoded dots stay a name") << QByteArray("%252e%252e") << false;
+    QTest::newRow("slash") << QByteArray("a/b.png") << true;
+    QTest::newRow("encoded slash") << QByteArray("..%2Fstate.json") << true;
+    QTest::newRow("backslash") << QByteArray("..%5Cstate.json") << true;
+    QTest::newRow("dot dot") << QByteArray("..") << true;
+    QTest::newRow("encoded dot dot") << QByteArray("%2e%2e") << true;
+    QTest::newRow("NUL") << QByteArray("a.png%00.txt") << true;
+    QTest::newRow("hidden") << QByteArray(".state.json") << true;
+    QTest::newRow("drive mark") << QByteArray("c:boot.ini") << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+}
+
+void TestDevserverRules::uploadNamesAreConfined()
+{
+    QFETCH(QByteArray, rest);
+    QFETCH(bool, refused);
+    QCOMPARE(MediaNames::isRefused(rest, false), refused);
+}
+
+void TestDevserverRules::passwordsAreSaltedDigests()
+{
+    const PasswordDigest a = PasswordHasher::hash(QStringLiteral("secret12"), 500);
+    const PasswordDigest b = PasswordHasher::hash(QStringLiteral("secret12"), 500);
+    QCOMPARE(a.salt.size(), 16);
+    QVERIFY(a.salt != b.salt);
+    QVERIFY(a.digest != b.digest);
+    QVERIFY(!a.digest.contains("secret12"));
+    QVERIFY(PasswordHasher::verify(QStringLiteral("secret12"), a));
+    QVERIFY(!PasswordHasher::verify(QStringLiteral("secret13"), a));
+    QVERIFY(!PasswordHasher::verify(QStringLiteral(""), PasswordDigest{}));
+}
+
+void TestDevserverRules::seatsBelongToTheirHolderUntilLeaveOrSilence()
+{
+    SeatTable seats;
+    const QString m = QStringLiteral("savanna_copy1_copy1");
+    QCOMPARE(seats.occupy(m, QStringLiteral("a"), 0), SeatTable::OccupyResult::Taken);
+    QCOMPARE(seats.occupy(m, QStringLiteral("b"), 1000), SeatTable::OccupyResult::HeldByOther);
+    QCOMPARE(seats.occupy(m, QStringLiteral("a"), 1000), SeatTable::OccupyResult::Taken);
+    seats.leave(m, QStringLiteral("b")); // another account cannot free it
+    QVERIFY(seats.isOccupied(m, 2000));
+    seats.heartbeat(m, QStringLiteral("b"), 80'000); // nor keep it alive
+    seats.heartbeat(m, QStringLiteral("a"), 60'000);
+    QVERIFY(seats.isOccupied(m, 60'000 + SeatTable::kExpiryMs - 1));
+    QVERIFY(!seats.isOccupied(m, 60'000 + SeatTable::kExpiryMs));
+    QCOMPARE(seats.occupy(m, QStringLiteral("b"), 200'000), SeatTable::OccupyResult::Taken);
+    seats.leave(m, QStringLiteral("b"));
+    QVERIFY(!seats.isOccupied(m, 200'001));
+    seats.setForced(m, true);
+    QCOMPARE(seats.occupy(m, QStringLiteral("a"), 10'000'000), SeatTable::OccupyResult::HeldByOther);
+}
+
+void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("accepted") << QByteArray(R"({"amount":10000.0,"paymentMethod":"kpay","note":"0911"})")
+                              << QString();
+    QTest::newRow("zero") << QByteArray(R"({"amount":0,"paymentMethod":"kpay","note":"0911"})")
+                          << QString::fromUtf8(DevTexts::kEnterAmount);
+    QTest::newRow("text amount") << QByteArray(R"({"amount":"20000","paymentMethod":"kpay","note":"0911"})")
+                                 << QString::fromUtf8(DevTexts::kEnterAmount);
+    QTest::newRow("below minimum") << QByteArray(R"({"amount":9999.5,"paymentMethod":"kpay","note":"0911"})")
+                                   << QString::fromUtf8(DevTexts::kWithdrawMinimum);
+    QTest::newRow("above balance") << QByteArray(R"({"amount":50000.5,"paymentMethod":"kpay","note":"0911"})")
+                                   << QString::fromUtf8(DevTexts::kNotEnoughPoints);
+    QTest::newRow("other destination")
+        << QByteArray(R"({"amount":20000,"paymentMethod":"kpay","note":"0999"})")
+        << QString::fromUtf8(DevTexts::kWithdrawTargetMismatch);
+}
+
+void TestDevserverRules::withdrawIsRecheckedAgainstTheStoredAccount()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, refusal);
+    Account account;
+    account.points = 50000;
+    account.boundBank = QStringLiteral("kpay");
+    account.boundAccountNumber = QStringLiteral("0911");
+    const auto result = WalletRules::checkWithdraw(json::parse(body.toStdString()), account);
+    QCOMPARE(result ? QString::fromUtf8(*result) : QString(), refusal);
+
+    Account unbound;
+    unbound.points = 50000;
+    QCOMPARE(QString::fromUtf8(
+                 WalletRules::checkWithdraw(json::parse(R"({"amount":20000})"), unbound).value_or("")),
+             QString::fromUtf8(DevTexts::kBindBankFirst));
+}
+
+void TestDevserverRules::spinStakeComesFromTheServersOwnRound()
+{
+    const SlotConfig config = SlotModel::standardConfig();
+    SlotModel::Rng rng(5);
+    Account account;
+    account.points = 1000;
+    account.freeSpins = FreeSpinRound{QStringLiteral("savanna_copy1_copy1"), 2, 4000, 0};
+    // The client says paid and a huge bet: the server plays its own free spin at the stored bet.
+    const json request = {{"betAmount", 40000.0}, {"gameId", "savanna_copy1_copy1"}, {"isFreeSpin", false}};
+    const auto first = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng,
+                                        SlotModel::losingGrid(config));
+    QCOMPARE(first.status, 200);
+    QCOMPARE(first.body["data"]["freeSpinBetAmount"].get<std::int64_t>(), std::int64_t{4000});
+    QCOMPARE(first.body["data"]["freeSpinsRemaining"].get<int>(), 1);
+    QCOMPARE(account.points, 1000.0);
+    QVERIFY(first.body["data"]["wildMultipliers"].is_object());
+
+    Grid winning = SlotModel::losingGrid(config);
+    for (int reel = 0; reel < 3; ++reel)
+        winning[reel][0] = SlotModel::symbolIndex(config, "lion").value();
+    const auto last =
+        SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, winning);
+    const std::int64_t win = last.body["data"]["totalWin"].get<std::int64_t>();
+    QVERIFY(win > 0);
+    QCOMPARE(last.body["data"]["freeSpinsRemaining"].get<int>(), 0);
+    QCOMPARE(last.body["data"]["freeSpinTotalWin"].get<std::int64_t>(), win);
+    // The round's winnings are credited when it ends, and the round is gone.
+    QCOMPARE(account.points, 1000.0 + double(win));
+    QVERIFY(!account.freeSpins);
+}
+
+void TestDevserverRules::strayFreeSpinFlagGetsAQuietLosingSpin()
+{
+    const SlotConfig config = SlotModel::standardConfig();
+    SlotModel::Rng rng(5);
+    Account account;
+    account.points = 500;
+    const json request = {{"betAmount", 80.0}, {"gameId", "buffalo_copy1_copy1"}, {"isFreeSpin", true}};
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("buffalo_copy1_copy1"), config, request, rng, std::nullopt);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.body["data"]["totalWin"].get<int>(), 0);
+    QCOMPARE(reply.body["data"]["wins"].size(), std::size_t{0});
+    QCOMPARE(reply.body["data"]["freeSpinsRemaining"].get<int>(), 0);
+    QCOMPARE(account.points, 500.0);
+    QCOMPARE(account.totalBet, 0.0);
+}
+
+void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets_data()
+{
+    QTest::addColumn<QByteArray>("bet");
+    QTest::addColumn<int>("status");
+    QTest::newRow("smallest, as a real") << QByteArray("80.0") << 200;
+    QTest::newRow("as an integer") << QByteArray("400") << 200;
+    QTest::newRow("largest affordable") << QByteArray("4000.0") << 200;
+    QTest::newRow("not a step") << QByteArray("81.0") << 400;
+    QTest::newRow("negative") << QByteArray("-80.0") << 400;
+    QTest::newRow("text") << QByteArray("\"80\"") << 400;
+    QTest::newRow("allowed but unaffordable") << QByteArray("8000.0") << 400;
+}
+
+void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets()
+{
+    QFETCH(QByteArray, bet);
+    QFETCH(int, status);
+    const SlotConfig config = SlotModel::standardConfig();
+    SlotModel::Rng rng(3);
+    Account account;
+    account.points = 5000;
+    const json request =
+        json::parse("{\"betAmount\":" + bet.toStdString() + R"(,"gameId":"g","isFreeSpin":false})");
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("g"), config, request, rng, SlotModel::losingGrid(config));
+    QCOMPARE(reply.status, status);
+    if (status == 200)
+        QCOMPARE(account.points, 5000.0 - request["betAmount"].get<double>());
+    else
+        QCOMPARE(account.points, 5000.0);
+}
+
+QTEST_GUILESS_MAIN(TestDevserverRules)
+#include "test_devserver_rules.moc"
