@@ -1,0 +1,5 @@
+#include "screens/landing_screen.h"
+
+LandingScreen::LandingScreen(QWidget* parent) : Page(parent) {}
+
+LandingScreen::~LandingScreen() = default;
