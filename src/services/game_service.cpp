@@ -76,7 +76,8 @@ json GameService::mergeChildWithParent(const json& parent, const json& child)
     json merged = parent.is_object() ? parent : json::object();
     if (child.is_object()) {
         for (const auto& [key, value] : child.items()) {
-            if (key == "_parentId" || key == "_id" || key == "symbols" || key == "paylines" || key == "extraData")
+            if (key == "_parentId" || key == "_id" || key == "symbols" || key == "paylines" ||
+                key == "extraData")
                 continue;
             merged[key] = value;
         }
@@ -135,9 +136,10 @@ void GameService::inheritParentPictures(json& games)
             !thumbnail.isEmpty())
             entry["thumbnail"] = thumbnail.toStdString();
         const json* ownBackground = json_read::present(entry, "gameBgUrl");
-        const bool lacksBackground =
-            !ownBackground || (ownBackground->is_string() && ownBackground->get_ref<const std::string&>().empty());
-        if (const json* parentBackground = json_read::present(parent, "gameBgUrl"); lacksBackground && parentBackground)
+        const bool lacksBackground = !ownBackground || (ownBackground->is_string() &&
+                                                        ownBackground->get_ref<const std::string&>().empty());
+        if (const json* parentBackground = json_read::present(parent, "gameBgUrl");
+            lacksBackground && parentBackground)
             entry["gameBgUrl"] = *parentBackground;
     }
 }
@@ -288,10 +290,12 @@ QCoro::Task<> GameService::sendUnread(QString path, QString gameId, QString logP
 
 QCoro::Task<> GameService::sendHeartbeat(QString gameId)
 {
-    co_await sendUnread(QStringLiteral("/game/seat/heartbeat"), std::move(gameId), game_texts::kHeartbeatErrorLog);
+    co_await sendUnread(QStringLiteral("/game/seat/heartbeat"), std::move(gameId),
+                        game_texts::kHeartbeatErrorLog);
 }
 
 QCoro::Task<> GameService::leaveSeat(QString gameId)
 {
-    co_await sendUnread(QStringLiteral("/game/seat/leave"), std::move(gameId), game_texts::kLeaveSeatErrorLog);
+    co_await sendUnread(QStringLiteral("/game/seat/leave"), std::move(gameId),
+                        game_texts::kLeaveSeatErrorLog);
 }

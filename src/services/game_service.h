@@ -59,9 +59,6 @@ public:
     // A copy of parent with child's keys over it; the parent's symbols, paylines, extra data and
     // "_id" stay.
     static nlohmann::json mergeChildWithParent(const nlohmann::json& parent, const nlohmann::json& child);
-    // The second room merge, on every game list: rooms show their parent's thumbnail and, when
-    // they have none, its game background.
-    static void inheritParentPictures(nlohmann::json& games);
 
     // The whole reply of the first successful fetch, and when it arrived (clock milliseconds).
     static const std::optional<nlohmann::json>& cachedAssets();
@@ -70,6 +67,9 @@ public:
     static void resetCacheForTests();
 
 private:
+    // The second room merge, on every game list: rooms show their parent's thumbnail and, when
+    // they have none, its game background.
+    static void inheritParentPictures(nlohmann::json& games);
     // Makes sure a document is cached, fetching it while none is. Gives the failure text, or
     // empty when cachedAssets() holds the document.
     static QCoro::Task<QString> fetchAndDecodeAssets();

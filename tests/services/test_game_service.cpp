@@ -43,13 +43,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("games");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("room keeps the parent's symbols, id and _id")
-            << QByteArray(R"([{"id":"g1","_id":"m1","name":"A","gridWidth":70,"symbols":["s1"],"paylines":[1]},
+            << QByteArray(
+                   R"([{"id":"g1","_id":"m1","name":"A","gridWidth":70,"symbols":["s1"],"paylines":[1]},
                               {"_id":"g1_copy1","name":"Room","symbols":["own"],"paylines":[2],"extraData":{}}])")
-            << QByteArray(R"([{"id":"g1","_id":"m1","name":"A","gridWidth":70,"symbols":["s1"],"paylines":[1]},
+            << QByteArray(
+                   R"([{"id":"g1","_id":"m1","name":"A","gridWidth":70,"symbols":["s1"],"paylines":[1]},
                               {"id":"g1","_id":"m1","name":"Room","gridWidth":70,"symbols":["s1"],"paylines":[1]}])");
         QTest::newRow("_parentId wins over the id's base and is kept")
             << QByteArray(R"([{"id":"g1","a":1},{"id":"g2","a":2},{"id":"g1_copy1","_parentId":"g2"}])")
-            << QByteArray(R"([{"id":"g1","a":1},{"id":"g2","a":2},{"id":"g1_copy1","a":2,"_parentId":"g2"}])");
+            << QByteArray(
+                   R"([{"id":"g1","a":1},{"id":"g2","a":2},{"id":"g1_copy1","a":2,"_parentId":"g2"}])");
         QTest::newRow("parentGameId when there is no _parentId")
             << QByteArray(R"([{"id":"g2","a":2},{"id":"x_copy1","parentGameId":"g2"}])")
             << QByteArray(R"([{"id":"g2","a":2},{"id":"x_copy1","a":2,"parentGameId":"g2"}])");
@@ -58,7 +61,8 @@ private Q_SLOTS:
             << QByteArray(R"([{"id":"g1","a":1},{"id":"g1_copy1","a":1,"_parentId":"nope"}])");
         QTest::newRow("machine merges over the top-level game, not its room")
             << QByteArray(R"([{"id":"g1","a":1,"b":1},{"id":"g1_copy1","b":2},{"id":"g1_copy1_copy3"}])")
-            << QByteArray(R"([{"id":"g1","a":1,"b":1},{"id":"g1_copy1","a":1,"b":2},{"id":"g1_copy1_copy3","a":1,"b":1}])");
+            << QByteArray(
+                   R"([{"id":"g1","a":1,"b":1},{"id":"g1_copy1","a":1,"b":2},{"id":"g1_copy1_copy3","a":1,"b":1}])");
         QTest::newRow("top-level entry naming another as parent")
             << QByteArray(R"([{"id":"g1","a":1},{"id":"g9","_parentId":"g1"}])")
             << QByteArray(R"([{"id":"g1","a":1},{"id":"g9","a":1,"_parentId":"g1"}])");
@@ -82,9 +86,9 @@ private Q_SLOTS:
     {
         COMPARE_JSON(GameService::mergeChildWithParent(parseJson(R"({"a":1})"), parseJson(R"({"b":2})")),
                      parseJson(R"({"a":1,"b":2,"id":null})"));
-        COMPARE_JSON(GameService::mergeChildWithParent(parseJson(R"({"id":"p"})"),
-                                                       parseJson(R"({"_parentId":null})")),
-                     parseJson(R"({"id":"p"})"));
+        COMPARE_JSON(
+            GameService::mergeChildWithParent(parseJson(R"({"id":"p"})"), parseJson(R"({"_parentId":null})")),
+            parseJson(R"({"id":"p"})"));
     }
 
     void gameListTakesParentPictures_data()
@@ -95,21 +99,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gameBgUrl");
         // The room is always the last model of the list.
         QTest::newRow("parent thumbnail wins, trimmed")
-            << QByteArray(R"([{"id":"g","thumbnail":" pt "},{"id":"g_copy1","thumbnail":"own"}])") << 2 << "pt" << "";
+            << QByteArray(R"([{"id":"g","thumbnail":" pt "},{"id":"g_copy1","thumbnail":"own"}])") << 2
+            << "pt"
+            << "";
         QTest::newRow("blank parent thumbnail keeps the room's")
-            << QByteArray(R"([{"id":"g","thumbnail":"  "},{"id":"g_copy1","thumbnail":"own"}])") << 2 << "own" << "";
+            << QByteArray(R"([{"id":"g","thumbnail":"  "},{"id":"g_copy1","thumbnail":"own"}])") << 2 << "own"
+            << "";
         QTest::newRow("empty background takes the parent's")
-            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":""}])") << 2 << "" << "pb";
+            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":""}])") << 2 << ""
+            << "pb";
         QTest::newRow("null background takes the parent's")
-            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":null}])") << 2 << "" << "pb";
+            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":null}])") << 2 << ""
+            << "pb";
         QTest::newRow("blank background is kept")
-            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":" "}])") << 2 << "" << " ";
+            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":" "}])") << 2 << ""
+            << " ";
         QTest::newRow("own background is kept")
-            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":"rb"}])") << 2 << "" << "rb";
+            << QByteArray(R"([{"id":"g","gameBgUrl":"pb"},{"id":"g_copy1","gameBgUrl":"rb"}])") << 2 << ""
+            << "rb";
         QTest::newRow("non-object entries are skipped")
-            << QByteArray(R"([7,"x",null,{"id":"g","thumbnail":"pt"},[2],{"id":"g_copy1"}])") << 2 << "pt" << "";
+            << QByteArray(R"([7,"x",null,{"id":"g","thumbnail":"pt"},[2],{"id":"g_copy1"}])") << 2 << "pt"
+            << "";
         QTest::newRow("unreadable entry is left out")
-            << QByteArray(R"([{"id":"g","thumbnail":"pt"},{"id":"h","isHot":"yes"},{"id":"g_copy1"}])") << 2 << "pt"
+            << QByteArray(R"([{"id":"g","thumbnail":"pt"},{"id":"h","isHot":"yes"},{"id":"g_copy1"}])") << 2
+            << "pt"
             << "";
     }
     void gameListTakesParentPictures()
@@ -131,7 +144,8 @@ private Q_SLOTS:
     {
         m_env->http().setRoute(
             "GET", kAssets,
-            FakeReply::json(200, assetsReply(R"([{"id":"g","_id":"db1","gridWidth":60,"symbols":[{"name":"A"}]},
+            FakeReply::json(200,
+                            assetsReply(R"([{"id":"g","_id":"db1","gridWidth":60,"symbols":[{"name":"A"}]},
                                                  {"_id":"g_copy1","name":"Room","symbols":[{"name":"Z"}]}])"),
                             kDelayMs));
         const auto list = m_env->await(GameService::getGames());
@@ -150,11 +164,13 @@ private Q_SLOTS:
         http.setRoute("GET", kAssets, FakeReply::json(200, R"({"success":false})", kDelayMs));
         auto list = m_env->await(GameService::getGames());
         QVERIFY(list && list->isEmpty());
-        QVERIFY(m_env->log().lines.contains(game_texts::kGameListFetchErrorLog + game_texts::kNoAssetsAvailable));
+        QVERIFY(
+            m_env->log().lines.contains(game_texts::kGameListFetchErrorLog + game_texts::kNoAssetsAvailable));
         QVERIFY(!m_env->log().hasLineStartingWith(game_texts::kNetworkFetchFailedLog));
         const auto assets = m_env->await(GameService::getAssets());
         QVERIFY(assets && assets->is_object() && assets->empty());
-        QVERIFY(m_env->log().lines.contains(game_texts::kAssetFetchErrorLog + game_texts::kNoAssetsAvailable));
+        QVERIFY(
+            m_env->log().lines.contains(game_texts::kAssetFetchErrorLog + game_texts::kNoAssetsAvailable));
         QCOMPARE(http.requests().size(), 2);
         QVERIFY(!GameService::cachedAt());
 
@@ -186,10 +202,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logged");
         QTest::newRow("html on 200") << 200 << QByteArray("<html>") << QString() << true;
         QTest::newRow("list on 200") << 200 << QByteArray("[1]") << QString() << true;
-        QTest::newRow("refused") << 0 << QByteArray() << QStringLiteral("Socket error: Connection refused") << true;
+        QTest::newRow("refused") << 0 << QByteArray() << QStringLiteral("Socket error: Connection refused")
+                                 << true;
         QTest::newRow("server error, html") << 500 << QByteArray("<html>") << QString() << false;
-        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","data":{}})") << QString()
-                                         << false;
+        QTest::newRow("success as text")
+            << 200 << QByteArray(R"({"success":"true","data":{}})") << QString() << false;
     }
     void fetchFailuresAreLoggedAndFallBack()
     {
@@ -250,7 +267,8 @@ private Q_SLOTS:
         const auto& request = m_env->http().requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.url.toString(), QStringLiteral(VELMORA_API_BASE_URL "/game/spin"));
-        QCOMPARE(request.body, QByteArray(R"({"betAmount":800.0,"gameId":"g_copy1_copy2","isFreeSpin":true})"));
+        QCOMPARE(request.body,
+                 QByteArray(R"({"betAmount":800.0,"gameId":"g_copy1_copy2","isFreeSpin":true})"));
         QCOMPARE(request.timeoutMs, GameService::kSpinTimeoutMs);
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
     }
@@ -263,20 +281,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("500 refused") << 500 << QByteArray(R"({"success":false})") << kDelayMs
                                      << game_texts::kSpinFailed;
-        QTest::newRow("200 html") << 200 << QByteArray("<html>") << kDelayMs << game_texts::kServerResponseInvalid;
-        QTest::newRow("500 html") << 500 << QByteArray("<html>") << kDelayMs << game_texts::kServerResponseInvalid;
-        QTest::newRow("200 list") << 200 << QByteArray("[]") << kDelayMs << game_texts::kServerResponseInvalid;
+        QTest::newRow("200 html") << 200 << QByteArray("<html>") << kDelayMs
+                                  << game_texts::kServerResponseInvalid;
+        QTest::newRow("500 html") << 500 << QByteArray("<html>") << kDelayMs
+                                  << game_texts::kServerResponseInvalid;
+        QTest::newRow("200 list") << 200 << QByteArray("[]") << kDelayMs
+                                  << game_texts::kServerResponseInvalid;
         QTest::newRow("message") << 400 << QByteArray(R"({"success":false,"message":"Low"})") << kDelayMs
                                  << "Low";
         QTest::newRow("message as number") << 403 << QByteArray(R"({"message":12})") << kDelayMs << "12";
-        QTest::newRow("201 with success") << 201 << QByteArray(R"({"success":true,"data":{}})") << kDelayMs
-                                          << game_texts::kSpinFailed;
-        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","data":{}})") << kDelayMs
-                                         << game_texts::kSpinFailed;
-        QTest::newRow("data missing") << 200 << QByteArray(R"({"success":true})") << kDelayMs
-                                      << game_texts::kSpinDataNotAMap;
-        QTest::newRow("time-out passes through") << 200 << QByteArray("{}") << 30'000
-                                                 << platform::http_errors::timeout(GameService::kSpinTimeoutMs);
+        QTest::newRow("201 with success")
+            << 201 << QByteArray(R"({"success":true,"data":{}})") << kDelayMs << game_texts::kSpinFailed;
+        QTest::newRow("success as text")
+            << 200 << QByteArray(R"({"success":"true","data":{}})") << kDelayMs << game_texts::kSpinFailed;
+        QTest::newRow("data missing")
+            << 200 << QByteArray(R"({"success":true})") << kDelayMs << game_texts::kSpinDataNotAMap;
+        QTest::newRow("time-out passes through")
+            << 200 << QByteArray("{}") << 30'000
+            << platform::http_errors::timeout(GameService::kSpinTimeoutMs);
     }
     void spinFailureTexts()
     {
@@ -296,9 +318,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("200 data") << 200 << QByteArray(R"({"data":{"seat":1}})") << QByteArray(R"({"seat":1})")
-                                  << false;
-        QTest::newRow("201 without data") << 201 << QByteArray(R"({"success":false})") << QByteArray("{}") << false;
+        QTest::newRow("200 data") << 200 << QByteArray(R"({"data":{"seat":1}})")
+                                  << QByteArray(R"({"seat":1})") << false;
+        QTest::newRow("201 without data")
+            << 201 << QByteArray(R"({"success":false})") << QByteArray("{}") << false;
         QTest::newRow("409 html") << 409 << QByteArray("<html>") << QByteArray("{}") << false;
         QTest::newRow("200 html") << 200 << QByteArray("<html>") << QByteArray() << true;
     }
@@ -308,7 +331,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, data);
         QFETCH(bool, fails);
-        m_env->http().setRoute("POST", QStringLiteral("/game/seat/occupy"), FakeReply::json(status, body, kDelayMs));
+        m_env->http().setRoute("POST", QStringLiteral("/game/seat/occupy"),
+                               FakeReply::json(status, body, kDelayMs));
         const auto result = m_env->await(GameService::occupySeat(QStringLiteral("m1")));
         QVERIFY(result);
         QCOMPARE(result->ok(), !fails);
