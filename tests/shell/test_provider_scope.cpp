@@ -64,6 +64,8 @@ private Q_SLOTS:
 
     void createsOnFirstLookupAndKeepsOneInstance()
     {
+        // The hall state makes its sound players through the platform in its constructor.
+        TestEnv env;
         ProviderScope scope;
         QCOMPARE(scope.peek<WalletProvider>(), nullptr);
         WalletProvider& wallet = provider<WalletProvider>();

@@ -1,5 +1,9 @@
 #include "test_env.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QThreadPool>
+
 TestEnv::TestEnv()
 {
     auto env = std::make_unique<platform::Env>();
@@ -50,6 +54,26 @@ bool TestEnv::await(QCoro::Task<> task, qint64 maxMs)
         *flag = true;
     };
     auto started = runner(std::move(task), &finished);
-    m_clock->runUntil([&] { return finished; }, maxMs);
+    runUntil([&] { return finished; }, maxMs);
     return finished;
+}
+
+bool TestEnv::runUntil(const std::function<bool()>& done, qint64 maxMs)
+{
+    const qint64 limit = m_clock->now() + maxMs;
+    const QDeadlineTimer realLimit(10'000);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    while (!m_clock->runUntil(done, limit - m_clock->now())) {
+        if (m_clock->now() >= limit || realLimit.hasExpired())
+            return false;
+        while (pool->activeThreadCount() > 0 && !realLimit.hasExpired())
+            QThread::msleep(1);
+        // A worker that finished posted its result; deliver it before judging progress.
+        m_clock->flush();
+        if (done())
+            return true;
+        if (pool->activeThreadCount() == 0 && m_clock->nextDueIn() < 0)
+            return false; // nothing left that could make progress
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // Installs a platform environment of fakes for one test and removes it afterwards.
@@ -44,10 +45,14 @@ public:
             *flag = true;
         };
         auto started = runner(std::move(task), &result, &finished);
-        m_clock->runUntil([&] { return finished; }, maxMs);
+        runUntil([&] { return finished; }, maxMs);
         return result;
     }
     bool await(QCoro::Task<> task, qint64 maxMs = 600'000);
+
+    // As VirtualClock::runUntil, but also waits for work on the global thread pool (a document
+    // decoded on a worker) whose result arrives as a posted event.
+    bool runUntil(const std::function<bool()>& done, qint64 maxMs = 600'000);
 
 private:
     VirtualClock* m_clock;
