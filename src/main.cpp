@@ -1,3 +1,4 @@
+#include "screens/splash_screen.h"
 #include "shell/velmora_app.h"
 
 #include <QApplication>
@@ -5,5 +6,5 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return runVelmora(application);
+    return runVelmora(application, [] { return new SplashScreen; });
 }

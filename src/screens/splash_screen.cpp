@@ -1,0 +1,125 @@
+#include "screens/splash_screen.h"
+
+#include "config/theme.h"
+#include "platform/anim_controller.h"
+#include "platform/clock.h"
+#include "platform/env.h"
+#include "providers/game_provider.h"
+#include "providers/provider_scope.h"
+#include "screens/landing_screen.h"
+#include "screens/landing_style.h"
+#include "screens/landing_texts.h"
+#include "screens/loading_bar.h"
+#include "shell/navigator.h"
+
+#include <QPainter>
+
+using namespace landing_style;
+
+namespace {
+
+const QString kPackagedBackground = QStringLiteral("assets/images/landing_bg.png");
+const QString kPackagedBarFrame = QStringLiteral("assets/images/loading_bar_frame.png");
+const QString kPackagedBarFill = QStringLiteral("assets/images/loading_bar_fill.png");
+
+QCoro::Task<> minimumDelay()
+{
+    co_await platform::Env::get().clock().sleep(kSplashMinimumMs);
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(QWidget* parent)
+    : Page(parent), m_progress(new platform::AnimController(platform::Env::get().clock(), kSplashBarMs, this)),
+      m_packagedBackground(this), m_landingBg(this), m_loadingBg(this), m_logo(this), m_barFrame(this), m_barFill(this)
+{
+    connect(m_progress, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&provider<GameProvider>(), &GameProvider::changed, this, &SplashScreen::showAssets);
+    m_packagedBackground.show(kPackagedBackground);
+    m_barFill.show(kPackagedBarFill);
+    showAssets();
+}
+
+SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::showAssets()
+{
+    const GameProvider& games = provider<GameProvider>();
+    const QString landingBg = games.asset(QStringLiteral("landingBg"));
+    m_landingBg.show(landingBg == kPackagedBackground ? QString() : landingBg);
+    m_loadingBg.show(games.asset(QStringLiteral("loadingBg")));
+    m_logo.show(games.asset(QStringLiteral("centerLogo")));
+    const QString frame = games.asset(QStringLiteral("loadingBarFrame"));
+    m_barFrame.show(frame.isEmpty() ? kPackagedBarFrame : frame);
+    update();
+}
+
+int SplashScreen::percent() const
+{
+    return loading_bar::percentOf(platform::Curve::easeOut().transform(m_progress->value()));
+}
+
+QString SplashScreen::statusText() const
+{
+    return m_isReady ? landing_texts::kSplashReady : landing_texts::kSplashConnecting;
+}
+
+void SplashScreen::onShown()
+{
+    bootstrap();
+}
+
+QCoro::Task<> SplashScreen::bootstrap()
+{
+    QPointer<SplashScreen> self(this);
+    const QCoro::Task<> delay = minimumDelay();
+    const QCoro::Task<> loads = initializeApp();
+    m_progress->forward(0.0);
+    co_await delay;
+    co_await loads;
+    if (!mounted(self))
+        co_return;
+    if (m_progress->isAnimating())
+        co_await m_progress->done();
+    if (!mounted(self) || m_navigated)
+        co_return;
+    m_navigated = true;
+    navigator()->replace(new LandingScreen, Transition::fade(kSplashFadeMs));
+}
+
+QCoro::Task<> SplashScreen::initializeApp()
+{
+    QPointer<SplashScreen> self(this);
+    QPointer<GameProvider> games(&provider<GameProvider>());
+    co_await games->loadAssets();
+    if (!games)
+        co_return;
+    games->loadGames();
+    if (!mounted(self))
+        co_return;
+    m_isReady = true;
+    update();
+}
+
+void SplashScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), QColor::fromRgba(kBlack));
+    screen_paint::drawCover(painter, rect(), m_packagedBackground.image());
+    screen_paint::drawCover(painter, rect(), m_landingBg.image());
+    screen_paint::drawCover(painter, rect(), m_loadingBg.image());
+    const QRectF logo =
+        screen_paint::logoRect(m_logo.image(), width() * kLogoWidthFraction, width(), height() * kLogoTopFraction);
+    if (!logo.isEmpty())
+        painter.drawImage(logo, m_logo.image());
+
+    const QFont statusFont = AppTheme::darkTheme().font(kStatusTextSize);
+    const QFontMetricsF metrics(statusFont);
+    const QRectF status(0, height() - kBottomBlockBelow - metrics.height(), width(), metrics.height());
+    const QRectF bar = loading_bar::boxFor(width(), status.top() - kSplashStatusGap);
+    loading_bar::paint(painter, bar, percent(), m_barFrame.image(), m_barFill.image());
+    painter.setFont(statusFont);
+    painter.setPen(QColor::fromRgba(kWhite));
+    painter.drawText(status, Qt::AlignCenter, statusText());
+}
