@@ -1,6 +1,7 @@
 #include "devserver_fixture.h"
 
 #include "platform/clock.h"
+#include "providers/auth_provider.h"
 #include "platform/env.h"
 #include "platform/http_client.h"
 #include "platform/secure_store.h"
@@ -82,6 +83,41 @@ private Q_SLOTS:
         platform::Env::uninstall();
     }
 
+    void guestSignInBindingAndPasswordSignIn()
+    {
+        AuthProvider auth;
+        QVERIFY(run(auth.guestLogin()));
+        QVERIFY(auth.user() && auth.user()->isGuest());
+        const QString guestId = auth.user()->id();
+        const QStringList paths = requestPaths();
+        QVERIFY2(paths.indexOf(QStringLiteral("/api/user/forfeit-freespins")) <
+                     paths.lastIndexOf(QStringLiteral("/api/auth/me")),
+                 qPrintable(paths.join(u',')));
+
+        // The same machine comes back to the same guest account.
+        run(auth.logout());
+        QVERIFY(run(auth.guestLogin()));
+        QCOMPARE(auth.user()->id(), guestId);
+
+        const QString name = QStringLiteral("player%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const BindResult bound = run(AuthService::bindAccount(name, QStringLiteral("secret pw ")));
+        QVERIFY(bound.success);
+        QVERIFY(run(auth.checkAuth()));
+        QVERIFY(!auth.user()->isGuest());
+
+        // A bound account is no longer handed out by the guest button.
+        run(auth.logout());
+        QVERIFY(run(auth.guestLogin()));
+        QVERIFY(auth.user()->id() != guestId);
+
+        run(auth.logout());
+        QVERIFY(!run(auth.login(name, QStringLiteral("secret pw"))));
+        QVERIFY(auth.error() && !auth.error()->isEmpty());
+        QVERIFY(run(auth.login(name, QStringLiteral("secret pw "))));
+        QCOMPARE(auth.user()->id(), guestId);
+        run(auth.logout());
+    }
+
     void hallIsListedFromTheAssetsDocument()
     {
         const auto [token, user] = m_server.guest();
@@ -153,6 +189,14 @@ private Q_SLOTS:
     }
 
 private:
+    QStringList requestPaths()
+    {
+        QStringList paths;
+        for (const auto& request : m_server.requests())
+            paths << QString::fromStdString(request.value("path", std::string()));
+        return paths;
+    }
+
     DevServerFixture m_server;
     MemorySecureStore* m_secure = nullptr;
 };
