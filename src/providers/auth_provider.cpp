@@ -89,15 +89,16 @@ void AuthProvider::endSignIn(std::optional<QString> error)
 
 QCoro::Task<bool> AuthProvider::login(QString username, QString password)
 {
-    const bool signedIn =
-        co_await signInWith([username, password] { return AuthService::login(username, password); });
+    // Named, not a temporary: GCC 12 destroys temporaries of an awaited expression twice.
+    SignInRequest request = [username, password] { return AuthService::login(username, password); };
+    const bool signedIn = co_await signInWith(std::move(request));
     co_return signedIn;
 }
 
 QCoro::Task<bool> AuthProvider::registerUser(QString username, QString password)
 {
-    const bool signedIn =
-        co_await signInWith([username, password] { return AuthService::registerUser(username, password); });
+    SignInRequest request = [username, password] { return AuthService::registerUser(username, password); };
+    const bool signedIn = co_await signInWith(std::move(request));
     co_return signedIn;
 }
 

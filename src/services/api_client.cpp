@@ -34,9 +34,24 @@ QString ApiResponse::failureText(const QString& fixedText) const
     return reply().message.value_or(fixedText);
 }
 
+namespace {
+QString& baseUrlOverride()
+{
+    static QString value;
+    return value;
+}
+} // namespace
+
 QString ApiClient::apiBaseUrl()
 {
+    if (!baseUrlOverride().isEmpty())
+        return baseUrlOverride();
     return QStringLiteral(VELMORA_API_BASE_URL);
+}
+
+void ApiClient::setApiBaseUrlForTests(const QString& url)
+{
+    baseUrlOverride() = url;
 }
 
 QString ApiClient::siteBaseUrl()

@@ -62,6 +62,8 @@ public:
 
     // The backend's base address, a build setting ending in "/api".
     static QString apiBaseUrl();
+    // Integration tests point the client at a backend on a random port; empty restores the setting.
+    static void setApiBaseUrlForTests(const QString& url);
     // The base address with its trailing "/api" removed once.
     static QString siteBaseUrl();
     static QString siteBaseUrlOf(const QString& apiBaseUrl);
