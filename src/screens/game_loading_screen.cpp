@@ -68,8 +68,12 @@ QCoro::Task<> GameLoadingScreen::loadDataAndAnimate()
     m_progress->forward(0.0);
     QPointer<GameProvider> games(&provider<GameProvider>());
     games->loadGames();
-    if (m_progress->isAnimating())
-        co_await m_progress->done();
+    if (m_progress->isAnimating()) {
+        // Named for the same reason as every argument of an awaited call: GCC 12 destroys the
+        // temporaries of an awaited expression twice.
+        platform::AnimController::DoneAwaiter barDone = m_progress->done();
+        co_await barDone;
+    }
     while (mounted(self) && clock.now() - m_startTime < kLoadingMinimumMs)
         co_await clock.sleep(kLoadingMinimumStepMs);
     for (int attempt = 0; mounted(self) && games && games->games().isEmpty() && attempt < kLoadingListTries;

@@ -93,7 +93,8 @@ void paintMessage(QPainter& painter, const QRectF& area, const QString& text)
     document.setTextWidth(area.width());
     QTextBlockFormat format;
     format.setAlignment(Qt::AlignHCenter);
-    format.setLineHeight(kMessageLineHeight * 100, QTextBlockFormat::ProportionalHeight);
+    // The line height is a multiple of the font size, not of the font's own (tall) line spacing.
+    format.setLineHeight(kMessageLineHeight * kMessageTextSize, QTextBlockFormat::FixedHeight);
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(format);

@@ -28,7 +28,7 @@ int bodyInset(double dialogWidth);
 const QImage& dialogPicture();
 void paintBackground(QPainter& painter, const QRectF& panel, const Fallback& fallback);
 void paintTitlePlate(QPainter& painter, const QRectF& panel, const QString& text, int textSize);
-// The text centred in area, each line 1.5 times its font's height.
+// The text centred in area, each line 1.5 times the font size high.
 void paintMessage(QPainter& painter, const QRectF& area, const QString& text);
 // A 44 px filled button with its text in white; a tap runs action.
 PaintedButton* filledButton(const QString& text, QRgb fill, int textSize, QWidget* parent);

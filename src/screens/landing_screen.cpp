@@ -507,7 +507,9 @@ QCoro::Task<> LandingScreen::submitSignIn(QPointer<LoginRegisterDialog> dialog)
     }
     const QString username = m_fields.username.trimmed();
     QPointer<AuthProvider> auth(&provider<AuthProvider>());
-    const bool ok = co_await auth->login(username, m_fields.password);
+    // Made in a statement of its own: GCC 12 destroys temporaries of an awaited expression twice.
+    QCoro::Task<bool> request = auth->login(username, QString(m_fields.password));
+    const bool ok = co_await std::move(request);
     if (!mounted(self) || !isShown(dialog))
         co_return;
     if (ok) {
@@ -539,7 +541,8 @@ QCoro::Task<> LandingScreen::submitRegistration(QPointer<LoginRegisterDialog> di
         co_return;
     }
     QPointer<AuthProvider> auth(&provider<AuthProvider>());
-    const bool ok = co_await auth->registerUser(m_fields.username.trimmed(), m_fields.password);
+    QCoro::Task<bool> request = auth->registerUser(m_fields.username.trimmed(), QString(m_fields.password));
+    const bool ok = co_await std::move(request);
     if (!mounted(self) || !isShown(dialog))
         co_return;
     if (ok) {

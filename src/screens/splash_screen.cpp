@@ -79,8 +79,12 @@ QCoro::Task<> SplashScreen::bootstrap()
     co_await loads;
     if (!mounted(self))
         co_return;
-    if (m_progress->isAnimating())
-        co_await m_progress->done();
+    if (m_progress->isAnimating()) {
+        // Named for the same reason as every argument of an awaited call: GCC 12 destroys the
+        // temporaries of an awaited expression twice.
+        platform::AnimController::DoneAwaiter barDone = m_progress->done();
+        co_await barDone;
+    }
     if (!mounted(self) || m_navigated)
         co_return;
     m_navigated = true;
