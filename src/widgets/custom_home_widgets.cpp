@@ -11,12 +11,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr char kCloudPicture[] = "assets/images/cloud_transition.png";
-// The sine ease-in-out as a cubic Bézier.
-constexpr platform::Curve kSineInOut(0.445, 0.05, 0.55, 0.95);
+double sineInOut(double t)
+{
+    return (1 - std::cos(std::numbers::pi * t)) / 2;
+}
 
 } // namespace
 
@@ -168,7 +172,7 @@ CloudCurtainTransition::Layout CloudCurtainTransition::layout(double value, cons
     const bool firstHalf = value <= 0.5;
     const double phase = firstHalf ? 2 * value : 2 - 2 * value;
     Layout result;
-    result.eased = kSineInOut.transform(std::clamp(phase, 0.0, 1.0));
+    result.eased = sineInOut(std::clamp(phase, 0.0, 1.0));
     const double c = 1 - result.eased;
     const double side = firstHalf ? -1.0 : 1.0;
     const double lift = kCloudLift * result.eased * c;
