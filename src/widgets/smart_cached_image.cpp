@@ -9,10 +9,10 @@ CachedNetworkImage::Plan CachedNetworkImage::plan(const QString& url, std::optio
 {
     const int decodeWidth = memCacheWidth.value_or(0);
     if (url.isEmpty())
-        return {Plan::Kind::Fallback, 0, 0};
+        return {Plan::Kind::Fallback, {}, 0, 0};
     if (url.startsWith(u"assets/"))
-        return {Plan::Kind::Packaged, decodeWidth, 0};
-    return {Plan::Kind::Network, decodeWidth, kCachedImageFadeMs};
+        return {Plan::Kind::Packaged, platform::ImageSource::packaged(url), decodeWidth, 0};
+    return {Plan::Kind::Network, platform::ImageSource::network(url), decodeWidth, kCachedImageFadeMs};
 }
 
 CachedNetworkImage::CachedNetworkImage(Fields fields, QWidget* parent)
@@ -39,15 +39,8 @@ void CachedNetworkImage::setImageUrl(const QString& url)
         m_box->setFallback({});
     const Plan p = plan(url, m_fields.memCacheWidth);
     m_box->setFadeIn(p.fadeMs);
-    switch (p.kind) {
-    case Plan::Kind::Fallback:
+    if (p.kind == Plan::Kind::Fallback)
         m_box->showFallback(QString());
-        break;
-    case Plan::Kind::Packaged:
-        m_box->setSource(platform::ImageSource::packaged(url), p.decodeWidth);
-        break;
-    case Plan::Kind::Network:
-        m_box->setSource(platform::ImageSource::network(url), p.decodeWidth);
-        break;
-    }
+    else
+        m_box->setSource(p.source, p.decodeWidth);
 }

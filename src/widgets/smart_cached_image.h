@@ -2,6 +2,8 @@
 
 #include "widgets/box_fit.h"
 
+#include "platform/image_loader.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,7 @@ public:
     struct Plan {
         enum class Kind { Fallback, Packaged, Network };
         Kind kind;
+        platform::ImageSource source;
         int decodeWidth = 0;
         int fadeMs = 0;
     };

@@ -8,11 +8,11 @@
 SmartImage::Plan SmartImage::plan(const QString& url, std::optional<double> width)
 {
     if (url.isEmpty())
-        return {Plan::Kind::Error, 0, QStringLiteral("empty")};
+        return {Plan::Kind::Error, {}, 0, QStringLiteral("empty")};
     if (url.startsWith(u"assets/"))
-        return {Plan::Kind::Packaged, 0, {}};
+        return {Plan::Kind::Packaged, platform::ImageSource::packaged(url), 0, {}};
     const int decodeWidth = width ? static_cast<int>(*width * kSmartImageDecodeFactor) : kSmartImageDefaultDecodeWidth;
-    return {Plan::Kind::Network, decodeWidth, {}};
+    return {Plan::Kind::Network, platform::ImageSource::network(url), decodeWidth, {}};
 }
 
 SmartImage::SmartImage(Fields fields, QWidget* parent)
@@ -34,15 +34,8 @@ void SmartImage::setUrl(const QString& url)
 {
     m_fields.url = url;
     const Plan p = plan(url, m_fields.width);
-    switch (p.kind) {
-    case Plan::Kind::Error:
+    if (p.kind == Plan::Kind::Error)
         m_box->showFallback(p.error);
-        break;
-    case Plan::Kind::Packaged:
-        m_box->setSource(platform::ImageSource::packaged(url), p.decodeWidth);
-        break;
-    case Plan::Kind::Network:
-        m_box->setSource(platform::ImageSource::network(url), p.decodeWidth);
-        break;
-    }
+    else
+        m_box->setSource(p.source, p.decodeWidth);
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/box_fit.h"
 
+#include "platform/image_loader.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +33,7 @@ public:
     struct Plan {
         enum class Kind { Error, Packaged, Network };
         Kind kind;
+        platform::ImageSource source;
         int decodeWidth = 0;
         QString error;
     };

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "test_env.h"
+#include "test_pictures.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QString>
 
-// Pictures for the picture views: PNG bytes served by the fake client, and the packaged ones.
+// Pictures for the picture views: served by the fake client, and the packaged ones.
 namespace widget_fixture {
 
 inline const QString kRed = QStringLiteral("assets/test/red.png");
@@ -20,25 +20,10 @@ inline QString mediaUrl(const QString& name)
     return QStringLiteral("https://media.example.com/") + name;
 }
 
-inline QByteArray pngBytes(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Serves a picture of size and colour at mediaUrl(name) after delayMs.
 inline void servePicture(TestEnv& env, const QString& name, QSize size, QColor colour = Qt::red, int delayMs = 100)
 {
-    FakeReply reply;
-    reply.status = 200;
-    reply.body = pngBytes(size, colour);
-    reply.delayMs = delayMs;
-    env.http().setRoute("GET", mediaUrl(name), reply);
+    env.http().setRoute("GET", mediaUrl(name), test_pictures::pictureReply(size, colour, delayMs));
 }
 
 inline void serveMissing(TestEnv& env, const QString& name, int delayMs = 100)
