@@ -86,6 +86,9 @@ QSize ImageBox::sizeHint() const
 {
     if (m_fallbackView)
         return m_fallbackView->sizeHint();
+    // A failed load without a fallback is an empty box.
+    if (m_slot->state() == ImageSlot::State::Failed)
+        return QSize(0, 0);
     const QSizeF picture = m_shown.size();
     double w = m_width.value_or(0.0);
     double h = m_height.value_or(0.0);

@@ -7,6 +7,7 @@
 #include "config/theme.h"
 #include "platform/env.h"
 #include "platform/image_loader.h"
+#include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "shell/navigator.h"
@@ -25,12 +26,6 @@ NoInternetOverlay::PageFactory& landingFactory()
 {
     static NoInternetOverlay::PageFactory factory;
     return factory;
-}
-
-std::function<void()>& signOutHook()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 QFont boldFont(int pixelSize)
@@ -132,11 +127,6 @@ void NoInternetOverlay::setLandingPageFactory(PageFactory factory)
     landingFactory() = std::move(factory);
 }
 
-void NoInternetOverlay::setSignOut(std::function<void()> signOut)
-{
-    signOutHook() = std::move(signOut);
-}
-
 double NoInternetOverlay::boxWidth(double screenWidth)
 {
     return std::min(kOverlayBoxWidthFactor * screenWidth, kOverlayBoxMaxWidth);
@@ -180,8 +170,8 @@ void NoInternetOverlay::handleExit()
     GameProvider& hall = provider<GameProvider>();
     hall.playClickSound();
     hall.stopBgm();
-    if (signOutHook())
-        signOutHook()();
+    // Started, not awaited: the task runs to its end on its own.
+    provider<AuthProvider>().logout();
     Navigator* navigator = Navigator::of(this);
     if (navigator && landingFactory())
         navigator->resetTo(landingFactory()());

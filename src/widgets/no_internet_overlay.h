@@ -25,11 +25,9 @@ public:
     explicit NoInternetOverlay(QWidget* parent = nullptr);
     ~NoInternetOverlay() override;
 
-    // The page the button resets the stack to. Set by the app once the landing screen exists;
-    // without one the button leaves the stack as it is.
+    // The page the button resets the stack to. The landing screen's owner sets it (widgets do not
+    // know the screens); without one the button leaves the stack as it is.
     static void setLandingPageFactory(PageFactory factory);
-    // Starts the sign-out (the app sets it to AuthProvider::logout); not awaited by the button.
-    static void setSignOut(std::function<void()> signOut);
 
     // Where the parts go in an overlay of the given size.
     struct Geometry {

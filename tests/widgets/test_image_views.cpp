@@ -73,6 +73,7 @@ private Q_SLOTS:
         QCOMPARE(shown.box().fit(), BoxFit::Contain);
         QVERIFY(!broken.box().fallbackView());
         QCOMPARE(broken.box().slot().state(), ImageSlot::State::Failed);
+        QCOMPARE(broken.sizeHint(), QSize(0, 0));
     }
 
     void smartImageDecision_data()

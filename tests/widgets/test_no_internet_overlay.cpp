@@ -66,7 +66,6 @@ private:
         ~Fixture()
         {
             NoInternetOverlay::setLandingPageFactory({});
-            NoInternetOverlay::setSignOut({});
         }
         StepPage* page(const QString& name, StepPage::Role role = StepPage::Role::Plain)
         {
@@ -112,7 +111,8 @@ private Q_SLOTS:
     {
         Fixture f;
         NoInternetOverlay::setLandingPageFactory([&f] { return f.page("landing", StepPage::Role::Landing); });
-        NoInternetOverlay::setSignOut([&f] { f.journal.append(QStringLiteral("sign-out started")); });
+        f.env.secure().values.insert(QStringLiteral("velmora_secure_token"), QStringLiteral("token"));
+        f.env.secure().delayMs = 200;
         f.navigator->push(f.page("home"));
         f.navigator->push(f.page("seat"));
         StepPage* game = f.page("game", StepPage::Role::Game);
@@ -129,7 +129,8 @@ private Q_SLOTS:
         // At once, without waiting for anything: click, music off, sign-out started, new stack.
         QCOMPARE(f.clickPlayer().events.filter(QStringLiteral("play")).size(), 1);
         QCOMPARE(f.musicPlayer().events, QStringList{QStringLiteral("stop")});
-        QCOMPARE(f.journal, QStringList{QStringLiteral("sign-out started")});
+        QCOMPARE(f.env.secure().operations, QStringList{QStringLiteral("delete velmora_secure_token")});
+        QVERIFY(f.env.secure().values.contains(QStringLiteral("velmora_secure_token")));
         QCOMPARE(f.navigator->depth(), 1);
         QVERIFY(!f.navigator->canPop());
 
@@ -142,6 +143,10 @@ private Q_SLOTS:
             QVERIFY(f.journal.indexOf(QStringLiteral("%1 destroyed").arg(name)) < landingShown);
         QVERIFY(!f.musicPlayer().playing);
         QCOMPARE(f.musicPlayer().events.last(), QStringLiteral("stop"));
+
+        // The sign-out finishes in the background, over the landing screen.
+        f.env.clock().advance(1000);
+        QVERIFY(!f.env.secure().values.contains(QStringLiteral("velmora_secure_token")));
     }
 
     void withoutALandingScreenTheStackStays()
