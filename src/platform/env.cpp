@@ -4,17 +4,20 @@
 #include "platform/clock.h"
 #include "platform/font_loader.h"
 #include "platform/http_client.h"
-#include "platform/image_cache.h"
+#include "platform/image_loader.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
 
+#include <QStandardPaths>
 #include <QtGlobal>
 
 namespace platform {
 
 namespace {
+constexpr qint64 kImageDiskCacheBytes = 200LL * 1024 * 1024;
+
 std::unique_ptr<Env>& current()
 {
     static std::unique_ptr<Env> env;
@@ -30,7 +33,7 @@ Env::~Env()
     m_clipboard.reset();
     m_urlLauncher.reset();
     m_audio.reset();
-    m_imageCache.reset();
+    m_images.reset();
     m_fonts.reset();
     m_preferences.reset();
     m_secureStore.reset();
@@ -60,6 +63,11 @@ void Env::uninstall()
     current().reset();
 }
 
+ImageCacheLimits& Env::imageCache() const
+{
+    return *m_images;
+}
+
 std::unique_ptr<Env> Env::createReal()
 {
     auto env = std::make_unique<Env>();
@@ -69,7 +77,12 @@ std::unique_ptr<Env> Env::createReal()
     env->setSecureStore(std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora")));
     env->setPreferences(std::make_unique<SettingsPreferences>());
     env->setFonts(std::make_unique<QtFontLoader>());
-    env->setImageCache(std::make_unique<BasicImageCacheLimits>());
+    // Pictures come through a client of their own: with a disk cache, and never the API's headers.
+    auto media = std::make_unique<NetworkHttpClient>(env->clock());
+    media->useDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                            QStringLiteral("/images"),
+                        kImageDiskCacheBytes);
+    env->setImages(std::make_unique<ImageLoader>(std::move(media), env->clock()));
     env->setAudio(std::make_unique<MediaAudioPlayerFactory>());
     env->setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
     env->setClipboard(std::make_unique<GuiClipboard>());
@@ -82,7 +95,7 @@ void Env::setSecureStore(std::unique_ptr<SecureStore> v) { m_secureStore = std::
 void Env::setPreferences(std::unique_ptr<Preferences> v) { m_preferences = std::move(v); }
 void Env::setLog(std::unique_ptr<Log> v) { m_log = std::move(v); }
 void Env::setFonts(std::unique_ptr<FontLoader> v) { m_fonts = std::move(v); }
-void Env::setImageCache(std::unique_ptr<ImageCacheLimits> v) { m_imageCache = std::move(v); }
+void Env::setImages(std::unique_ptr<ImageLoader> v) { m_images = std::move(v); }
 void Env::setAudio(std::unique_ptr<AudioPlayerFactory> v) { m_audio = std::move(v); }
 void Env::setUrlLauncher(std::unique_ptr<UrlLauncher> v) { m_urlLauncher = std::move(v); }
 void Env::setClipboard(std::unique_ptr<Clipboard> v) { m_clipboard = std::move(v); }

@@ -10,6 +10,7 @@ class Clock;
 class FontLoader;
 class HttpClient;
 class ImageCacheLimits;
+class ImageLoader;
 class Log;
 class Preferences;
 class SecureStore;
@@ -39,7 +40,9 @@ public:
     Preferences& preferences() const { return *m_preferences; }
     Log& log() const { return *m_log; }
     FontLoader& fonts() const { return *m_fonts; }
-    ImageCacheLimits& imageCache() const { return *m_imageCache; }
+    // The picture loader, which is also the holder of the picture cache's limits.
+    ImageLoader& images() const { return *m_images; }
+    ImageCacheLimits& imageCache() const;
     AudioPlayerFactory& audio() const { return *m_audio; }
     UrlLauncher& urlLauncher() const { return *m_urlLauncher; }
     Clipboard& clipboard() const { return *m_clipboard; }
@@ -50,7 +53,7 @@ public:
     void setPreferences(std::unique_ptr<Preferences> v);
     void setLog(std::unique_ptr<Log> v);
     void setFonts(std::unique_ptr<FontLoader> v);
-    void setImageCache(std::unique_ptr<ImageCacheLimits> v);
+    void setImages(std::unique_ptr<ImageLoader> v);
     void setAudio(std::unique_ptr<AudioPlayerFactory> v);
     void setUrlLauncher(std::unique_ptr<UrlLauncher> v);
     void setClipboard(std::unique_ptr<Clipboard> v);
@@ -63,7 +66,7 @@ private:
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<FontLoader> m_fonts;
-    std::unique_ptr<ImageCacheLimits> m_imageCache;
+    std::unique_ptr<ImageLoader> m_images;
     std::unique_ptr<AudioPlayerFactory> m_audio;
     std::unique_ptr<UrlLauncher> m_urlLauncher;
     std::unique_ptr<Clipboard> m_clipboard;

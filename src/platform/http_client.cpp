@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -96,6 +97,7 @@ struct NetworkHttpClient::Private {
     explicit Private(Clock& c) : clock(c) {}
     Clock& clock;
     QNetworkAccessManager manager;
+    bool preferCache = false;
 };
 
 NetworkHttpClient::NetworkHttpClient(Clock& clock) : m_d(new Private(clock))
@@ -108,6 +110,15 @@ NetworkHttpClient::~NetworkHttpClient()
     delete m_d;
 }
 
+void NetworkHttpClient::useDiskCache(const QString& directory, qint64 maxBytes)
+{
+    auto* cache = new QNetworkDiskCache(&m_d->manager);
+    cache->setCacheDirectory(directory);
+    cache->setMaximumCacheSize(maxBytes);
+    m_d->manager.setCache(cache);
+    m_d->preferCache = true;
+}
+
 QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request)
 {
     QNetworkRequest qRequest(request.url);
@@ -115,6 +126,8 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request)
         qRequest.setRawHeader(name, value);
     // Only our own timer bounds the exchange; Qt's transfer timeout is an inactivity limit.
     qRequest.setTransferTimeout(0);
+    if (m_d->preferCache)
+        qRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
 
     QPointer<QNetworkReply> reply;
     if (request.body.isEmpty() && (request.method == "GET" || request.method == "HEAD"))

@@ -65,6 +65,9 @@ public:
     NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
+    // Keeps replies in a disk cache under directory and answers from it before the network
+    // (for media; the API's client has none).
+    void useDiskCache(const QString& directory, qint64 maxBytes);
 
 private:
     struct Private;

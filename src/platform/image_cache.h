@@ -17,23 +17,3 @@ public:
 };
 
 } // namespace platform
-
-namespace platform {
-
-// Holds the limits only; the picture loader enforces them.
-class BasicImageCacheLimits final : public ImageCacheLimits {
-public:
-    void setLimits(int maxCount, qint64 maxBytes) override
-    {
-        m_maxCount = maxCount;
-        m_maxBytes = maxBytes;
-    }
-    int maxCount() const override { return m_maxCount; }
-    qint64 maxBytes() const override { return m_maxBytes; }
-
-private:
-    int m_maxCount = kDefaultMaxCount;
-    qint64 m_maxBytes = kDefaultMaxBytes;
-};
-
-} // namespace platform

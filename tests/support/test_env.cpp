@@ -25,9 +25,9 @@ TestEnv::TestEnv()
     auto fonts = std::make_unique<FakeFontLoader>();
     m_fonts = fonts.get();
     env->setFonts(std::move(fonts));
-    auto cache = std::make_unique<platform::BasicImageCacheLimits>();
-    m_imageCache = cache.get();
-    env->setImageCache(std::move(cache));
+    auto images = std::make_unique<platform::ImageLoader>(*m_http, *m_clock);
+    m_images = images.get();
+    env->setImages(std::move(images));
     auto audio = std::make_unique<FakeAudioFactory>();
     m_audio = audio.get();
     env->setAudio(std::move(audio));

@@ -5,6 +5,7 @@
 #include "virtual_clock.h"
 
 #include "platform/env.h"
+#include "platform/image_loader.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,7 +27,9 @@ public:
     MemoryPreferences& prefs() const { return *m_prefs; }
     CapturingLog& log() const { return *m_log; }
     FakeFontLoader& fonts() const { return *m_fonts; }
-    platform::BasicImageCacheLimits& imageCache() const { return *m_imageCache; }
+    // The real picture loader, fetching through the fake HTTP client; also the cache limits.
+    platform::ImageLoader& images() const { return *m_images; }
+    platform::ImageLoader& imageCache() const { return *m_images; }
     FakeAudioFactory& audio() const { return *m_audio; }
     FakeUrlLauncher& urls() const { return *m_urls; }
     FakeClipboard& clipboard() const { return *m_clipboard; }
@@ -58,7 +61,7 @@ private:
     MemoryPreferences* m_prefs;
     CapturingLog* m_log;
     FakeFontLoader* m_fonts;
-    platform::BasicImageCacheLimits* m_imageCache;
+    platform::ImageLoader* m_images;
     FakeAudioFactory* m_audio;
     FakeUrlLauncher* m_urls;
     FakeClipboard* m_clipboard;

@@ -1,0 +1,298 @@
+#include "platform/image_loader.h"
+
+#include "platform/clock.h"
+#include "platform/http_client.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImageReader>
+#include <QUrl>
+
+#include <coroutine>
+
+namespace platform {
+
+namespace {
+
+// A value that arrives once, awaited by at most one coroutine.
+template <typename T> struct Eventual {
+    std::optional<T> value;
+    std::coroutine_handle<> waiting;
+
+    void set(T v)
+    {
+        if (value)
+            return;
+        value = std::move(v);
+        if (auto handle = std::exchange(waiting, {}))
+            handle.resume();
+    }
+
+    struct Awaiter {
+        std::shared_ptr<Eventual> state;
+        bool await_ready() const noexcept { return state->value.has_value(); }
+        void await_suspend(std::coroutine_handle<> handle) { state->waiting = handle; }
+        void await_resume() const noexcept {}
+    };
+};
+
+bool isHttpUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool isDataUri(const ImageSource& source)
+{
+    return source.kind == ImageSource::Kind::Network && source.address.startsWith(u"data:", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+namespace image_rules {
+
+QString resourcePathOf(const QString& packagedName)
+{
+    static const QString prefix = QStringLiteral("assets/");
+    if (!packagedName.startsWith(prefix) || packagedName.contains(u'\\') || packagedName.contains(QChar()))
+        return {};
+    const QStringList segments = packagedName.split(u'/');
+    for (const QString& segment : segments) {
+        if (segment.isEmpty() || segment == u"." || segment == u"..")
+            return {};
+    }
+    return QStringLiteral(":/") + packagedName;
+}
+
+std::optional<QByteArray> dataUriBytes(const QString& uri)
+{
+    if (!uri.startsWith(u"data:", Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype comma = uri.indexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    const QString header = uri.mid(5, comma - 5);
+    const QString payload = uri.mid(comma + 1);
+    if (!header.endsWith(u";base64", Qt::CaseInsensitive))
+        return QByteArray::fromPercentEncoding(payload.toUtf8());
+    const QString trimmed = payload.trimmed();
+    for (const QChar c : trimmed) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+ImageResult decode(const QByteArray& bytes, int decodeWidth)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (decodeWidth > 0 && size.isValid() && size.width() > decodeWidth) {
+        const int height = std::max(1, qRound(size.height() * double(decodeWidth) / size.width()));
+        reader.setScaledSize(QSize(decodeWidth, height));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return ImageResult::failure(QStringLiteral("Invalid image data: ") + reader.errorString());
+    return {std::move(image), {}};
+}
+
+} // namespace image_rules
+
+ImageLoader::ImageLoader(HttpClient& http, Clock& clock, QObject* parent)
+    : QObject(parent), m_http(http), m_clock(clock)
+{
+}
+
+ImageLoader::ImageLoader(std::unique_ptr<HttpClient> ownHttp, Clock& clock, QObject* parent)
+    : QObject(parent), m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp), m_clock(clock)
+{
+}
+
+ImageLoader::~ImageLoader() = default;
+
+QString ImageLoader::cacheKey(const ImageSource& source, int decodeWidth)
+{
+    const QString width = QStringLiteral("@%1").arg(std::max(0, decodeWidth));
+    if (source.kind == ImageSource::Kind::Packaged)
+        return QStringLiteral("asset:") + source.address + width;
+    if (isDataUri(source)) {
+        // A data URI can be long; its digest names it.
+        const QByteArray digest = QCryptographicHash::hash(source.address.toUtf8(), QCryptographicHash::Sha1);
+        return QStringLiteral("data:") + QString::fromLatin1(digest.toHex()) + width;
+    }
+    return source.address + width;
+}
+
+bool ImageLoader::isCached(const ImageSource& source, int decodeWidth) const
+{
+    return m_entries.contains(cacheKey(source, decodeWidth));
+}
+
+std::optional<ImageResult> ImageLoader::fromCache(const QString& key)
+{
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return std::nullopt;
+    m_order.splice(m_order.begin(), m_order, it->order);
+    return ImageResult{it->image, {}};
+}
+
+std::optional<ImageResult> ImageLoader::tryNow(const ImageSource& source, int decodeWidth)
+{
+    const QString key = cacheKey(source, decodeWidth);
+    if (auto hit = fromCache(key))
+        return hit;
+    const bool local = source.kind == ImageSource::Kind::Packaged || isDataUri(source);
+    if (!local && isHttpUrl(QUrl(source.address)))
+        return std::nullopt;
+    ImageResult result = local ? decodeLocal(source, decodeWidth)
+                               : ImageResult::failure(QStringLiteral("Unsupported image address"));
+    if (result.ok())
+        store(key, result.image);
+    return result;
+}
+
+ImageResult ImageLoader::decodeLocal(const ImageSource& source, int decodeWidth)
+{
+    if (source.kind == ImageSource::Kind::Network) {
+        const std::optional<QByteArray> bytes = image_rules::dataUriBytes(source.address);
+        if (!bytes)
+            return ImageResult::failure(QStringLiteral("Malformed data URI"));
+        return image_rules::decode(*bytes, decodeWidth);
+    }
+    const QString path = image_rules::resourcePathOf(source.address);
+    if (path.isEmpty())
+        return ImageResult::failure(QStringLiteral("Not a packaged image name: ") + source.address);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageResult::failure(QStringLiteral("Packaged image not found: ") + source.address);
+    return image_rules::decode(file.readAll(), decodeWidth);
+}
+
+void ImageLoader::request(const ImageSource& source, int decodeWidth, QObject* context, Callback done)
+{
+    QPointer<QObject> target = context ? context : this;
+    if (std::optional<ImageResult> now = tryNow(source, decodeWidth)) {
+        QMetaObject::invokeMethod(
+            target.data(), [done = std::move(done), result = std::move(*now)] { done(result); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const bool started = m_fetches.contains(source.address);
+    m_fetches[source.address].append(Waiter{std::max(0, decodeWidth), target, std::move(done)});
+    if (!started)
+        fetch(source.address);
+}
+
+QCoro::Task<> ImageLoader::fetch(QString url)
+{
+    const QPointer<ImageLoader> self(this);
+    HttpRequest request;
+    request.url = QUrl(url);
+    // Media requests carry no headers of ours, so never the bearer token.
+    const HttpResponse response = co_await m_http.send(std::move(request));
+    if (!self)
+        co_return;
+    QString error = response.error;
+    if (error.isEmpty() && (response.status < 200 || response.status >= 300))
+        error = QStringLiteral("HTTP status %1").arg(response.status);
+    deliver(url, response.body, error);
+}
+
+void ImageLoader::deliver(const QString& url, const QByteArray& bytes, const QString& error)
+{
+    const QList<Waiter> waiters = m_fetches.take(url);
+    QHash<int, ImageResult> byWidth;
+    for (const Waiter& waiter : waiters) {
+        if (byWidth.contains(waiter.decodeWidth))
+            continue;
+        ImageResult result = error.isEmpty() ? image_rules::decode(bytes, waiter.decodeWidth)
+                                             : ImageResult::failure(error);
+        if (result.ok())
+            store(cacheKey(ImageSource::network(url), waiter.decodeWidth), result.image);
+        byWidth.insert(waiter.decodeWidth, std::move(result));
+    }
+    for (const Waiter& waiter : waiters) {
+        if (waiter.context)
+            waiter.done(byWidth.value(waiter.decodeWidth));
+    }
+}
+
+QCoro::Task<ImageResult> ImageLoader::load(ImageSource source, int decodeWidth)
+{
+    if (std::optional<ImageResult> now = tryNow(source, decodeWidth)) {
+        ImageResult result = std::move(*now);
+        co_return result;
+    }
+    auto state = std::make_shared<Eventual<ImageResult>>();
+    request(source, decodeWidth, this, [state](const ImageResult& r) { state->set(r); });
+    // A named awaiter: GCC 12 mishandles temporaries that live across a suspension.
+    Eventual<ImageResult>::Awaiter arrival{state};
+    co_await arrival;
+    ImageResult result = *state->value;
+    co_return result;
+}
+
+QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int boundMs)
+{
+    if (std::optional<ImageResult> now = tryNow(source, decodeWidth)) {
+        const bool ok = now->ok();
+        co_return ok;
+    }
+    auto state = std::make_shared<Eventual<bool>>();
+    request(source, decodeWidth, this, [state](const ImageResult& r) { state->set(r.ok()); });
+    QPointer<Timer> bound;
+    if (boundMs > 0)
+        bound = m_clock.singleShot(this, boundMs, [state] { state->set(false); });
+    Eventual<bool>::Awaiter arrival{state};
+    co_await arrival;
+    if (bound)
+        bound->stop();
+    const bool ok = *state->value;
+    co_return ok;
+}
+
+void ImageLoader::setLimits(int maxCount, qint64 maxBytes)
+{
+    m_maxCount = std::max(0, maxCount);
+    m_maxBytes = std::max<qint64>(0, maxBytes);
+    evictToLimits();
+}
+
+void ImageLoader::store(const QString& key, const QImage& image)
+{
+    if (const auto it = m_entries.find(key); it != m_entries.end()) {
+        m_bytes -= it->cost;
+        m_order.erase(it->order);
+        m_entries.erase(it);
+    }
+    const qint64 cost = image.sizeInBytes();
+    // A picture larger than the whole budget is handed over but not kept.
+    if (cost > m_maxBytes || m_maxCount == 0)
+        return;
+    m_order.push_front(key);
+    m_entries.insert(key, Entry{image, cost, m_order.begin()});
+    m_bytes += cost;
+    evictToLimits();
+}
+
+void ImageLoader::evictToLimits()
+{
+    while (!m_order.empty() && (cachedCount() > m_maxCount || m_bytes > m_maxBytes)) {
+        const QString key = m_order.back();
+        m_order.pop_back();
+        m_bytes -= m_entries.value(key).cost;
+        m_entries.remove(key);
+    }
+}
+
+} // namespace platform

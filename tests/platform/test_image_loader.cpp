@@ -1,0 +1,334 @@
+#include "test_env.h"
+
+#include "platform/http_client.h"
+#include "platform/image_loader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::ImageLoader;
+using platform::ImageResult;
+using platform::ImageSource;
+
+namespace {
+
+QByteArray pngBytes(QSize size, QColor colour = Qt::red)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeReply picture(QSize size, int delayMs = 100)
+{
+    FakeReply reply;
+    reply.status = 200;
+    reply.body = pngBytes(size);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+QString dataUri(QSize size, QColor colour = Qt::red)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngBytes(size, colour).toBase64());
+}
+
+QString url(int n)
+{
+    return QStringLiteral("https://media.example.com/pic%1.png").arg(n);
+}
+
+// Collects the results that the loader hands to one context.
+struct Receiver {
+    QObject context;
+    QList<ImageResult> results;
+
+    ImageLoader::Callback sink()
+    {
+        return [this](const ImageResult& r) { results.append(r); };
+    }
+};
+
+} // namespace
+
+class TestImageLoader final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cacheKeepsTheMostRecentlyUsedWithinTheCountLimit()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        loader.setLimits(3, 100'000'000);
+        for (int n = 1; n <= 3; ++n) {
+            env.http().setRoute("GET", url(n), picture({10, 10}));
+            QVERIFY(env.await(loader.load(ImageSource::network(url(n))))->ok());
+        }
+        // Using the oldest makes the second the least recently used.
+        QVERIFY(loader.tryNow(ImageSource::network(url(1))));
+        env.http().setRoute("GET", url(4), picture({10, 10}));
+        QVERIFY(env.await(loader.load(ImageSource::network(url(4))))->ok());
+        QCOMPARE(loader.cachedCount(), 3);
+        QVERIFY(loader.isCached(ImageSource::network(url(1))));
+        QVERIFY(!loader.isCached(ImageSource::network(url(2))));
+        QVERIFY(loader.isCached(ImageSource::network(url(3))));
+        QVERIFY(loader.isCached(ImageSource::network(url(4))));
+    }
+
+    void cacheStaysWithinTheByteBudget()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        QCOMPARE(loader.maxCount(), 50);
+        QCOMPARE(loader.maxBytes(), 52'428'800);
+        // 10 x 10 ARGB pictures cost 400 bytes each: 1000 bytes hold two.
+        loader.setLimits(50, 1000);
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (const QColor& colour : colours)
+            QVERIFY(loader.tryNow(ImageSource::network(dataUri({10, 10}, colour)))->ok());
+        QCOMPARE(loader.cachedCount(), 2);
+        QCOMPARE(loader.cachedBytes(), 800);
+        QVERIFY(loader.isCached(ImageSource::network(dataUri({10, 10}, Qt::blue))));
+        QVERIFY(loader.isCached(ImageSource::network(dataUri({10, 10}, Qt::yellow))));
+
+        // A picture bigger than the whole budget is delivered but not kept.
+        const auto big = loader.tryNow(ImageSource::network(dataUri({40, 40})));
+        QVERIFY(big->ok());
+        QCOMPARE(big->image.size(), QSize(40, 40));
+        QVERIFY(!loader.isCached(ImageSource::network(dataUri({40, 40}))));
+
+        // Raising keeps what is there; lowering evicts down to the new limits at once.
+        loader.setLimits(1000, 314'572'800);
+        QCOMPARE(loader.cachedCount(), 2);
+        loader.setLimits(1, 314'572'800);
+        QCOMPARE(loader.cachedCount(), 1);
+    }
+
+    void waitersForOneAddressShareOneFetch()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        env.http().setRoute("GET", url(1), picture({800, 200}));
+        Receiver a, b, c;
+        loader.request(ImageSource::network(url(1)), 400, &a.context, a.sink());
+        loader.request(ImageSource::network(url(1)), 400, &b.context, b.sink());
+        loader.request(ImageSource::network(url(1)), 0, &c.context, c.sink());
+        QCOMPARE(loader.pendingFetches(), 1);
+        env.clock().advance(100);
+        QCOMPARE(env.http().requests().size(), 1);
+        QCOMPARE(a.results.size(), 1);
+        QCOMPARE(b.results.size(), 1);
+        QCOMPARE(c.results.size(), 1);
+        QCOMPARE(a.results.first().image.size(), QSize(400, 100));
+        // One decode per width: both waiters at 400 got the same picture.
+        QCOMPARE(a.results.first().image.cacheKey(), b.results.first().image.cacheKey());
+        QCOMPARE(c.results.first().image.size(), QSize(800, 200));
+        QCOMPARE(loader.cachedCount(), 2);
+        QCOMPARE(loader.pendingFetches(), 0);
+
+        // Cached now: no further fetch, the answer still arrives from the event loop.
+        Receiver d;
+        loader.request(ImageSource::network(url(1)), 400, &d.context, d.sink());
+        QVERIFY(d.results.isEmpty());
+        env.clock().flush();
+        QCOMPARE(d.results.size(), 1);
+        QCOMPARE(env.http().requests().size(), 1);
+    }
+
+    void aWaiterWhoseContextIsGoneIsSkipped()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        env.http().setRoute("GET", url(1), picture({10, 10}));
+        Receiver kept;
+        auto gone = std::make_unique<Receiver>();
+        int goneCalls = 0;
+        loader.request(ImageSource::network(url(1)), 0, &gone->context, [&goneCalls](const ImageResult&) { ++goneCalls; });
+        loader.request(ImageSource::network(url(1)), 0, &kept.context, kept.sink());
+        gone.reset();
+        env.clock().advance(100);
+        QCOMPARE(goneCalls, 0);
+        QCOMPARE(kept.results.size(), 1);
+    }
+
+    void decodeWidthScalesDownOnlyAndIsPartOfTheKey_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("wider than the limit") << QSize(1000, 500) << 400 << QSize(400, 200);
+        QTest::newRow("narrower than the limit") << QSize(300, 600) << 400 << QSize(300, 600);
+        QTest::newRow("no limit") << QSize(1000, 500) << 0 << QSize(1000, 500);
+        QTest::newRow("card at 2.5 x 100") << QSize(1000, 1000) << 250 << QSize(250, 250);
+    }
+    void decodeWidthScalesDownOnlyAndIsPartOfTheKey()
+    {
+        QFETCH(QSize, source);
+        QFETCH(int, width);
+        QFETCH(QSize, decoded);
+        TestEnv env;
+        env.http().setRoute("GET", url(1), picture(source));
+        const auto result = env.await(env.images().load(ImageSource::network(url(1)), width));
+        QVERIFY(result && result->ok());
+        QCOMPARE(result->image.size(), decoded);
+        QVERIFY(env.images().isCached(ImageSource::network(url(1)), width));
+        QVERIFY(!env.images().isCached(ImageSource::network(url(1)), width + 1));
+        QVERIFY(ImageLoader::cacheKey(ImageSource::network(url(1)), 400) !=
+                ImageLoader::cacheKey(ImageSource::network(url(1)), 900));
+    }
+
+    void precacheStopsWaitingAtItsBoundWhileTheLoadGoesOn()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        env.http().setRoute("GET", url(1), picture({10, 10}, 8000));
+        env.http().setRoute("GET", url(2), picture({10, 10}, 300));
+        const qint64 start = env.clock().now();
+        QCOMPARE(env.await(loader.precache(ImageSource::network(url(1)), 0, 5000)), std::optional<bool>(false));
+        QCOMPARE(env.clock().now() - start, 5000);
+        QVERIFY(!loader.isCached(ImageSource::network(url(1))));
+        env.clock().advance(3000);
+        QVERIFY(loader.isCached(ImageSource::network(url(1))));
+
+        QCOMPARE(env.await(loader.precache(ImageSource::network(url(2)), 0, 5000)), std::optional<bool>(true));
+        QCOMPARE(env.clock().now() - start, 8300);
+        // The bound's timer does not outlive the wait.
+        QCOMPARE(env.clock().activeTimerCount(), 0);
+
+        env.http().setRoute("GET", url(3), FakeReply::json(404, "{}", 50));
+        QCOMPARE(env.await(loader.precache(ImageSource::network(url(3)), 0, 5000)), std::optional<bool>(false));
+    }
+
+    void failedLoadsAreReportedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("fetched");
+        QTest::addColumn<QString>("errorStart");
+        QTest::newRow("not found") << url(404) << true << "HTTP status 404";
+        QTest::newRow("transport") << url(500) << true << "Socket error";
+        QTest::newRow("not a picture") << url(200) << true << "Invalid image data";
+        QTest::newRow("other scheme") << "ftp://media.example.com/a.png" << false << "Unsupported";
+        QTest::newRow("file url") << "file:///etc/passwd" << false << "Unsupported";
+        QTest::newRow("bare path") << "/etc/passwd" << false << "Unsupported";
+        QTest::newRow("malformed data uri") << "data:image/png;base64,@@@" << false << "Malformed";
+    }
+    void failedLoadsAreReportedWithTheirReason()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, fetched);
+        QFETCH(QString, errorStart);
+        TestEnv env;
+        env.http().setRoute("GET", url(404), FakeReply::json(404, "<html>", 50));
+        env.http().setRoute("GET", url(500), FakeReply::failure(platform::http_errors::connectionReset(), 50));
+        env.http().setRoute("GET", url(200), FakeReply::json(200, "not a picture", 50));
+        const auto result = env.await(env.images().load(ImageSource::network(address)));
+        QVERIFY(result);
+        QVERIFY(!result->ok());
+        QVERIFY2(result->error.startsWith(errorStart), qPrintable(result->error));
+        QVERIFY(result->image.isNull());
+        QCOMPARE(env.http().requests().size(), fetched ? 1 : 0);
+        QCOMPARE(env.images().cachedCount(), 0);
+    }
+
+    void mediaRequestsCarryNoCredentials()
+    {
+        TestEnv env;
+        env.secure().values.insert(QStringLiteral("velmora_secure_token"), QStringLiteral("secret"));
+        env.http().setRoute("GET", url(1), picture({10, 10}));
+        QVERIFY(env.await(env.images().load(ImageSource::network(url(1))))->ok());
+        const platform::HttpRequest& sent = env.http().requests().first();
+        QCOMPARE(sent.method, QByteArray("GET"));
+        QVERIFY(sent.headers.isEmpty());
+        QVERIFY(sent.body.isEmpty());
+    }
+
+    void dataUriIsDecodedOnceAndKeptUnderItsDigest()
+    {
+        TestEnv env;
+        const QString uri = dataUri({12, 6});
+        const auto first = env.images().tryNow(ImageSource::network(uri));
+        const auto second = env.images().tryNow(ImageSource::network(uri));
+        QVERIFY(first && first->ok());
+        QCOMPARE(first->image.size(), QSize(12, 6));
+        QCOMPARE(second->image.cacheKey(), first->image.cacheKey());
+        QCOMPARE(env.images().cachedCount(), 1);
+        QVERIFY(ImageLoader::cacheKey(ImageSource::network(uri), 0).size() < 64);
+        QVERIFY(env.http().requests().isEmpty());
+        // Percent-encoded payloads are data URIs too.
+        QCOMPARE(platform::image_rules::dataUriBytes(QStringLiteral("data:text/plain,a%20b")), QByteArray("a b"));
+        QVERIFY(!platform::image_rules::dataUriBytes(QStringLiteral("data:image/png;base64")));
+    }
+
+    void packagedNamesResolveIntoTheResourcesOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("packaged") << "assets/test/red.png" << ":/assets/test/red.png";
+        QTest::newRow("leading slash") << "/assets/test/red.png" << "";
+        QTest::newRow("absolute") << "/etc/passwd" << "";
+        QTest::newRow("climbing out") << "assets/../etc/passwd" << "";
+        QTest::newRow("climbing deeper") << "assets/test/../../../etc/passwd" << "";
+        QTest::newRow("backslash") << "assets\\test\\red.png" << "";
+        QTest::newRow("resource syntax") << ":/assets/test/red.png" << "";
+        QTest::newRow("case differs") << "Assets/test/red.png" << "";
+        QTest::newRow("empty segment") << "assets//test/red.png" << "";
+    }
+    void packagedNamesResolveIntoTheResourcesOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, resource);
+        QCOMPARE(platform::image_rules::resourcePathOf(name), resource);
+        TestEnv env;
+        const auto result = env.images().tryNow(ImageSource::packaged(name));
+        QVERIFY(result);
+        QCOMPARE(result->ok(), !resource.isEmpty());
+        QVERIFY(env.http().requests().isEmpty());
+    }
+
+    void packagedNameNeverReadsTheFileSystem()
+    {
+        // A real file at the same relative path, beside the working directory, is not a packaged picture.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("assets/disk")));
+        QFile file(dir.filePath(QStringLiteral("assets/disk/red.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes({4, 4}));
+        file.close();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        TestEnv env;
+        const auto result = env.images().tryNow(ImageSource::packaged(QStringLiteral("assets/disk/red.png")));
+        QDir::setCurrent(previous);
+        QVERIFY(result && !result->ok());
+        QVERIFY(result->error.startsWith(u"Packaged image not found"));
+    }
+
+    void packagedPicturesAreCachedPerWidth()
+    {
+        TestEnv env;
+        const auto full = env.images().tryNow(ImageSource::packaged(QStringLiteral("assets/test/red.png")));
+        const auto narrow = env.images().tryNow(ImageSource::packaged(QStringLiteral("assets/test/red.png")), 20);
+        QCOMPARE(full->image.size(), QSize(40, 20));
+        QCOMPARE(narrow->image.size(), QSize(20, 10));
+        QCOMPARE(env.images().cachedCount(), 2);
+        QCOMPARE(QColor(full->image.pixel(5, 5)), QColor(Qt::red));
+    }
+
+    void envServesTheLoaderAsTheCacheLimits()
+    {
+        TestEnv env;
+        platform::Env::get().imageCache().setLimits(1000, 314'572'800);
+        QCOMPARE(platform::Env::get().images().maxCount(), 1000);
+        QCOMPARE(platform::Env::get().images().maxBytes(), 314'572'800);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImageLoader)
+#include "test_image_loader.moc"
