@@ -31,11 +31,9 @@ void showMessage(QWidget* w, const QString& text)
 } // namespace
 
 BindAccountDialog::BindAccountDialog(QWidget* parent)
-    : QWidget(parent),
-      m_name(buildTextField(home_texts::kNameHint, false, this)),
+    : QWidget(parent), m_name(buildTextField(home_texts::kNameHint, false, this)),
       m_password(buildTextField(home_texts::kPasswordHint, true, this)),
-      m_confirm(buildTextField(home_texts::kConfirmHint, true, this)),
-      m_buttons(new QWidget(this)),
+      m_confirm(buildTextField(home_texts::kConfirmHint, true, this)), m_buttons(new QWidget(this)),
       m_cancel(new QPushButton(home_texts::kCancel, m_buttons)),
       m_submit(new QPushButton(home_texts::kConfirm, m_buttons)),
       m_spinner(new BusySpinner(QColor(Qt::white), 36, this))
@@ -68,8 +66,8 @@ BindAccountDialog::BindAccountDialog(QWidget* parent)
     row->addStretch();
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(home_style::kBindPaddingH, home_style::kBindPaddingV, home_style::kBindPaddingH,
-                               home_style::kBindPaddingV);
+    column->setContentsMargins(home_style::kBindPaddingH, home_style::kBindPaddingV,
+                               home_style::kBindPaddingH, home_style::kBindPaddingV);
     column->setSpacing(0);
     column->addWidget(title);
     column->addSpacing(kTitleGap);
@@ -124,9 +122,10 @@ QLineEdit* BindAccountDialog::buildTextField(const QString& hint, bool hidden, Q
     if (hidden)
         field->setEchoMode(QLineEdit::Password);
     const QColor fill = QColor::fromRgba(home_style::kBindFieldFill);
-    field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(0, 0, 0, %1); border: none;"
-                                        " padding: 12px 16px; lineedit-password-character: 8226; }")
-                             .arg(fill.alpha()));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { color: white; background: rgba(0, 0, 0, %1); border: none;"
+                       " padding: 12px 16px; lineedit-password-character: 8226; }")
+            .arg(fill.alpha()));
     QPalette palette = field->palette();
     palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(home_style::kBindHint));
     field->setPalette(palette);

@@ -38,7 +38,8 @@ public:
 
     // The first failed check's message, or nothing when the texts may be sent. The name is
     // judged trimmed; the password as typed, as sign-in sends it. Lengths count UTF-16 units.
-    static std::optional<QString> checkInput(const QString& name, const QString& password, const QString& confirm);
+    static std::optional<QString> checkInput(const QString& name, const QString& password,
+                                             const QString& confirm);
     // One input field of the dialog.
     static QLineEdit* buildTextField(const QString& hint, bool hidden = false, QWidget* parent = nullptr);
 

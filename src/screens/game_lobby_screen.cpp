@@ -37,13 +37,11 @@ std::map<GameLobbyScreen::Route, GameLobbyScreen::ScreenFactory>& screenFactorie
 } // namespace
 
 GameLobbyScreen::GameLobbyScreen(QWidget* parent)
-    : QWidget(parent),
-      m_scrollArea(new QScrollArea(this)),
-      m_strip(new QWidget),
-      m_empty(new QWidget(this)),
+    : QWidget(parent), m_scrollArea(new QScrollArea(this)), m_strip(new QWidget), m_empty(new QWidget(this)),
       m_emptyText(new QLabel(home_texts::kNoGames, m_empty)),
       m_refresh(new QPushButton(home_texts::kRefresh, m_empty)),
-      m_scrollAnim(new platform::AnimController(platform::Env::get().clock(), home_style::kScrollAnimMs, this)),
+      m_scrollAnim(
+          new platform::AnimController(platform::Env::get().clock(), home_style::kScrollAnimMs, this)),
       m_spinner(new BusySpinner(QColor::fromRgba(home_style::kSpinnerAmber), 36, this))
 {
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -55,7 +53,8 @@ GameLobbyScreen::GameLobbyScreen(QWidget* parent)
     m_scrollArea->setWidget(m_strip);
     m_scrollArea->viewport()->installEventFilter(this);
     DesktopScrollBehavior::apply(m_scrollArea);
-    connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncVisibleCards(); });
+    connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { syncVisibleCards(); });
 
     m_emptyText->setTextFormat(Qt::PlainText);
     QFont font = m_emptyText->font();
@@ -91,7 +90,8 @@ void GameLobbyScreen::setScreenFactory(Route route, ScreenFactory factory)
 QList<GameModel> GameLobbyScreen::lobbyGames(const QList<GameModel>& all)
 {
     QList<GameModel> games;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(games), [](const GameModel& g) { return g.level() == 0; });
+    std::copy_if(all.begin(), all.end(), std::back_inserter(games),
+                 [](const GameModel& g) { return g.level() == 0; });
     return games;
 }
 
@@ -108,8 +108,8 @@ QSizeF GameLobbyScreen::cardSize(int bandHeight, int screenWidth)
 GameLobbyScreen::Route GameLobbyScreen::routeFor(const GameModel& game, const QList<GameModel>& allGames,
                                                  const QString& seatsCategory)
 {
-    const bool hasChildren =
-        std::any_of(allGames.begin(), allGames.end(), [&game](const GameModel& g) { return g.isChildOf(game); });
+    const bool hasChildren = std::any_of(allGames.begin(), allGames.end(),
+                                         [&game](const GameModel& g) { return g.isChildOf(game); });
     if (!hasChildren)
         return Route::NoRooms;
     return game.category() == seatsCategory ? Route::SeatScreen : Route::RoomList;
@@ -174,7 +174,8 @@ void GameLobbyScreen::layOutStrip()
     m_cardSize = cardSize(height(), width());
     const int count = static_cast<int>(m_games.size());
     const int w = static_cast<int>(std::lround(m_cardSize.width()));
-    const int stripWidth = 2 * home_style::kStripEndSpace + count * w + std::max(0, count - 1) * home_style::kCardGap;
+    const int stripWidth =
+        2 * home_style::kStripEndSpace + count * w + std::max(0, count - 1) * home_style::kCardGap;
     m_strip->resize(std::max(stripWidth, m_scrollArea->viewport()->width()), height());
     for (auto& [index, card] : m_cards)
         if (card)
@@ -204,7 +205,8 @@ void GameLobbyScreen::syncVisibleCards()
             continue;
         const GameModel game = m_games.at(index);
         auto* card = new GameCard(
-            game, [this, game] { openSubLobby(game, provider<GameProvider>().games()); }, false, false, m_strip);
+            game, [this, game] { openSubLobby(game, provider<GameProvider>().games()); }, false, false,
+            m_strip);
         card->placeCard(cardBox(index));
         card->show();
         m_cards[index] = card;

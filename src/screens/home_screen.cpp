@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/log.h"
+#include "platform/url_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
@@ -16,7 +17,6 @@
 #include "utils/home_dialogs.h"
 #include "utils/json_read.h"
 #include "utils/network_monitor.h"
-#include "platform/url_launcher.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -207,7 +207,8 @@ QString HomeScreen::formatNumber(qint64 value)
 {
     const bool negative = value < 0;
     // Through the unsigned magnitude, so the smallest value has a text too.
-    const quint64 magnitude = negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value);
+    const quint64 magnitude =
+        negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value);
     const QString digits = QString::number(magnitude);
     QString grouped;
     grouped.reserve(digits.size() + digits.size() / 3 + 1);
@@ -270,7 +271,8 @@ HomeScreen::~HomeScreen() = default;
 
 QString HomeScreen::siteLink() const
 {
-    return m_assets.websiteCopyLink.isEmpty() ? QStringLiteral(VELMORA_PUBLIC_SITE_URL) : m_assets.websiteCopyLink;
+    return m_assets.websiteCopyLink.isEmpty() ? QStringLiteral(VELMORA_PUBLIC_SITE_URL)
+                                              : m_assets.websiteCopyLink;
 }
 
 QWidget* HomeScreen::control(const QString& name) const
@@ -301,17 +303,21 @@ void HomeScreen::buildTopBar()
         auto* widget = new PaintedControl(this, std::move(paint), std::move(tap));
         m_controls.append({QStringLiteral("cell%1").arg(cell), widget});
     };
-    const auto content = [](const QRect& r) { return QRectF(r.x(), r.y(), r.width(), r.height() - kTopBarCellMargin); };
+    const auto content = [](const QRect& r) {
+        return QRectF(r.x(), r.y(), r.width(), r.height() - kTopBarCellMargin);
+    };
     QPointer<HomeScreen> self(this);
 
-    add(1,
+    add(
+        1,
         [this, content](QPainter& p, const QRect& r) {
             const QPointF centre = content(r).center();
             if (!m_avatar.isReady()) {
                 drawAccountIcon(p, centre);
                 return;
             }
-            const QRectF circle(centre.x() - kAvatarSize / 2.0, centre.y() - kAvatarSize / 2.0, kAvatarSize, kAvatarSize);
+            const QRectF circle(centre.x() - kAvatarSize / 2.0, centre.y() - kAvatarSize / 2.0, kAvatarSize,
+                                kAvatarSize);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 80));
             p.drawEllipse(circle.translated(0, 2));
@@ -321,8 +327,8 @@ void HomeScreen::buildTopBar()
             p.setClipPath(clip);
             const QImage& image = m_avatar.image();
             const QSizeF size = QSizeF(image.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(circle.center().x() - size.width() / 2, circle.center().y() - size.height() / 2,
-                               size.width(), size.height()),
+            p.drawImage(QRectF(circle.center().x() - size.width() / 2,
+                               circle.center().y() - size.height() / 2, size.width(), size.height()),
                         image);
             p.restore();
             p.setPen(QPen(QColor(Qt::yellow), 1.5));
@@ -331,7 +337,8 @@ void HomeScreen::buildTopBar()
         },
         [this] { HomeDialogs::showProfileDialog(this); });
     add(2, {}, [this] { HomeDialogs::showWithdrawDialog(this); });
-    add(3,
+    add(
+        3,
         [this, content](QPainter& p, const QRect& r) {
             drawBalance(p, balanceText(), content(r).adjusted(kBalanceInset, 0, 0, 0));
         },
@@ -340,14 +347,16 @@ void HomeScreen::buildTopBar()
             provider<AuthProvider>().refreshUser();
         });
     add(4, {}, {});
-    add(5,
+    add(
+        5,
         [content](QPainter& p, const QRect& r) {
             p.setPen(Qt::white);
             drawShrunk(p, home_texts::kTopUp, content(r), styled(kTopUpSize, QFont::Bold));
         },
         [this] { HomeDialogs::showDepositDialog(this); });
     add(6, {}, {});
-    add(7,
+    add(
+        7,
         [content](QPainter& p, const QRect& r) {
             p.setPen(Qt::white);
             drawShrunk(p, home_texts::kCopySite, content(r), styled(kCopySiteSize, QFont::Bold));
@@ -355,12 +364,14 @@ void HomeScreen::buildTopBar()
         [this] { copySiteLink(); });
     add(8, {}, {});
     add(9, {}, {});
-    add(10,
+    add(
+        10,
         [content](QPainter& p, const QRect& r) {
             drawBalance(p, home_texts::kWithdrawCell, content(r).adjusted(kWithdrawCellInset, 0, 0, 0));
         },
         [this] { HomeDialogs::showWithdrawDialog(this); });
-    add(11, [content](QPainter& p, const QRect& r) { drawGear(p, content(r).center()); },
+    add(
+        11, [content](QPainter& p, const QRect& r) { drawGear(p, content(r).center()); },
         [this] { HomeDialogs::showSettingsMenu(this); });
 
     auto* marquee = new MarqueeLine(this, [this] { copySiteLink(); });
@@ -375,7 +386,8 @@ void HomeScreen::buildBottomBand()
         return widget;
     };
 
-    add(QStringLiteral("service"),
+    add(
+        QStringLiteral("service"),
         [this](QPainter& p, const QRect& r) {
             if (m_serviceImage.isReady()) {
                 drawFitted(p, m_serviceImage.image(), r);
@@ -394,7 +406,8 @@ void HomeScreen::buildBottomBand()
             p.setPen(QPen(QColor(0xFF, 0x98, 0x00), 3));
             p.setBrush(Qt::NoBrush);
             p.drawRect(mail);
-            p.drawPolyline(QPolygonF({mail.topLeft(), QPointF(mail.center().x(), mail.center().y() + 2), mail.topRight()}));
+            p.drawPolyline(QPolygonF(
+                {mail.topLeft(), QPointF(mail.center().x(), mail.center().y() + 2), mail.topRight()}));
             p.save();
             p.translate(disc.left() + 8, disc.top() + 8);
             p.rotate(-0.2 * 180.0 / std::numbers::pi);
@@ -406,7 +419,8 @@ void HomeScreen::buildBottomBand()
             const QString lines = home_texts::kServiceHours + QLatin1Char('\n') + home_texts::kService;
             const QFontMetricsF metrics(font);
             const QSizeF size(std::max(metrics.horizontalAdvance(home_texts::kServiceHours),
-                                       metrics.horizontalAdvance(home_texts::kService)) + 12,
+                                       metrics.horizontalAdvance(home_texts::kService)) +
+                                  12,
                               metrics.height() * 2 * 1.1 + 4);
             const QRectF label(disc.center().x() - size.width() / 2, disc.bottom() - 10 - size.height() / 2,
                                size.width(), size.height());
@@ -418,56 +432,59 @@ void HomeScreen::buildBottomBand()
         },
         [this] { HomeDialogs::showCustomerServiceDialog(this); });
 
-    m_badge = add(QStringLiteral("badge"),
-                  [this](QPainter& p, const QRect& r) {
-                      const std::optional<UserModel>& user = provider<AuthProvider>().user();
-                      const auto amount = [&user](bool coin) {
-                          return formatNumber(user ? truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
-                      };
-                      const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
-                      const QRectF icon(0, (r.height() - kBadgeIconSize) / 2.0, kBadgeIconSize, kBadgeIconSize);
-                      const auto drawIcon = [&](bool coin, double dy) {
-                          const PictureSlot& own = coin ? m_coin : m_ingot;
-                          const PictureSlot& packaged = coin ? m_coinPackaged : m_ingotPackaged;
-                          const PictureSlot& shown = own.isReady() ? own : packaged;
-                          if (shown.isReady())
-                              drawFitted(p, shown.image(), icon.translated(0, dy));
-                      };
-                      p.save();
-                      QPainterPath clip;
-                      clip.addEllipse(icon);
-                      p.setClipPath(clip);
-                      // The new side slides up from below while the old one leaves upwards.
-                      drawIcon(m_showCoin, (1.0 - t) * kBadgeIconSize);
-                      if (t < 1.0)
-                          drawIcon(!m_showCoin, -t * kBadgeIconSize);
-                      p.restore();
+    m_badge =
+        add(QStringLiteral("badge"),
+            [this](QPainter& p, const QRect& r) {
+                const std::optional<UserModel>& user = provider<AuthProvider>().user();
+                const auto amount = [&user](bool coin) {
+                    return formatNumber(user ? truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
+                };
+                const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
+                const QRectF icon(0, (r.height() - kBadgeIconSize) / 2.0, kBadgeIconSize, kBadgeIconSize);
+                const auto drawIcon = [&](bool coin, double dy) {
+                    const PictureSlot& own = coin ? m_coin : m_ingot;
+                    const PictureSlot& packaged = coin ? m_coinPackaged : m_ingotPackaged;
+                    const PictureSlot& shown = own.isReady() ? own : packaged;
+                    if (shown.isReady())
+                        drawFitted(p, shown.image(), icon.translated(0, dy));
+                };
+                p.save();
+                QPainterPath clip;
+                clip.addEllipse(icon);
+                p.setClipPath(clip);
+                // The new side slides up from below while the old one leaves upwards.
+                drawIcon(m_showCoin, (1.0 - t) * kBadgeIconSize);
+                if (t < 1.0)
+                    drawIcon(!m_showCoin, -t * kBadgeIconSize);
+                p.restore();
 
-                      QFont font = styled(kBadgeNumberSize, QFont::Black);
-                      font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-                      const QRectF box(kBadgeIconSize + kBadgeGap, 0, r.width() - kBadgeIconSize - kBadgeGap, r.height());
-                      p.setPen(QPen(QColor::fromRgba(kBadgeBorder), 1));
-                      p.setBrush(QColor::fromRgba(kBadgeBox));
-                      p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
-                      p.setFont(font);
-                      const auto drawNumber = [&](const QString& text, double opacity) {
-                          p.setOpacity(opacity);
-                          const QRectF inner = box.adjusted(8, 0, -8, 0);
-                          p.setPen(QColor(0, 0, 0, 160));
-                          p.drawText(inner.translated(1, 1), Qt::AlignCenter, text);
-                          p.setPen(QColor::fromRgba(kBadgeGlow));
-                          p.drawText(inner.translated(0, -1), Qt::AlignCenter, text);
-                          p.setPen(QColor::fromRgba(kBadgeNumber));
-                          p.drawText(inner, Qt::AlignCenter, text);
-                      };
-                      drawNumber(amount(m_showCoin), t);
-                      if (t < 1.0)
-                          drawNumber(amount(!m_showCoin), 1.0 - t);
-                      p.setOpacity(1.0);
-                  },
-                  {});
+                QFont font = styled(kBadgeNumberSize, QFont::Black);
+                font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+                const QRectF box(kBadgeIconSize + kBadgeGap, 0, r.width() - kBadgeIconSize - kBadgeGap,
+                                 r.height());
+                p.setPen(QPen(QColor::fromRgba(kBadgeBorder), 1));
+                p.setBrush(QColor::fromRgba(kBadgeBox));
+                p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+                p.setFont(font);
+                const auto drawNumber = [&](const QString& text, double opacity) {
+                    p.setOpacity(opacity);
+                    const QRectF inner = box.adjusted(8, 0, -8, 0);
+                    p.setPen(QColor(0, 0, 0, 160));
+                    p.drawText(inner.translated(1, 1), Qt::AlignCenter, text);
+                    p.setPen(QColor::fromRgba(kBadgeGlow));
+                    p.drawText(inner.translated(0, -1), Qt::AlignCenter, text);
+                    p.setPen(QColor::fromRgba(kBadgeNumber));
+                    p.drawText(inner, Qt::AlignCenter, text);
+                };
+                drawNumber(amount(m_showCoin), t);
+                if (t < 1.0)
+                    drawNumber(amount(!m_showCoin), 1.0 - t);
+                p.setOpacity(1.0);
+            },
+            {});
 
-    add(QStringLiteral("withdraw"),
+    add(
+        QStringLiteral("withdraw"),
         [this](QPainter& p, const QRect& r) {
             if (m_withdrawImage.isReady()) {
                 drawFitted(p, m_withdrawImage.image(), r);
@@ -489,15 +506,18 @@ void HomeScreen::buildBottomBand()
             p.setBrush(glow);
             p.drawEllipse(circle.adjusted(1, 1, -1, -1));
             if (m_coinPackaged.isReady())
-                p.drawImage(QRectF(circle.center().x() - 16, circle.center().y() - 16, 32, 32), m_coinPackaged.image());
+                p.drawImage(QRectF(circle.center().x() - 16, circle.center().y() - 16, 32, 32),
+                            m_coinPackaged.image());
             p.setPen(Qt::white);
             p.setFont(styled(10, QFont::Black));
-            p.drawText(QRectF(r.left() - 20, circle.bottom() + 2, r.width() + 40, r.height() - circle.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, home_texts::kWithdrawal);
+            p.drawText(
+                QRectF(r.left() - 20, circle.bottom() + 2, r.width() + 40, r.height() - circle.height()),
+                Qt::AlignHCenter | Qt::AlignTop, home_texts::kWithdrawal);
         },
         [this] { HomeDialogs::showWithdrawDialog(this); });
 
-    add(QStringLiteral("bind"),
+    add(
+        QStringLiteral("bind"),
         [this](QPainter& p, const QRect& r) {
             if (m_bindImage.isReady()) {
                 drawFitted(p, m_bindImage.image(), r);
@@ -506,8 +526,8 @@ void HomeScreen::buildBottomBand()
             const QFont font = styled(10, QFont::Bold);
             const QFontMetricsF metrics(font);
             const QSizeF size(metrics.horizontalAdvance(home_texts::kBindButton) + 24, metrics.height() + 16);
-            const QRectF pill(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(),
-                              size.height());
+            const QRectF pill(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2,
+                              size.width(), size.height());
             p.setPen(QPen(QColor(Qt::yellow), 1.5));
             p.setBrush(QColor(Qt::red));
             p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
@@ -518,7 +538,8 @@ void HomeScreen::buildBottomBand()
         // No click sound: the binding dialog and its button are silent.
         [this] { showBindAccountDialog(); });
 
-    add(QStringLiteral("vip"),
+    add(
+        QStringLiteral("vip"),
         [this](QPainter& p, const QRect& r) {
             if (m_vipImage.isReady()) {
                 drawFitted(p, m_vipImage.image(), r);
@@ -533,7 +554,8 @@ void HomeScreen::buildBottomBand()
         },
         [this] { HomeDialogs::showVipDemoDialog(this); });
 
-    add(QStringLiteral("deposit"),
+    add(
+        QStringLiteral("deposit"),
         [](QPainter& p, const QRect& r) {
             const QRectF ring = QRectF(r).adjusted(1, 1, -1, -3);
             p.setPen(Qt::NoPen);
@@ -545,7 +567,8 @@ void HomeScreen::buildBottomBand()
             gold.setColorAt(1, QColor(0xFF, 0xE0, 0x00));
             p.setBrush(gold);
             p.drawEllipse(ring);
-            const QRectF disc = ring.adjusted(kDepositRingInset, kDepositRingInset, -kDepositRingInset, -kDepositRingInset);
+            const QRectF disc =
+                ring.adjusted(kDepositRingInset, kDepositRingInset, -kDepositRingInset, -kDepositRingInset);
             QLinearGradient red(disc.topLeft(), disc.bottomLeft());
             red.setColorAt(0, QColor(0x8B, 0, 0));
             red.setColorAt(1, QColor(0x4A, 0, 0));
@@ -579,8 +602,9 @@ void HomeScreen::layOut()
     m_marquee->setGeometry(static_cast<int>(w - w * kMarqueeRightFraction) - kMarqueeWidth, kContentTop,
                            kMarqueeWidth, kMarqueeHeight);
     const auto place = [this, h](const QString& name, int left, int bottom, QSize size) {
-        if (QWidget* widget = std::find_if(m_controls.begin(), m_controls.end(),
-                                           [&name](const auto& c) { return c.first == name; })->second)
+        if (QWidget* widget = std::find_if(m_controls.begin(), m_controls.end(), [&name](const auto& c) {
+                                  return c.first == name;
+                              })->second)
             widget->setGeometry(left, h - bottom - size.height(), size.width(), size.height());
     };
     place(QStringLiteral("service"), kServiceLeft, kServiceBottom, {kServiceSize, kServiceSize});
@@ -590,7 +614,8 @@ void HomeScreen::layOut()
         return f;
     }();
     const QFontMetrics metrics(badgeFont);
-    const int numberWidth = std::max(metrics.horizontalAdvance(badgeText()), metrics.horizontalAdvance(balanceText()));
+    const int numberWidth =
+        std::max(metrics.horizontalAdvance(badgeText()), metrics.horizontalAdvance(balanceText()));
     const int badgeHeight = std::max(kBadgeIconSize, metrics.height() + 8);
     place(QStringLiteral("badge"), kBadgeLeft, kBadgeBottom,
           {kBadgeIconSize + kBadgeGap + numberWidth + 16 + 4, badgeHeight});
@@ -600,7 +625,8 @@ void HomeScreen::layOut()
           {kPictureButtonSize, kPictureButtonSize});
     place(QStringLiteral("vip"), static_cast<int>(w * kVipLeftFraction), kVipBottom,
           {kPictureButtonSize, kPictureButtonSize});
-    place(QStringLiteral("deposit"), w - kDepositRight - kDepositSize, kDepositBottom, {kDepositSize, kDepositSize});
+    place(QStringLiteral("deposit"), w - kDepositRight - kDepositSize, kDepositBottom,
+          {kDepositSize, kDepositSize});
 }
 
 void HomeScreen::refresh()
@@ -609,10 +635,12 @@ void HomeScreen::refresh()
     const GameProvider& hall = provider<GameProvider>();
     m_background.setSource(hall.asset(QStringLiteral("gameScreenBg")), this, kBackgroundDecodeWidth);
     m_avatar.setSource(user ? user->avatar() : QString(), this);
-    m_serviceImage.setSource(
-        m_assets.serviceBtnUrl.isEmpty() ? hall.asset(QStringLiteral("serviceBtnUrl")) : m_assets.serviceBtnUrl, this);
-    m_withdrawImage.setSource(
-        m_assets.withdrawBtnUrl.isEmpty() ? hall.asset(QStringLiteral("withdrawBtnUrl")) : m_assets.withdrawBtnUrl, this);
+    m_serviceImage.setSource(m_assets.serviceBtnUrl.isEmpty() ? hall.asset(QStringLiteral("serviceBtnUrl"))
+                                                              : m_assets.serviceBtnUrl,
+                             this);
+    m_withdrawImage.setSource(m_assets.withdrawBtnUrl.isEmpty() ? hall.asset(QStringLiteral("withdrawBtnUrl"))
+                                                                : m_assets.withdrawBtnUrl,
+                              this);
     m_coin.setSource(m_assets.topCoinUrl, this);
     m_ingot.setSource(m_assets.topIngotUrl, this);
     static_cast<MarqueeLine*>(m_marquee)->setText(home_texts::kLinkPrefix + siteLink());
@@ -637,10 +665,10 @@ void HomeScreen::flipBadge()
 void HomeScreen::copySiteLink()
 {
     HomeDialogs::playSound(this);
-    const QUrl url(siteLink(), QUrl::StrictMode);
+    const QUrl url(siteLink());
     if (!url.isValid())
         return;
-    platform::Env::get().clipboard().setText(url.toString());
+    platform::Env::get().clipboard().setText(QString::fromUtf8(url.toEncoded()));
     if (MessageBar* bar = MessageBar::of(this))
         bar->showMessage(home_texts::kLinkCopied, QColor::fromRgba(kLinkCopiedBackground));
 }

@@ -16,7 +16,7 @@ class QWidget;
 namespace platform {
 class AnimController;
 class Timer;
-}
+} // namespace platform
 
 // The hall: a full-screen background whose artwork holds a top bar and a bottom band, tap cells
 // over the painted top bar, the game lobby between the bands and the wallet, service, VIP and

@@ -38,4 +38,6 @@ void HomeDialogs::showVipDemoDialog(QWidget* context)
     playSound(context);
 }
 
-void HomeDialogs::showDepositResultAnim(QWidget* /*context*/, bool /*approved*/, const QString& /*message*/) {}
+void HomeDialogs::showDepositResultAnim(QWidget* /*context*/, bool /*approved*/, const QString& /*message*/)
+{
+}

@@ -65,7 +65,8 @@ bool isPlayable(const QString& address)
 } // namespace
 
 GameCard::GameCard(GameModel game, std::function<void()> onTap, bool showNew, bool showHot, QWidget* parent)
-    : QWidget(parent), m_game(std::move(game)), m_onTap(std::move(onTap)), m_showNew(showNew), m_showHot(showHot)
+    : QWidget(parent), m_game(std::move(game)), m_onTap(std::move(onTap)), m_showNew(showNew),
+      m_showHot(showHot)
 {
     setCursor(Qt::PointingHandCursor);
     refreshSources();
@@ -187,7 +188,8 @@ void GameCard::paintHotBadge(QPainter& painter, const QRect& card) const
 
 void GameCard::paintNewBadge(QPainter& painter, const QRect& card) const
 {
-    const QRectF emblem(card.left(), card.bottom() + 1 + kNewBelowBottom - kNewEmblem, kNewEmblem, kNewEmblem);
+    const QRectF emblem(card.left(), card.bottom() + 1 + kNewBelowBottom - kNewEmblem, kNewEmblem,
+                        kNewEmblem);
     // The premium badge: a scalloped amber seal.
     QPainterPath seal;
     const QPointF centre = emblem.center();
@@ -231,8 +233,8 @@ void GameCard::mousePressEvent(QMouseEvent* event)
 
 void GameCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton &&
-                        cardRect().contains(event->position().toPoint());
+    const bool tapped =
+        m_pressed && event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (tapped && m_onTap)

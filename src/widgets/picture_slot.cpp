@@ -36,12 +36,13 @@ void PictureSlot::setSource(const QString& address, QWidget* owner, int decodeWi
     m_state = State::Loading;
     const quint64 generation = m_generation;
     QPointer<QWidget> guard(owner);
-    loader.request(source, decodeWidth, owner, [this, generation, guard](const platform::ImageResult& result) {
-        // The slot lives inside its owner, so the owner being alive keeps this valid.
-        if (!guard || generation != m_generation)
-            return;
-        m_state = result.ok() ? State::Ready : State::Failed;
-        m_image = result.image;
-        guard->update();
-    });
+    loader.request(source, decodeWidth, owner,
+                   [this, generation, guard](const platform::ImageResult& result) {
+                       // The slot lives inside its owner, so the owner being alive keeps this valid.
+                       if (!guard || generation != m_generation)
+                           return;
+                       m_state = result.ok() ? State::Ready : State::Failed;
+                       m_image = result.image;
+                       guard->update();
+                   });
 }
