@@ -576,12 +576,21 @@ void HomeScreen::buildBottomBand()
             p.setBrush(red);
             p.drawEllipse(disc);
             p.setPen(QColor(0xFF, 0xE0, 0x00));
-            p.setFont(styled(32, QFont::Black));
-            const QRectF plus(disc.left(), disc.top() + 4, disc.width(), disc.height() * 0.55);
-            p.drawText(plus, Qt::AlignHCenter | Qt::AlignBottom, home_texts::kPlus);
-            p.setFont(styled(13, QFont::Black));
-            p.drawText(QRectF(disc.left(), plus.bottom(), disc.width(), disc.height() * 0.4),
-                       Qt::AlignHCenter | Qt::AlignTop, home_texts::kTopUp);
+            // Placed by their inked shapes: the Burmese face's line height is far taller than the glyphs.
+            const QFont plusFont = styled(32, QFont::Black);
+            const QFont labelFont = styled(13, QFont::Black);
+            const QRectF plusInk = QFontMetricsF(plusFont).tightBoundingRect(home_texts::kPlus);
+            const QRectF labelInk = QFontMetricsF(labelFont).tightBoundingRect(home_texts::kTopUp);
+            const double gap = 4.0;
+            const double top = disc.center().y() - (plusInk.height() + gap + labelInk.height()) / 2.0;
+            p.setFont(plusFont);
+            p.drawText(
+                QPointF(disc.center().x() - plusInk.width() / 2.0 - plusInk.left(), top - plusInk.top()),
+                home_texts::kPlus);
+            p.setFont(labelFont);
+            p.drawText(QPointF(disc.center().x() - labelInk.width() / 2.0 - labelInk.left(),
+                               top + plusInk.height() + gap - labelInk.top()),
+                       home_texts::kTopUp);
         },
         [this] { HomeDialogs::showDepositDialog(this); });
 }
