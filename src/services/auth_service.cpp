@@ -200,8 +200,8 @@ QCoro::Task<ApiResult<AuthReply>> AuthService::guestLogin()
     co_await migrateLegacyStorage();
     const platform::SecureRead stored =
         co_await platform::Env::get().secureStore().read(auth_keys::kSecureGuestToken);
-    if (stored.outcome == platform::SecureRead::Outcome::Refused)
-        co_return ApiResult<AuthReply>::failure(auth_texts::kGuestTokenUnreadable);
+    // A keyring that refuses the read counts as holding no guest token, as for the sign-in token:
+    // otherwise a machine without a working keyring could never play as a guest.
     if (stored.found() && !stored.value.isEmpty()) {
         const std::optional<AuthReply> resumed = co_await resumeStoredGuest(stored.value);
         if (resumed)

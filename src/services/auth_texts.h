@@ -22,7 +22,6 @@ inline const QString kGuestPoorLine = QStringLiteral("အင်တာနက် �
 // Removed wherever it occurs in a failure text before the text is shown.
 inline const QString kExceptionMarker = QStringLiteral("Exception: ");
 // A secure store that refuses to read the machine's guest token.
-inline const QString kGuestTokenUnreadable = QStringLiteral("Secure storage refused to read the guest token");
 } // namespace auth_texts
 
 // Preferences of the sign-in state.

@@ -1,9 +1,9 @@
 #include "test_env.h"
+#include "test_pictures.h"
 
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,24 +15,11 @@ using platform::ImageSource;
 
 namespace {
 
-QByteArray pngBytes(QSize size, QColor colour = Qt::red)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test_pictures::pngBytes;
 
 FakeReply picture(QSize size, int delayMs = 100)
 {
-    FakeReply reply;
-    reply.status = 200;
-    reply.body = pngBytes(size);
-    reply.delayMs = delayMs;
-    return reply;
+    return test_pictures::pictureReply(size, Qt::red, delayMs);
 }
 
 QString dataUri(QSize size, QColor colour = Qt::red)

@@ -250,12 +250,17 @@ private Q_SLOTS:
         QVERIFY(!m_env->secure().values.contains(kSecureGuestToken));
     }
 
-    void unreadableGuestTokenFailsTheGuestSignIn()
+    void keyringWithoutReadsStillLetsAGuestIn()
     {
         m_env->secure().refuseReads = true;
+        m_env->secure().refuseWrites = true;
+        m_env->http().setRoute("POST", QStringLiteral("/auth/guest-login"),
+                               answer(200, signInBody("new", kGuestUser)));
         const auto result = m_env->await(AuthService::guestLogin());
-        QVERIFY(result && !result->ok());
-        QVERIFY(m_env->http().requests().isEmpty());
+        QVERIFY(result && result->ok());
+        QCOMPARE(m_env->http().requestLines(), QStringList{"POST /auth/guest-login"});
+        // The token lives in memory for the rest of the process.
+        QCOMPARE(m_env->await(AuthService::getToken()).value(), QStringLiteral("new"));
     }
 
     void currentUser_data()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The hall's account, wallet and service dialogs, each opened over the caller's screen.
+// Every opening plays the hall's click sound first; the dialogs themselves come later.
+class HomeDialogs final {
+public:
+    HomeDialogs() = delete;
+
+    // The hall's click sound, honouring its mute flag.
+    static void playSound(QWidget* context);
+
+    static void showDepositDialog(QWidget* context);
+    static void showWithdrawDialog(QWidget* context);
+    static void showCustomerServiceDialog(QWidget* context);
+    static void showSettingsMenu(QWidget* context);
+    static void showProfileDialog(QWidget* context);
+    static void showVipDemoDialog(QWidget* context);
+    static void showDepositResultAnim(QWidget* context, bool approved, const QString& message);
+};

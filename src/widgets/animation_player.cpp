@@ -1,0 +1,277 @@
+#include "widgets/animation_player.h"
+
+#include "widgets/image_slot.h"
+#include "widgets/widget_style.h"
+
+#include "platform/clock.h"
+#include "platform/env.h"
+
+#include <QPainter>
+
+namespace {
+
+using platform::ImageSource;
+
+bool isNetworkAddress(const QString& address)
+{
+    return address.startsWith(u"http");
+}
+
+ImageSource frameSource(const QString& frame)
+{
+    return isNetworkAddress(frame) ? ImageSource::network(frame) : ImageSource::packaged(frame);
+}
+
+int decodeWidthOf(const ImageSource& source)
+{
+    return source.kind == ImageSource::Kind::Network ? kAnimationDecodeWidth : 0;
+}
+
+} // namespace
+
+AnimationPlan AnimationPlan::of(const QString& url)
+{
+    if (url.isEmpty())
+        return {};
+    const QString lower = url.toLower();
+    if (lower.endsWith(u".mp4") || lower.endsWith(u".webm") || lower.endsWith(u".json"))
+        return {};
+    if (url.contains(u'|')) {
+        AnimationPlan plan{Kind::Sequence, {}};
+        for (const QString& part : url.split(u'|')) {
+            if (!part.trimmed().isEmpty())
+                plan.frames.append(part);
+        }
+        return plan;
+    }
+    return {isNetworkAddress(url) ? Kind::NetworkImage : Kind::PackagedImage, {url}};
+}
+
+SequenceAnimator::SequenceAnimator(const QStringList& frames, BoxFit fit, std::optional<int> frameDurationMs,
+                                   std::optional<int> startDelayMs, QObject* parent)
+    : QObject(parent), m_fit(fit),
+      // A duration of 0 or less would spin a busy timer: it takes the default instead.
+      m_intervalMs(frameDurationMs.value_or(0) > 0 ? *frameDurationMs : kDefaultFrameDurationMs),
+      m_frame(new ImageSlot(this))
+{
+    for (const QString& frame : frames)
+        m_sources.append(frameSource(frame));
+    connect(m_frame, &ImageSlot::changed, this, &SequenceAnimator::changed);
+    showCurrent();
+    const int delay = startDelayMs.value_or(0);
+    if (delay <= 0) {
+        start();
+        return;
+    }
+    m_delayTimer = platform::Env::get().clock().singleShot(this, delay, [this] {
+        start();
+        Q_EMIT changed();
+    });
+}
+
+SequenceAnimator::~SequenceAnimator() = default;
+
+void SequenceAnimator::start()
+{
+    m_started = true;
+    showCurrent();
+    if (frameCount() > 1)
+        m_frameTimer = platform::Env::get().clock().periodic(this, m_intervalMs, [this] { advance(); });
+}
+
+void SequenceAnimator::advance()
+{
+    m_index = (m_index + 1) % frameCount();
+    showCurrent();
+    Q_EMIT changed();
+}
+
+void SequenceAnimator::showCurrent()
+{
+    if (m_sources.isEmpty())
+        return;
+    const ImageSource& source = m_sources.at(shownIndex());
+    m_frame->setSource(source, decodeWidthOf(source));
+}
+
+const QImage& SequenceAnimator::currentImage() const
+{
+    return m_frame->image();
+}
+
+void SequenceAnimator::paint(QPainter& painter, const QRectF& box)
+{
+    m_painter.paint(painter, m_frame->image(), box, m_fit);
+}
+
+AnimationPlayback::AnimationPlayback(const AnimationSpec& spec, QObject* parent) : QObject(parent)
+{
+    build(spec, AnimationPlan::of(spec.url));
+}
+
+AnimationPlayback::~AnimationPlayback() = default;
+
+void AnimationPlayback::update(const AnimationSpec& spec)
+{
+    const AnimationPlan plan = AnimationPlan::of(spec.url);
+    m_fit = spec.fit;
+    if (plan.kind == AnimationPlan::Kind::Sequence && m_sequence) {
+        m_sequence->setFit(spec.fit);
+        return;
+    }
+    const bool picture =
+        plan.kind == AnimationPlan::Kind::NetworkImage || plan.kind == AnimationPlan::Kind::PackagedImage;
+    if (picture && m_picture) {
+        m_kind = plan.kind;
+        showPicture(spec, plan);
+        return;
+    }
+    if (plan.kind == AnimationPlan::Kind::Fallback && m_kind == AnimationPlan::Kind::Fallback)
+        return;
+    build(spec, plan);
+    Q_EMIT changed();
+}
+
+void AnimationPlayback::build(const AnimationSpec& spec, const AnimationPlan& plan)
+{
+    delete m_sequence;
+    m_sequence = nullptr;
+    delete m_picture;
+    m_picture = nullptr;
+    m_kind = plan.kind;
+    m_fit = spec.fit;
+    switch (plan.kind) {
+    case AnimationPlan::Kind::Fallback:
+        break;
+    case AnimationPlan::Kind::Sequence:
+        m_sequence = new SequenceAnimator(plan.frames, spec.fit, spec.frameDurationMs, spec.startDelayMs, this);
+        connect(m_sequence, &SequenceAnimator::changed, this, &AnimationPlayback::changed);
+        break;
+    case AnimationPlan::Kind::NetworkImage:
+    case AnimationPlan::Kind::PackagedImage:
+        m_picture = new ImageSlot(this);
+        connect(m_picture, &ImageSlot::changed, this, &AnimationPlayback::changed);
+        showPicture(spec, plan);
+        break;
+    }
+}
+
+void AnimationPlayback::showPicture(const AnimationSpec& spec, const AnimationPlan& plan)
+{
+    const ImageSource source = plan.kind == AnimationPlan::Kind::NetworkImage ? ImageSource::network(spec.url)
+                                                                              : ImageSource::packaged(spec.url);
+    m_picture->setSource(source, decodeWidthOf(source));
+}
+
+bool AnimationPlayback::showsFallback() const
+{
+    if (m_kind == AnimationPlan::Kind::Fallback)
+        return true;
+    return m_picture && m_picture->state() == ImageSlot::State::Failed;
+}
+
+void AnimationPlayback::paint(QPainter& painter, const QRectF& box)
+{
+    if (m_sequence)
+        m_sequence->paint(painter, box);
+    else if (m_picture)
+        m_painter.paint(painter, m_picture->image(), box, m_fit);
+}
+
+AnimationPlayer::AnimationPlayer(const AnimationSpec& spec, Fallback fallback, QWidget* parent)
+    : QWidget(parent), m_spec(spec), m_fallback(std::move(fallback))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    restart();
+}
+
+AnimationPlayer::~AnimationPlayer() = default;
+
+void AnimationPlayer::setAnimation(const AnimationSpec& spec)
+{
+    const bool sameKey = spec.key == m_spec.key;
+    m_spec = spec;
+    if (!sameKey) {
+        restart();
+        return;
+    }
+    m_playback->update(spec);
+}
+
+void AnimationPlayer::restart()
+{
+    m_playback = std::make_unique<AnimationPlayback>(m_spec);
+    connect(m_playback.get(), &AnimationPlayback::changed, this, [this] {
+        syncFallback();
+        update();
+    });
+    syncFallback();
+    update();
+}
+
+void AnimationPlayer::syncFallback()
+{
+    const bool wanted = m_playback->showsFallback() && m_fallback;
+    if (wanted == !m_fallbackView.isNull())
+        return;
+    if (wanted) {
+        m_fallbackView = m_fallback(this);
+        if (m_fallbackView) {
+            m_fallbackView->setGeometry(rect());
+            m_fallbackView->show();
+        }
+    } else {
+        delete m_fallbackView.data();
+    }
+    updateGeometry();
+}
+
+QSize AnimationPlayer::sizeHint() const
+{
+    if (m_fallbackView)
+        return m_fallbackView->sizeHint();
+    // Without a fallback an unplayable address is an empty box of zero size; a picture or a
+    // sequence takes whatever its parent gives it.
+    return QSize(0, 0);
+}
+
+void AnimationPlayer::paintEvent(QPaintEvent*)
+{
+    if (m_fallbackView)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_playback->paint(painter, rect());
+}
+
+void AnimationPlayer::resizeEvent(QResizeEvent*)
+{
+    if (m_fallbackView)
+        m_fallbackView->setGeometry(rect());
+}
+
+AnimationPlayerRegistry::AnimationPlayerRegistry(QObject* parent) : QObject(parent) {}
+
+AnimationPlayerRegistry::~AnimationPlayerRegistry() = default;
+
+AnimationPlayback& AnimationPlayerRegistry::use(const AnimationSpec& spec)
+{
+    const QString key = spec.key.isEmpty() ? spec.url : spec.key;
+    Slot& slot = m_players[key];
+    if (!slot.player) {
+        slot.player = std::make_unique<AnimationPlayback>(spec);
+        connect(slot.player.get(), &AnimationPlayback::changed, this, &AnimationPlayerRegistry::changed);
+    } else {
+        slot.player->update(spec);
+    }
+    slot.used = true;
+    return *slot.player;
+}
+
+void AnimationPlayerRegistry::sweep()
+{
+    std::erase_if(m_players, [](const auto& entry) { return !entry.second.used; });
+    for (auto& [key, slot] : m_players)
+        slot.used = false;
+}

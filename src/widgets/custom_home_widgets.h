@@ -1,0 +1,98 @@
+#pragma once
+
+#include "config/theme.h"
+#include "shell/transition.h"
+#include "widgets/box_fit.h"
+
+#include <QLineF>
+#include <QList>
+#include <QPainterPath>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+class AnimController;
+class Timer;
+}
+
+// One line of text scrolling right to left forever: the text three times with gaps, moved
+// 1.5 px every 50 ms, jumping back to the start once the end is reached.
+class MarqueeText final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MarqueeText)
+public:
+    MarqueeText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    ~MarqueeText() override;
+
+    // A new text keeps the current offset.
+    void setText(const QString& text);
+    // The scrolled line: the text, 8 spaces, the text, 8 spaces, the text.
+    static QString content(const QString& text);
+
+    double offset() const;
+    double maxOffset() const;
+    bool isScrolling() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void startScrolling();
+    void tick();
+
+    QString m_text;
+    TextStyle m_style;
+    QFont m_font;
+    QPointer<platform::Timer> m_timer;
+    platform::AnimController* m_frames;
+    double m_from = 0;
+    double m_to = 0;
+    qint64 m_movedAt = 0;
+};
+
+// The green temple roof crowning dark-red frames. It fills a canvas of the size it is given;
+// its ridge curve rises up to 10 units above the canvas, so users leave room above it.
+class TempleRoofPainter final {
+public:
+    // One step of the outline from the previous point: a line, or a quadratic curve through control.
+    struct Segment {
+        bool curve = false;
+        QPointF control;
+        QPointF end;
+    };
+    static QPointF outlineStart(const QSizeF& size);
+    static QList<Segment> outlineSegments(const QSizeF& size);
+    static QPainterPath outline(const QSizeF& size);
+    static QList<QLineF> ribs(const QSizeF& size);
+    // Shadow, fill, outline and ribs, with the canvas origin at the painter's origin.
+    static void paint(QPainter& painter, const QSizeF& size);
+};
+
+// The lobby's page transition: two cloud bands close over the old page, the new page is switched
+// in behind them at the midpoint, and they slide away (right on the way in, left on the way back).
+class CloudCurtainTransition final : public PaintedTransition {
+public:
+    // Where everything is at one value of the route's animation on a screen of one size.
+    struct Layout {
+        double eased = 0;
+        // The route's own page is visible (from the midpoint on).
+        bool pageShown = false;
+        bool cloudsShown = false;
+        QRectF upperCloud;
+        QRectF lowerCloud;
+    };
+    static Layout layout(double value, const QSizeF& screen);
+    // The route's transition: 1400 ms each way, the page below kept visible.
+    static Transition route();
+
+    CloudCurtainTransition();
+    ~CloudCurtainTransition() override;
+    void paint(QPainter& painter, const TransitionFrame& frame) override;
+
+private:
+    QImage m_cloud;
+    FittedPicture m_upper;
+    FittedPicture m_lower;
+};

@@ -1,0 +1,209 @@
+#include "widget_fixture.h"
+
+#include "shell/navigator.h"
+#include "shell/page.h"
+#include "widgets/custom_home_widgets.h"
+#include "widgets/widget_style.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace widget_fixture;
+
+namespace {
+
+class ColourPage final : public Page {
+public:
+    explicit ColourPage(QColor fill)
+    {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, fill);
+        setPalette(p);
+    }
+};
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 0.01;
+}
+
+} // namespace
+
+class TestHomeWidgets final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roofOutlineHasItsKeyPoints()
+    {
+        const QSizeF size(600, 90);
+        QCOMPARE(TempleRoofPainter::outlineStart(size), QPointF(0, 90));
+        const auto segments = TempleRoofPainter::outlineSegments(size);
+        QCOMPARE(segments.size(), 6);
+        const QList<QPointF> ends{{60, 75}, {90, 10}, {510, 10}, {540, 75}, {600, 90}, {0, 90}};
+        const QList<bool> curves{true, false, true, false, true, false};
+        for (int i = 0; i < segments.size(); ++i) {
+            QCOMPARE(segments[i].end, ends[i]);
+            QCOMPARE(segments[i].curve, curves[i]);
+        }
+        QCOMPARE(segments[0].control, QPointF(30, 75));
+        QCOMPARE(segments[2].control, QPointF(300, -10));
+        QCOMPARE(segments[4].control, QPointF(570, 75));
+        // The ridge bulges above the canvas; the feet stand on its bottom corners.
+        const QPainterPath path = TempleRoofPainter::outline(size);
+        QCOMPARE(path.boundingRect().bottom(), 90.0);
+        QVERIFY(path.contains(QPointF(300, 5)));
+        QVERIFY(!path.contains(QPointF(30, 40)));
+    }
+
+    void roofHasSevenRibs()
+    {
+        const auto ribs = TempleRoofPainter::ribs(QSizeF(600, 90));
+        QCOMPARE(ribs.size(), 7);
+        for (int i = 0; i < ribs.size(); ++i)
+            QCOMPARE(ribs[i], QLineF(120 + 60 * i, 15, 120 + 60 * i, 75));
+    }
+
+    void roofPaintsItsFillInsideAndNothingBesideTheFeet()
+    {
+        QImage image(640, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(20, 20);
+        TempleRoofPainter::paint(painter, QSizeF(600, 90));
+        painter.end();
+        QCOMPARE(QColor(image.pixel(20 + 270, 20 + 50)), QColor::fromRgba(kRoofFill));
+        // Above the canvas, inside the ridge's bulge.
+        QVERIFY(qAlpha(image.pixel(20 + 300, 20 + 2)) > 0);
+        QCOMPARE(qAlpha(image.pixel(20 + 30, 20 + 20)), 0);
+    }
+
+    void curtainPositions_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<bool>("clouds");
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<double>("upperX");
+        QTest::addColumn<double>("upperY");
+        QTest::addColumn<double>("lowerX");
+        QTest::addColumn<double>("lowerBottom");
+        // A 1000 x 600 screen.
+        QTest::newRow("start") << 0.0 << false << false << -1300.0 << 0.0 << -1000.0 << 610.0;
+        QTest::newRow("closing from the left") << 0.25 << true << false << -650.0 << 15.0 << -500.0 << 595.0;
+        QTest::newRow("closed") << 0.5 << true << true << 0.0 << 0.0 << 0.0 << 610.0;
+        QTest::newRow("opening to the right") << 0.75 << true << true << 650.0 << 15.0 << 500.0 << 595.0;
+        QTest::newRow("end") << 1.0 << false << true << 1300.0 << 0.0 << 1000.0 << 610.0;
+    }
+    void curtainPositions()
+    {
+        QFETCH(double, v);
+        QFETCH(bool, clouds);
+        QFETCH(bool, page);
+        QFETCH(double, upperX);
+        QFETCH(double, upperY);
+        QFETCH(double, lowerX);
+        QFETCH(double, lowerBottom);
+        const auto at = CloudCurtainTransition::layout(v, QSizeF(1000, 600));
+        QCOMPARE(at.cloudsShown, clouds);
+        QCOMPARE(at.pageShown, page);
+        QVERIFY2(near(at.upperCloud.left(), upperX), qPrintable(QString::number(at.upperCloud.left())));
+        QVERIFY2(near(at.upperCloud.top(), upperY), qPrintable(QString::number(at.upperCloud.top())));
+        QVERIFY2(near(at.lowerCloud.left(), lowerX), qPrintable(QString::number(at.lowerCloud.left())));
+        QVERIFY2(near(at.lowerCloud.bottom(), lowerBottom), qPrintable(QString::number(at.lowerCloud.bottom())));
+        QCOMPARE(at.upperCloud.size(), QSizeF(1000, 360));
+        QCOMPARE(at.lowerCloud.size(), QSizeF(1000, 390));
+    }
+
+    void curtainRouteRunsBothWaysOverTheLivePages()
+    {
+        TestEnv env;
+        const Transition route = CloudCurtainTransition::route();
+        QCOMPARE(route.durationMs(false), 1400);
+        QCOMPARE(route.durationMs(true), 1400);
+        QVERIFY(!route.isOpaque());
+
+        QWidget window;
+        window.resize(1000, 600);
+        auto* navigator = new Navigator(&window);
+        navigator->setGeometry(window.rect());
+        window.show();
+        navigator->push(new ColourPage(Qt::red));
+        navigator->push(new ColourPage(Qt::blue), route);
+        const auto pixel = [&window](int x, int y) { return QColor(window.grab().toImage().pixel(x, y)); };
+
+        // A quarter in: the clouds cover the left, the old page shows on the right.
+        env.clock().advance(350);
+        QCOMPARE(pixel(950, 300), QColor(Qt::red));
+        QVERIFY(pixel(100, 300) != QColor(Qt::red));
+        // Three quarters: the clouds leave to the right over the new page.
+        env.clock().advance(700);
+        QCOMPARE(pixel(100, 300), QColor(Qt::blue));
+        QVERIFY(pixel(950, 300) != QColor(Qt::blue));
+        env.clock().advance(400);
+        QVERIFY(!navigator->isTransitioning());
+        QCOMPARE(pixel(500, 300), QColor(Qt::blue));
+
+        // Back: the clouds come from the right over the leaving page and leave to the left.
+        navigator->pop();
+        env.clock().advance(350);
+        QCOMPARE(pixel(100, 300), QColor(Qt::blue));
+        QVERIFY(pixel(950, 300) != QColor(Qt::blue));
+        env.clock().advance(700);
+        QCOMPARE(pixel(950, 300), QColor(Qt::red));
+        QVERIFY(pixel(100, 300) != QColor(Qt::red));
+        env.clock().advance(400);
+        QCOMPARE(pixel(500, 300), QColor(Qt::red));
+    }
+
+    void marqueeRepeatsItsTextThreeTimes()
+    {
+        QCOMPARE(MarqueeText::content(QStringLiteral("ab")), QStringLiteral("ab        ab        ab"));
+    }
+
+    void marqueeMovesOneAndAHalfEveryTickAndJumpsBackAtTheEnd()
+    {
+        TestEnv env;
+        const TextStyle style{10, QFont::Bold, QColor::fromRgba(kYellowAccent)};
+        const QString text = QStringLiteral("https://velmora.example.com");
+        MarqueeText marquee(text, style);
+        const double line = QFontMetricsF(style.font()).horizontalAdvance(MarqueeText::content(text));
+        marquee.resize(static_cast<int>(std::ceil(line)) - 4, 20);
+        marquee.show();
+        QVERIFY(!marquee.isScrolling());
+        marquee.grab();
+        QVERIFY(marquee.isScrolling());
+        const double end = marquee.maxOffset();
+        QVERIFY(end > 3 && end <= 4);
+
+        // Each tick starts a 50 ms move of 1.5 from where the last one ended; a move past the end
+        // stops there, and the tick after it jumps back to 0.
+        const QList<std::pair<int, double>> steps{{50, 0},          {50, 1.5}, {25, 2.25}, {25, 3},
+                                                  {49, end - 0.02 * (end - 3)}, {1, 0}, {50, 0}, {50, 1.5}};
+        int at = 0;
+        for (const auto& [ms, offset] : steps) {
+            env.clock().advance(ms);
+            at += ms;
+            QVERIFY2(near(marquee.offset(), offset),
+                     qPrintable(QStringLiteral("at %1 ms: %2, expected %3").arg(at).arg(marquee.offset()).arg(offset)));
+        }
+    }
+
+    void shortMarqueeNeverMoves()
+    {
+        TestEnv env;
+        MarqueeText marquee(QStringLiteral("ab"), TextStyle{10, QFont::Bold, Qt::yellow});
+        marquee.resize(400, 20);
+        marquee.show();
+        marquee.grab();
+        QCOMPARE(marquee.maxOffset(), 0.0);
+        for (int tick = 0; tick < 5; ++tick) {
+            env.clock().advance(50);
+            QCOMPARE(marquee.offset(), 0.0);
+        }
+        // A new text keeps the offset where it is.
+        marquee.setText(QStringLiteral("cd"));
+        QCOMPARE(marquee.offset(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestHomeWidgets)
+#include "test_home_widgets.moc"
