@@ -1,10 +1,14 @@
+#include "screens/landing_screen.h"
 #include "screens/splash_screen.h"
 #include "shell/velmora_app.h"
+#include "widgets/no_internet_overlay.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Leaving the offline notice clears the page stack down to a new landing screen.
+    NoInternetOverlay::setLandingPageFactory([] { return new LandingScreen; });
     return runVelmora(application, [] { return new SplashScreen; });
 }

@@ -8,6 +8,7 @@
 #include "providers/provider_scope.h"
 #include "screens/home_screen.h"
 #include "screens/landing_style.h"
+#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/loading_bar.h"
 #include "shell/navigator.h"
@@ -16,23 +17,32 @@
 
 using namespace landing_style;
 
+namespace {
+
+// The document's background is shown only from the network: a packaged name (the built-in
+// default among them) shows nothing here, leaving the packaged layer below visible.
+QString networkOnly(const QString& address)
+{
+    return address.startsWith(QLatin1String("assets/")) ? QString() : address;
+}
+
+} // namespace
+
 GameLoadingScreen::GameLoadingScreen(QWidget* parent)
     : Page(parent), m_progress(new platform::AnimController(platform::Env::get().clock(), kLoadingBarMs, this)),
-      m_contentFade(new platform::AnimController(platform::Env::get().clock(), kLoadingContentFadeMs, this)),
-      m_background(this), m_networkBackground(this, ScreenPicture::Lookup::NetworkOnly), m_logo(this),
-      m_barFrame(this), m_barFill(this)
+      m_contentFade(new platform::AnimController(platform::Env::get().clock(), kLoadingContentFadeMs, this))
 {
     connect(m_progress, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_contentFade, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&provider<GameProvider>(), &GameProvider::changed, this, [this] {
-        m_networkBackground.show(provider<GameProvider>().asset(QStringLiteral("loadingBg")));
+        m_networkBackground.setSource(networkOnly(provider<GameProvider>().asset(QStringLiteral("loadingBg"))), this);
         update();
     });
-    m_background.show(QStringLiteral("assets/images/loading_bg.png"));
-    m_networkBackground.show(provider<GameProvider>().asset(QStringLiteral("loadingBg")));
-    m_logo.show(QStringLiteral("assets/images/center_logo.png"));
-    m_barFrame.show(QStringLiteral("assets/images/loading_bar_frame.png"));
-    m_barFill.show(QStringLiteral("assets/images/loading_bar_fill.png"));
+    m_background.setSource(QStringLiteral("assets/images/loading_bg.png"), this);
+    m_networkBackground.setSource(networkOnly(provider<GameProvider>().asset(QStringLiteral("loadingBg"))), this);
+    m_logo.setSource(QStringLiteral("assets/images/center_logo.png"), this);
+    m_barFrame.setSource(QStringLiteral("assets/images/loading_bar_frame.png"), this);
+    m_barFill.setSource(QStringLiteral("assets/images/loading_bar_fill.png"), this);
 }
 
 GameLoadingScreen::~GameLoadingScreen() = default;

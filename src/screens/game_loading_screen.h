@@ -2,7 +2,7 @@
 
 #include "shell/page.h"
 
-#include "screens/screen_picture.h"
+#include "widgets/picture_slot.h"
 
 #include <QCoro/QCoroTask>
 
@@ -37,9 +37,9 @@ private:
     bool m_navigated = false;
     bool m_showContent = false;
     qint64 m_startTime = 0;
-    ScreenPicture m_background;
-    ScreenPicture m_networkBackground;
-    ScreenPicture m_logo;
-    ScreenPicture m_barFrame;
-    ScreenPicture m_barFill;
+    PictureSlot m_background;
+    PictureSlot m_networkBackground;
+    PictureSlot m_logo;
+    PictureSlot m_barFrame;
+    PictureSlot m_barFill;
 };

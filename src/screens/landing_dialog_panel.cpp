@@ -3,9 +3,9 @@
 #include "config/theme.h"
 #include "screens/landing_style.h"
 #include "screens/painted_button.h"
+#include "widgets/custom_home_widgets.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -31,28 +31,6 @@ const QImage& dialogPicture()
     return picture;
 }
 
-namespace {
-
-// A stepped roof standing on the panel, drawn when the packaged picture is missing.
-void paintRoof(QPainter& painter, const QRectF& area)
-{
-    QPainterPath roof;
-    roof.moveTo(area.left(), area.bottom());
-    roof.lineTo(area.left() + area.width() * 0.12, area.top() + area.height() * 0.35);
-    roof.lineTo(area.center().x(), area.top());
-    roof.lineTo(area.right() - area.width() * 0.12, area.top() + area.height() * 0.35);
-    roof.lineTo(area.right(), area.bottom());
-    roof.closeSubpath();
-    QLinearGradient gold(area.topLeft(), area.bottomLeft());
-    gold.setColorAt(0, QColor(0xFF, 0xD5, 0x4F));
-    gold.setColorAt(1, QColor(0xB2, 0x6A, 0x00));
-    painter.fillPath(roof, gold);
-    painter.setPen(QPen(QColor(0x5D, 0x40, 0x37), 2));
-    painter.drawPath(roof);
-}
-
-} // namespace
-
 void paintBackground(QPainter& painter, const QRectF& panel, const Fallback& fallback)
 {
     const QImage& picture = dialogPicture();
@@ -63,8 +41,10 @@ void paintBackground(QPainter& painter, const QRectF& panel, const Fallback& fal
     const QRectF body(panel.left() + fallback.insetX, panel.top() + kFallbackPanelTop,
                       panel.width() - 2 * fallback.insetX, panel.height() - kFallbackPanelTop);
     painter.fillRect(body, QColor::fromRgba(fallback.panel));
-    paintRoof(painter, QRectF(panel.left() - fallback.roofBeyond, body.top() - kFallbackRoofAbovePanel,
-                              panel.width() + 2 * fallback.roofBeyond, fallback.roofHeight));
+    painter.save();
+    painter.translate(panel.left() - fallback.roofBeyond, body.top() - kFallbackRoofAbovePanel);
+    TempleRoofPainter::paint(painter, QSizeF(panel.width() + 2 * fallback.roofBeyond, fallback.roofHeight));
+    painter.restore();
 }
 
 void paintTitlePlate(QPainter& painter, const QRectF& panel, const QString& text, int textSize)

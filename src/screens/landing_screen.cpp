@@ -13,6 +13,7 @@
 #include "screens/landing_dialog_panel.h"
 #include "screens/landing_icons.h"
 #include "screens/landing_style.h"
+#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
@@ -117,7 +118,7 @@ QLinearGradient verticalGradient(const QRectF& area, std::initializer_list<QRgb>
 } // namespace
 
 LandingScreen::LandingScreen(QWidget* parent)
-    : Page(parent), m_background(this), m_logo(this),
+    : Page(parent),
       m_exitButton(sideButton(&landing_icons::exitArrow, kExitColours, {}, this)),
       m_viberButton(sideButton(&landing_icons::telephone, kViberColours, texts::kViberLabel, this)),
       m_telegramButton(sideButton(&landing_icons::telegram, kTelegramColours, texts::kTelegramLabel, this)),
@@ -192,7 +193,7 @@ LandingScreen::LandingScreen(QWidget* parent)
     GameProvider& games = provider<GameProvider>();
     connect(&games, &GameProvider::changed, this, &LandingScreen::applyLinks);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &LandingScreen::didChangeAppLifecycleState);
-    m_background.show(kLandingBackground);
+    m_background.setSource(kLandingBackground, this);
     applyLinks();
     loadSavedCredentials();
     NetworkMonitor::markAppResumed();
@@ -212,7 +213,7 @@ void LandingScreen::applyLinks()
     const GameProvider& games = provider<GameProvider>();
     m_viberLink = games.asset(QStringLiteral("viberLink"));
     m_telegramLink = games.asset(QStringLiteral("telegramLink"));
-    m_logo.show(games.asset(QStringLiteral("centerLogo")));
+    m_logo.setSource(games.asset(QStringLiteral("centerLogo")), this);
     layOutControls();
     update();
 }

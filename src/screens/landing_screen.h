@@ -3,7 +3,7 @@
 #include "shell/dialog_host.h"
 #include "shell/page.h"
 
-#include "screens/screen_picture.h"
+#include "widgets/picture_slot.h"
 
 #include <QCoro/QCoroTask>
 
@@ -90,8 +90,8 @@ private:
     SignInFields m_fields;
     QString m_viberLink;
     QString m_telegramLink;
-    ScreenPicture m_background;
-    ScreenPicture m_logo;
+    PictureSlot m_background;
+    PictureSlot m_logo;
     PaintedButton* m_exitButton;
     PaintedButton* m_viberButton;
     PaintedButton* m_telegramButton;

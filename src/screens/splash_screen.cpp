@@ -8,6 +8,7 @@
 #include "providers/provider_scope.h"
 #include "screens/landing_screen.h"
 #include "screens/landing_style.h"
+#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/loading_bar.h"
 #include "shell/navigator.h"
@@ -30,13 +31,12 @@ QCoro::Task<> minimumDelay()
 } // namespace
 
 SplashScreen::SplashScreen(QWidget* parent)
-    : Page(parent), m_progress(new platform::AnimController(platform::Env::get().clock(), kSplashBarMs, this)),
-      m_packagedBackground(this), m_landingBg(this), m_loadingBg(this), m_logo(this), m_barFrame(this), m_barFill(this)
+    : Page(parent), m_progress(new platform::AnimController(platform::Env::get().clock(), kSplashBarMs, this))
 {
     connect(m_progress, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&provider<GameProvider>(), &GameProvider::changed, this, &SplashScreen::showAssets);
-    m_packagedBackground.show(kPackagedBackground);
-    m_barFill.show(kPackagedBarFill);
+    m_packagedBackground.setSource(kPackagedBackground, this);
+    m_barFill.setSource(kPackagedBarFill, this);
     showAssets();
 }
 
@@ -46,11 +46,11 @@ void SplashScreen::showAssets()
 {
     const GameProvider& games = provider<GameProvider>();
     const QString landingBg = games.asset(QStringLiteral("landingBg"));
-    m_landingBg.show(landingBg == kPackagedBackground ? QString() : landingBg);
-    m_loadingBg.show(games.asset(QStringLiteral("loadingBg")));
-    m_logo.show(games.asset(QStringLiteral("centerLogo")));
+    m_landingBg.setSource(landingBg == kPackagedBackground ? QString() : landingBg, this);
+    m_loadingBg.setSource(games.asset(QStringLiteral("loadingBg")), this);
+    m_logo.setSource(games.asset(QStringLiteral("centerLogo")), this);
     const QString frame = games.asset(QStringLiteral("loadingBarFrame"));
-    m_barFrame.show(frame.isEmpty() ? kPackagedBarFrame : frame);
+    m_barFrame.setSource(frame.isEmpty() ? kPackagedBarFrame : frame, this);
     update();
 }
 

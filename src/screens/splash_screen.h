@@ -2,7 +2,7 @@
 
 #include "shell/page.h"
 
-#include "screens/screen_picture.h"
+#include "widgets/picture_slot.h"
 
 #include <QCoro/QCoroTask>
 
@@ -36,10 +36,10 @@ private:
     platform::AnimController* m_progress;
     bool m_isReady = false;
     bool m_navigated = false;
-    ScreenPicture m_packagedBackground;
-    ScreenPicture m_landingBg;
-    ScreenPicture m_loadingBg;
-    ScreenPicture m_logo;
-    ScreenPicture m_barFrame;
-    ScreenPicture m_barFill;
+    PictureSlot m_packagedBackground;
+    PictureSlot m_landingBg;
+    PictureSlot m_loadingBg;
+    PictureSlot m_logo;
+    PictureSlot m_barFrame;
+    PictureSlot m_barFill;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+// Painting steps shared by the splash, landing and loading screens.
+namespace screen_paint {
+// The picture scaled to cover area, centred and cropped; nothing for a null picture.
+void drawCover(QPainter& painter, const QRectF& area, const QImage& image);
+// The rectangle of a picture of the given width keeping its aspect, centred horizontally in a
+// screen of screenWidth, its top at top.
+QRectF logoRect(const QImage& image, double width, double screenWidth, double top);
+} // namespace screen_paint
