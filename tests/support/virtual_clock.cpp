@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
@@ -22,6 +23,9 @@ platform::Timer* VirtualClock::createTimer(QObject* parent)
 void VirtualClock::flush()
 {
     for (int round = 0; round < 8; ++round) {
+        // Work handed to worker threads finishes before time moves on, so results arrive in
+        // virtual-time order whatever the machine's load.
+        QThreadPool::globalInstance()->waitForDone(10'000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
