@@ -854,8 +854,9 @@ QImage PicturePainter::background(const DemoTheme& theme, bool withTitle)
 
 QImage PicturePainter::thumbnail(const DemoTheme& theme)
 {
-    const int w = 360;
-    const int h = 520;
+    // The lobby card is tall and narrow (about 0.43 wide per 1 high); matching it keeps the title whole.
+    const int w = 300;
+    const int h = 690;
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
