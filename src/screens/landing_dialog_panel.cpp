@@ -108,9 +108,9 @@ TempleDialog::TempleDialog(QString title, int titleSize, QString message, const 
                            QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_titleSize(titleSize), m_message(std::move(message))
 {
-    for (const Button& spec : buttons) {
-        PaintedButton* button = dialog_panel::filledButton(spec.text, spec.fill, kDialogButtonTextSize, this);
-        connect(button, &PaintedButton::clicked, this, spec.action);
+    for (const Button& entry : buttons) {
+        PaintedButton* button = dialog_panel::filledButton(entry.text, entry.fill, kDialogButtonTextSize, this);
+        connect(button, &PaintedButton::clicked, this, entry.action);
         m_buttons.append(button);
     }
     resize(width + 2 * kPanelOverflow, kWarningHeight + 2 * kPanelOverflow);

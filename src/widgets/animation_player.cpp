@@ -104,62 +104,62 @@ void SequenceAnimator::paint(QPainter& painter, const QRectF& box)
     m_painter.paint(painter, m_frame->image(), box, m_fit);
 }
 
-AnimationPlayback::AnimationPlayback(const AnimationSpec& spec, QObject* parent) : QObject(parent)
+AnimationPlayback::AnimationPlayback(const AnimationSpec& animation, QObject* parent) : QObject(parent)
 {
-    build(spec, AnimationPlan::of(spec.url));
+    build(animation, AnimationPlan::of(animation.url));
 }
 
 AnimationPlayback::~AnimationPlayback() = default;
 
-void AnimationPlayback::update(const AnimationSpec& spec)
+void AnimationPlayback::update(const AnimationSpec& animation)
 {
-    const AnimationPlan plan = AnimationPlan::of(spec.url);
-    m_fit = spec.fit;
+    const AnimationPlan plan = AnimationPlan::of(animation.url);
+    m_fit = animation.fit;
     if (plan.kind == AnimationPlan::Kind::Sequence && m_sequence) {
-        m_sequence->setFit(spec.fit);
+        m_sequence->setFit(animation.fit);
         return;
     }
     const bool picture =
         plan.kind == AnimationPlan::Kind::NetworkImage || plan.kind == AnimationPlan::Kind::PackagedImage;
     if (picture && m_picture) {
         m_kind = plan.kind;
-        showPicture(spec, plan);
+        showPicture(animation, plan);
         return;
     }
     if (plan.kind == AnimationPlan::Kind::Fallback && m_kind == AnimationPlan::Kind::Fallback)
         return;
-    build(spec, plan);
+    build(animation, plan);
     Q_EMIT changed();
 }
 
-void AnimationPlayback::build(const AnimationSpec& spec, const AnimationPlan& plan)
+void AnimationPlayback::build(const AnimationSpec& animation, const AnimationPlan& plan)
 {
     delete m_sequence;
     m_sequence = nullptr;
     delete m_picture;
     m_picture = nullptr;
     m_kind = plan.kind;
-    m_fit = spec.fit;
+    m_fit = animation.fit;
     switch (plan.kind) {
     case AnimationPlan::Kind::Fallback:
         break;
     case AnimationPlan::Kind::Sequence:
-        m_sequence = new SequenceAnimator(plan.frames, spec.fit, spec.frameDurationMs, spec.startDelayMs, this);
+        m_sequence = new SequenceAnimator(plan.frames, animation.fit, animation.frameDurationMs, animation.startDelayMs, this);
         connect(m_sequence, &SequenceAnimator::changed, this, &AnimationPlayback::changed);
         break;
     case AnimationPlan::Kind::NetworkImage:
     case AnimationPlan::Kind::PackagedImage:
         m_picture = new ImageSlot(this);
         connect(m_picture, &ImageSlot::changed, this, &AnimationPlayback::changed);
-        showPicture(spec, plan);
+        showPicture(animation, plan);
         break;
     }
 }
 
-void AnimationPlayback::showPicture(const AnimationSpec& spec, const AnimationPlan& plan)
+void AnimationPlayback::showPicture(const AnimationSpec& animation, const AnimationPlan& plan)
 {
-    const ImageSource source = plan.kind == AnimationPlan::Kind::NetworkImage ? ImageSource::network(spec.url)
-                                                                              : ImageSource::packaged(spec.url);
+    const ImageSource source = plan.kind == AnimationPlan::Kind::NetworkImage ? ImageSource::network(animation.url)
+                                                                              : ImageSource::packaged(animation.url);
     m_picture->setSource(source, decodeWidthOf(source));
 }
 
@@ -178,8 +178,8 @@ void AnimationPlayback::paint(QPainter& painter, const QRectF& box)
         m_painter.paint(painter, m_picture->image(), box, m_fit);
 }
 
-AnimationPlayer::AnimationPlayer(const AnimationSpec& spec, Fallback fallback, QWidget* parent)
-    : QWidget(parent), m_spec(spec), m_fallback(std::move(fallback))
+AnimationPlayer::AnimationPlayer(const AnimationSpec& animation, Fallback fallback, QWidget* parent)
+    : QWidget(parent), m_spec(animation), m_fallback(std::move(fallback))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -188,15 +188,15 @@ AnimationPlayer::AnimationPlayer(const AnimationSpec& spec, Fallback fallback, Q
 
 AnimationPlayer::~AnimationPlayer() = default;
 
-void AnimationPlayer::setAnimation(const AnimationSpec& spec)
+void AnimationPlayer::setAnimation(const AnimationSpec& animation)
 {
-    const bool sameKey = spec.key == m_spec.key;
-    m_spec = spec;
+    const bool sameKey = animation.key == m_spec.key;
+    m_spec = animation;
     if (!sameKey) {
         restart();
         return;
     }
-    m_playback->update(spec);
+    m_playback->update(animation);
 }
 
 void AnimationPlayer::restart()
@@ -255,15 +255,15 @@ AnimationPlayerRegistry::AnimationPlayerRegistry(QObject* parent) : QObject(pare
 
 AnimationPlayerRegistry::~AnimationPlayerRegistry() = default;
 
-AnimationPlayback& AnimationPlayerRegistry::use(const AnimationSpec& spec)
+AnimationPlayback& AnimationPlayerRegistry::use(const AnimationSpec& animation)
 {
-    const QString key = spec.key.isEmpty() ? spec.url : spec.key;
+    const QString key = animation.key.isEmpty() ? animation.url : animation.key;
     Slot& slot = m_players[key];
     if (!slot.player) {
-        slot.player = std::make_unique<AnimationPlayback>(spec);
+        slot.player = std::make_unique<AnimationPlayback>(animation);
         connect(slot.player.get(), &AnimationPlayback::changed, this, &AnimationPlayerRegistry::changed);
     } else {
-        slot.player->update(spec);
+        slot.player->update(animation);
     }
     slot.used = true;
     return *slot.player;

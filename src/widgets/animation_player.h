@@ -19,7 +19,7 @@ class Timer;
 }
 
 // One frame animation address with how to show it. The key is the player's identity: a player
-// given a spec with another key starts afresh; with the same key it keeps a running sequence.
+// given a animation with another key starts afresh; with the same key it keeps a running sequence.
 struct AnimationSpec {
     QString url = {};
     BoxFit fit = BoxFit::Contain;
@@ -87,13 +87,13 @@ class AnimationPlayback final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimationPlayback)
 public:
-    explicit AnimationPlayback(const AnimationSpec& spec, QObject* parent = nullptr);
+    explicit AnimationPlayback(const AnimationSpec& animation, QObject* parent = nullptr);
     ~AnimationPlayback() override;
 
-    // A new spec for the same player: a running sequence goes on with its frames (only the fit
+    // A new animation for the same player: a running sequence goes on with its frames (only the fit
     // follows), a single picture changes to the new address keeping the old one while it loads,
-    // anything else starts over. An unchanged spec costs nothing and signals nothing.
-    void update(const AnimationSpec& spec);
+    // anything else starts over. An unchanged animation costs nothing and signals nothing.
+    void update(const AnimationSpec& animation);
 
     AnimationPlan::Kind kind() const { return m_kind; }
     // The caller's fallback is due: the address is not playable, or its single picture failed.
@@ -108,8 +108,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void build(const AnimationSpec& spec, const AnimationPlan& plan);
-    void showPicture(const AnimationSpec& spec, const AnimationPlan& plan);
+    void build(const AnimationSpec& animation, const AnimationPlan& plan);
+    void showPicture(const AnimationSpec& animation, const AnimationPlan& plan);
 
     AnimationPlan::Kind m_kind = AnimationPlan::Kind::Fallback;
     BoxFit m_fit = BoxFit::Contain;
@@ -126,10 +126,10 @@ public:
     // Makes the view shown for an unplayable address or a failed single picture.
     using Fallback = std::function<QWidget*(QWidget* parent)>;
 
-    explicit AnimationPlayer(const AnimationSpec& spec, Fallback fallback = {}, QWidget* parent = nullptr);
+    explicit AnimationPlayer(const AnimationSpec& animation, Fallback fallback = {}, QWidget* parent = nullptr);
     ~AnimationPlayer() override;
 
-    void setAnimation(const AnimationSpec& spec);
+    void setAnimation(const AnimationSpec& animation);
     const AnimationSpec& animation() const { return m_spec; }
     AnimationPlayback& playback() const { return *m_playback; }
     QWidget* fallbackView() const { return m_fallbackView; }
@@ -159,8 +159,8 @@ public:
     explicit AnimationPlayerRegistry(QObject* parent = nullptr);
     ~AnimationPlayerRegistry() override;
 
-    // The player of spec.key (the address when the key is empty), made on first use.
-    AnimationPlayback& use(const AnimationSpec& spec);
+    // The player of animation.key (the address when the key is empty), made on first use.
+    AnimationPlayback& use(const AnimationSpec& animation);
     void sweep();
     int size() const { return static_cast<int>(m_players.size()); }
 
