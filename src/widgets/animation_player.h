@@ -19,7 +19,7 @@ class Timer;
 }
 
 // One frame animation address with how to show it. The key is the player's identity: a player
-// given a animation with another key starts afresh; with the same key it keeps a running sequence.
+// given an animation with another key starts afresh; with the same key it keeps a running sequence.
 struct AnimationSpec {
     QString url = {};
     BoxFit fit = BoxFit::Contain;
