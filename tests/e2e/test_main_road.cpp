@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "loopback_env.h"
 #include "fake_platform.h"
 
 #include "platform/clock.h"
@@ -27,28 +28,6 @@
 
 namespace {
 
-class MemorySecureStore final : public platform::SecureStore {
-public:
-    QCoro::Task<platform::SecureRead> read(QString key) override
-    {
-        platform::SecureRead r;
-        r.outcome = values.contains(key) ? platform::SecureRead::Outcome::Found : platform::SecureRead::Outcome::Missing;
-        r.value = values.value(key);
-        co_return r;
-    }
-    QCoro::Task<bool> write(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return true;
-    }
-    QCoro::Task<bool> remove(QString key) override
-    {
-        values.remove(key);
-        co_return true;
-    }
-    QHash<QString, QString> values;
-};
-
 template <typename T> T* currentPage(VelmoraApp& app)
 {
     return qobject_cast<T*>(app.navigator().current());
@@ -64,19 +43,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        auto env = std::make_unique<platform::Env>();
-        env->setClock(std::make_unique<platform::RealClock>());
-        env->setLog(std::make_unique<CapturingLog>());
-        env->setHttp(std::make_unique<platform::NetworkHttpClient>(env->clock()));
-        env->setSecureStore(std::make_unique<MemorySecureStore>());
-        env->setPreferences(std::make_unique<MemoryPreferences>());
-        env->setFonts(std::make_unique<FakeFontLoader>());
-        env->setAudio(std::make_unique<FakeAudioFactory>());
-        env->setUrlLauncher(std::make_unique<FakeUrlLauncher>());
-        env->setClipboard(std::make_unique<FakeClipboard>());
-        env->setImages(std::make_unique<platform::ImageLoader>(
-            std::make_unique<platform::NetworkHttpClient>(env->clock()), env->clock()));
-        platform::Env::install(std::move(env));
+        platform::Env::install(makeLoopbackEnv().env);
         ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();

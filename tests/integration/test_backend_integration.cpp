@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "loopback_env.h"
 
 #include "platform/clock.h"
 #include "providers/auth_provider.h"
@@ -22,29 +23,6 @@
 
 namespace {
 
-// A secure store in memory that answers at once; the real clock and HTTP client do the rest.
-class MemorySecureStore final : public platform::SecureStore {
-public:
-    QCoro::Task<platform::SecureRead> read(QString key) override
-    {
-        platform::SecureRead r;
-        r.outcome = values.contains(key) ? platform::SecureRead::Outcome::Found : platform::SecureRead::Outcome::Missing;
-        r.value = values.value(key);
-        co_return r;
-    }
-    QCoro::Task<bool> write(QString key, QString value) override
-    {
-        values.insert(key, value);
-        co_return true;
-    }
-    QCoro::Task<bool> remove(QString key) override
-    {
-        values.remove(key);
-        co_return true;
-    }
-    QHash<QString, QString> values;
-};
-
 template <typename T> T run(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -63,15 +41,9 @@ private Q_SLOTS:
 
     void init()
     {
-        auto env = std::make_unique<platform::Env>();
-        env->setClock(std::make_unique<platform::RealClock>());
-        env->setLog(std::make_unique<CapturingLog>());
-        env->setHttp(std::make_unique<platform::NetworkHttpClient>(env->clock()));
-        auto secure = std::make_unique<MemorySecureStore>();
-        m_secure = secure.get();
-        env->setSecureStore(std::move(secure));
-        env->setPreferences(std::make_unique<MemoryPreferences>());
-        platform::Env::install(std::move(env));
+        LoopbackEnv made = makeLoopbackEnv();
+        m_secure = made.secure;
+        platform::Env::install(std::move(made.env));
         ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();
