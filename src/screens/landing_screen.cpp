@@ -467,13 +467,9 @@ QCoro::Task<> LandingScreen::handleGuestLogin()
         co_return;
     QPointer<LandingScreen> self(this);
     const SignInFlight flight(self, m_signInInFlight);
-    const bool online = co_await NetworkMonitor::hasInternet();
-    if (!mounted(self))
+    const bool online = co_await confirmOnline();
+    if (!online || !mounted(self))
         co_return;
-    if (!online) {
-        showInternetErrorDialog();
-        co_return;
-    }
     playClickSound();
     m_isGuestLoading = true;
     m_spinner->repeat();
@@ -492,6 +488,17 @@ QCoro::Task<> LandingScreen::handleGuestLogin()
     routeSignInFailure(auth ? auth->error().value_or(QString()) : QString());
 }
 
+QCoro::Task<bool> LandingScreen::confirmOnline()
+{
+    QPointer<LandingScreen> self(this);
+    const bool online = co_await NetworkMonitor::hasInternet();
+    if (!mounted(self))
+        co_return false;
+    if (!online)
+        showInternetErrorDialog();
+    co_return online;
+}
+
 QCoro::Task<> LandingScreen::submitSignIn(QPointer<LoginRegisterDialog> dialog)
 {
     playClickSound();
@@ -499,13 +506,9 @@ QCoro::Task<> LandingScreen::submitSignIn(QPointer<LoginRegisterDialog> dialog)
         co_return;
     QPointer<LandingScreen> self(this);
     const SignInFlight flight(self, m_signInInFlight);
-    const bool online = co_await NetworkMonitor::hasInternet();
-    if (!mounted(self))
+    const bool online = co_await confirmOnline();
+    if (!online || !mounted(self))
         co_return;
-    if (!online) {
-        showInternetErrorDialog();
-        co_return;
-    }
     const QString username = m_fields.username.trimmed();
     QPointer<AuthProvider> auth(&provider<AuthProvider>());
     // Made in a statement of its own: GCC 12 destroys temporaries of an awaited expression twice.
@@ -534,13 +537,9 @@ QCoro::Task<> LandingScreen::submitRegistration(QPointer<LoginRegisterDialog> di
     }
     QPointer<LandingScreen> self(this);
     const SignInFlight flight(self, m_signInInFlight);
-    const bool online = co_await NetworkMonitor::hasInternet();
-    if (!mounted(self))
+    const bool online = co_await confirmOnline();
+    if (!online || !mounted(self))
         co_return;
-    if (!online) {
-        showInternetErrorDialog();
-        co_return;
-    }
     QPointer<AuthProvider> auth(&provider<AuthProvider>());
     QCoro::Task<bool> request = auth->registerUser(m_fields.username.trimmed(), QString(m_fields.password));
     const bool ok = co_await std::move(request);

@@ -50,6 +50,8 @@ public:
     void showInternetErrorDialog();
     QCoro::Task<> showLoginRegisterDialog();
     QCoro::Task<> handleGuestLogin();
+    // The connectivity check before a sign-in: false, with the internet dialog shown, when offline.
+    QCoro::Task<bool> confirmOnline();
     void launchUrl(const QString& link);
     // Restores the remembered choice and account name; clears the password.
     void loadSavedCredentials();
