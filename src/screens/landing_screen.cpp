@@ -298,6 +298,19 @@ DialogHandle LandingScreen::openDialog(QWidget* content, const std::function<voi
     return handle;
 }
 
+std::function<void()> LandingScreen::clickAndClose(std::shared_ptr<DialogHandle> handle,
+                                                   std::function<void()> then)
+{
+    QPointer<LandingScreen> self(this);
+    return [self, handle = std::move(handle), then = std::move(then)] {
+        if (self)
+            self->playClickSound();
+        handle->close();
+        if (then)
+            then();
+    };
+}
+
 void LandingScreen::showTempleDialog(std::function<void()> confirm)
 {
     if (m_isDialogOpen)
@@ -307,21 +320,9 @@ void LandingScreen::showTempleDialog(std::function<void()> confirm)
     playClickSound();
     const int w = dialog_panel::widthFor(window()->width(), kWarningWidthFraction, kWarningMaxWidth);
     auto handle = std::make_shared<DialogHandle>();
-    QPointer<LandingScreen> self(this);
     const QList<TempleDialog::Button> buttons = {
-        {texts::kConfirm, kConfirmColour,
-         [self, handle, confirm] {
-             if (self)
-                 self->playClickSound();
-             handle->close();
-             confirm();
-         }},
-        {texts::kCancel, kCancelColour,
-         [self, handle] {
-             if (self)
-                 self->playClickSound();
-             handle->close();
-         }},
+        {texts::kConfirm, kConfirmColour, clickAndClose(handle, std::move(confirm))},
+        {texts::kCancel, kCancelColour, clickAndClose(handle)},
     };
     auto* dialog = new TempleDialog(texts::kWarningTitle, kTitleTextSize, texts::kExitMessage, buttons, w);
     dialog->setObjectName(QStringLiteral("exitDialog"));
@@ -345,12 +346,7 @@ void LandingScreen::showInternetErrorDialog()
     playClickSound();
     const int w = dialog_panel::widthFor(window()->width(), kWarningWidthFraction, kWarningMaxWidth);
     auto handle = std::make_shared<DialogHandle>();
-    QPointer<LandingScreen> self(this);
-    const QList<TempleDialog::Button> buttons = {{texts::kOk, kConfirmColour, [self, handle] {
-                                                      if (self)
-                                                          self->playClickSound();
-                                                      handle->close();
-                                                  }}};
+    const QList<TempleDialog::Button> buttons = {{texts::kOk, kConfirmColour, clickAndClose(handle)}};
     auto* dialog = new TempleDialog(texts::kInternetTitle, kInternetTitleTextSize, texts::kInternetMessage, buttons, w);
     dialog->setObjectName(QStringLiteral("internetDialog"));
     *handle = openDialog(dialog, [this] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "shell/dialog_host.h"
 #include "shell/page.h"
 
@@ -73,6 +75,8 @@ protected:
 
 private:
     void showTempleDialog(std::function<void()> confirm);
+    // A dialog button's action: the click, closing the dialog, then what the button is for.
+    std::function<void()> clickAndClose(std::shared_ptr<DialogHandle> handle, std::function<void()> then = {});
     DialogHandle openDialog(QWidget* content, const std::function<void()>& onClosed);
     void routeSignInFailure(const QString& text);
     void replaceWithLoadingScreen();
