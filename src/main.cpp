@@ -1,3 +1,4 @@
+#include "screens/game_play_screen.h"
 #include "screens/landing_screen.h"
 #include "screens/splash_screen.h"
 #include "shell/velmora_app.h"
@@ -10,5 +11,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Leaving the offline notice clears the page stack down to a new landing screen.
     NoInternetOverlay::setLandingPageFactory([] { return new LandingScreen; });
+    GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     return runVelmora(application, [] { return new SplashScreen; });
 }
