@@ -16,17 +16,33 @@ struct GameLayout {
     bool isNew;
     bool enabled;
     std::vector<RoomLayout> rooms;
+    // A game configured without its own symbol pictures and music: the client borrows them from
+    // this game (its "parentGameId").
+    const char* borrowsFrom = nullptr;
 };
 
 const std::vector<GameLayout>& gameLayouts()
 {
     static const std::vector<GameLayout> layouts = {
         {"savanna", true, false, true, {{6}, {4}}},
-        {"buffalo", false, true, true, {{8}}},
+        {"buffalo", false, true, true, {{8}}, "savanna"},
         {"antelope", true, true, true, {{5}, {9}}},
         {"eagle", false, false, false, {{4}}},
     };
     return layouts;
+}
+
+// Drops the game's own symbol pictures and music and names the game that lends them. The empty
+// "_parentId" keeps the hall's room merge from copying the lender's symbols over the game's.
+void borrowMedia(json& game, const char* lender)
+{
+    for (json& symbol : game["symbols"]) {
+        symbol.erase("image");
+        symbol.erase("animUrl");
+    }
+    game.erase("bgmUrl");
+    game["_parentId"] = "";
+    game["parentGameId"] = lender;
 }
 
 std::string s(const QString& text)
@@ -253,6 +269,8 @@ json DemoCatalog::assetsData(const QString& base, const std::function<bool(const
     for (const GameLayout& layout : gameLayouts()) {
         const QString top = QString::fromLatin1(layout.theme);
         json game = gameEntry(top, base, withFont);
+        if (layout.borrowsFrom)
+            borrowMedia(game, layout.borrowsFrom);
         game["isHot"] = layout.hot;
         game["isNew"] = layout.isNew;
         if (!layout.enabled)

@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString kMachine = QStringLiteral("savanna_copy1_copy1");
-const QString kSeatBody = QStringLiteral(R"({"gameId":"savanna_copy1_copy1"})");
+const QString kMachine = QStringLiteral("buffalo_copy1_copy1");
+const QString kSeatBody = QStringLiteral(R"({"gameId":"buffalo_copy1_copy1"})");
 
 // The journal's requests of one method and path.
 QList<nlohmann::json> requestsTo(DevServerFixture& server, const char* method, const char* path)
@@ -37,7 +37,8 @@ QList<nlohmann::json> requestsTo(DevServerFixture& server, const char* method, c
 } // namespace
 
 // A game screen against the development backend with the real clock and HTTP client: it holds
-// its seat with heartbeats, loads the game's font and leaves the seat when it closes.
+// its seat with heartbeats, loads the game's font, borrows its parent's pictures and music, and
+// leaves the seat when it closes.
 class TestGameStateBackend final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -79,6 +80,15 @@ private Q_SLOTS:
         QVERIFY(heartbeat.value("auth", "") == "valid");
         QCOMPARE(QString::fromStdString(heartbeat.value("body", "")), kSeatBody);
         QTRY_VERIFY_WITH_TIMEOUT(screen->state().customFontLoaded(), 5000);
+        // This game has neither symbol pictures nor music of its own: both come from its parent.
+        const GamePlayScreenState& state = screen->state();
+        QVERIFY(state.bgmPlayer());
+        QVERIFY2(state.bgmPlayer()->source().endsWith(QStringLiteral("/bgm_savanna.mp3")),
+                 qPrintable(state.bgmPlayer()->source()));
+        for (const gameplay::ReelColumn& column : state.grid()) {
+            for (const gameplay::SymbolCell& cell : column)
+                QVERIFY(cell && gameplay::symbolHasRenderableImage(*cell));
+        }
         auto& fonts = static_cast<FakeFontLoader&>(platform::Env::get().fonts());
         QCOMPARE(fonts.loaded.size(), 1);
         QVERIFY(requestsTo(m_server, "POST", "/api/game/seat/leave").isEmpty());
