@@ -470,6 +470,43 @@ private Q_SLOTS:
         QVERIFY(!suspense->playing && !suspense->looping);
     }
 
+    void wildWinSound_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("expected");
+        const auto game = [](const QByteArray& symbols, const QByteArray& raw = {}) {
+            return HallFixture::game("g1", R"("symbols":[)" + symbols + "]" + (raw.isEmpty() ? "" : "," + raw));
+        };
+        const QByteArray lion = R"({"name":"lion","image":"/m/l.png","winSoundUrl":"/m/lion.mp3"})";
+        QTest::newRow("the game's free-spin wild sound first")
+            << game(lion + R"(,{"name":"wild","isWild":"true","winSoundUrl":"/m/w.mp3"})",
+                    R"("freeSpinWildSoundUrl":"/m/fw.mp3","winSoundUrl":"/m/win.mp3")")
+            << site(QStringLiteral("/m/fw.mp3"));
+        QTest::newRow("the wild's win sound")
+            << game(lion + R"(,{"name":"wild","isWild":true,"winSoundUrl":"/m/w.mp3","animSoundUrl":"/m/wa.mp3"})")
+            << site(QStringLiteral("/m/w.mp3"));
+        QTest::newRow("the wild's animation sound")
+            << game(lion + R"(,{"name":"wild","isWild":true,"image":"/m/w.png","animSoundUrl":"/m/wa.mp3"})",
+                    R"("winSoundUrl":"/m/win.mp3")")
+            << site(QStringLiteral("/m/wa.mp3"));
+        QTest::newRow("no wild: the first symbol") << game(lion) << site(QStringLiteral("/m/lion.mp3"));
+        QTest::newRow("the game's wild win sound")
+            << game(R"({"name":"wild","isWild":true})", R"("wildWinSoundUrl":"/m/ww.mp3","winSoundUrl":"/m/win.mp3")")
+            << site(QStringLiteral("/m/ww.mp3"));
+        QTest::newRow("the game's win sound")
+            << game(R"({"name":"wild","isWild":true})", R"("winSoundUrl":" /m/win.mp3 ")")
+            << site(QStringLiteral("/m/win.mp3"));
+        QTest::newRow("none") << game(R"("not a map")", R"("winSoundUrl":"")") << QString();
+    }
+    void wildWinSound()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, expected);
+        GameRoom room("[" + entry + "]");
+        QVERIFY(room.open(QStringLiteral("g1")));
+        QCOMPARE(room.state().resolveWildWinSoundUrl(), expected);
+    }
+
     void soundsBeforeThePlayersAndAfterReleaseDoNothing()
     {
         GameRoom room("[" + gameEntry("g1") + "]");
@@ -492,6 +529,10 @@ private Q_SLOTS:
         room.at(100);
         state.dispose();
         everySound();
+        QSignalSpy rebuilds(&state, &GamePlayScreenState::changed);
+        state.toggleSfx();
+        QVERIFY(!state.isSfxMuted());
+        QCOMPARE(rebuilds.count(), 0);
         QCOMPARE(room.hall.env.audio().players.size(), 2 + 4 + style::kSfxPoolSize);
         for (int i = 2; i < room.hall.env.audio().players.size(); ++i)
             QVERIFY(!room.hall.env.audio().players.at(i));
