@@ -139,7 +139,7 @@ void GamePlayScreenState::startHeartbeat()
 
 void GamePlayScreenState::sendHeartbeatNow()
 {
-    if (!isShown() || m_game.id().isEmpty())
+    if (!isAlive() || m_game.id().isEmpty())
         return;
     provider<GameProvider>().sendHeartbeat(m_game.id());
 }
@@ -171,7 +171,7 @@ QCoro::Task<> GamePlayScreenState::loadCustomFont()
         // Not awaited by the start sequence, so it waits as long as the transport does.
         request.timeoutMs = 0;
         const platform::HttpResponse response = co_await platform::Env::get().http().send(std::move(request));
-        if (!self || self->m_isDisposed || response.isError())
+        if (!self || !self->isAlive() || response.isError())
             co_return;
         if (response.status != 200)
             continue;
