@@ -28,13 +28,14 @@ int previousMultiplierIndex(int index, qsizetype count)
     return index <= 0 || index > lastIndex(count) ? lastIndex(count) : index - 1;
 }
 
-double betAmount(const QList<int>& betValues, int betIndex, const QList<int>& multipliers, int multiplierIndex,
-                 int baseFactor)
+double betAmount(const QList<int>& betValues, int betIndex, const QList<int>& multipliers,
+                 int multiplierIndex, int baseFactor)
 {
     if (betValues.isEmpty() || multipliers.isEmpty()) {
         return 0.0;
     }
-    const qint64 bet = qint64(entryAt(betValues, betIndex)) * baseFactor * entryAt(multipliers, multiplierIndex);
+    const qint64 bet =
+        qint64(entryAt(betValues, betIndex)) * baseFactor * entryAt(multipliers, multiplierIndex);
     return double(bet);
 }
 

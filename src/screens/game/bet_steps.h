@@ -19,7 +19,7 @@ int previousMultiplierIndex(int index, qsizetype count);
 
 // betValues[betIndex] x baseFactor x multipliers[multiplierIndex], in integers; an index out of
 // range counts as the nearest valid one, an empty list as 0.
-double betAmount(const QList<int>& betValues, int betIndex, const QList<int>& multipliers, int multiplierIndex,
-                 int baseFactor = kBetBaseFactor);
+double betAmount(const QList<int>& betValues, int betIndex, const QList<int>& multipliers,
+                 int multiplierIndex, int baseFactor = kBetBaseFactor);
 
 } // namespace gameplay

@@ -7,9 +7,8 @@
 namespace game_texts {
 // Myanmar digits 0 to 9, for games whose money is shown that way.
 inline const QStringList kMyanmarDigits = {
-    QStringLiteral("၀"), QStringLiteral("၁"), QStringLiteral("၂"), QStringLiteral("၃"),
-    QStringLiteral("၄"), QStringLiteral("၅"), QStringLiteral("၆"), QStringLiteral("၇"),
-    QStringLiteral("၈"), QStringLiteral("၉")};
+    QStringLiteral("၀"), QStringLiteral("၁"), QStringLiteral("၂"), QStringLiteral("၃"), QStringLiteral("၄"),
+    QStringLiteral("၅"), QStringLiteral("၆"), QStringLiteral("၇"), QStringLiteral("၈"), QStringLiteral("၉")};
 // Sample credit used when a game names none; it has no Myanmar digit.
 inline const QString kDefaultDummyCredit = QStringLiteral("100000");
 

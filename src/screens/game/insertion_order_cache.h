@@ -11,8 +11,7 @@ namespace gameplay {
 // A map from text keys to values holding at most `capacity` entries: storing a new key into a
 // full cache first drops the oldest one stored. Lookups do not reorder; storing a key again
 // replaces its value in place and drops nothing.
-template <typename V>
-class InsertionOrderCache final {
+template <typename V> class InsertionOrderCache final {
 public:
     explicit InsertionOrderCache(qsizetype capacity) : m_capacity(capacity > 0 ? capacity : 1) {}
 

@@ -30,11 +30,10 @@ constexpr std::array<AliasRow, 11> kAliases = {{
 }};
 
 constexpr std::array<const char16_t*, 3> kScatterKeywords = {u"scatter", u"bonus", u"coin"};
-constexpr std::array<const char16_t*, 6> kWildKeywords = {u"wild",   u"joker",  u"volcano",
-                                                         u"landscape", u"sunset", u"mountain"};
+constexpr std::array<const char16_t*, 6> kWildKeywords = {u"wild",      u"joker",  u"volcano",
+                                                          u"landscape", u"sunset", u"mountain"};
 
-template <std::size_t N>
-bool isOneOf(QStringView name, const std::array<const char16_t*, N>& words)
+template <std::size_t N> bool isOneOf(QStringView name, const std::array<const char16_t*, N>& words)
 {
     for (const char16_t* word : words) {
         if (name == QStringView(word)) {
