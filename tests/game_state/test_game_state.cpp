@@ -222,15 +222,31 @@ private Q_SLOTS:
         room.state().startReelScroll(style::kShuffleNormalMs);
         FakeAudioPlayer& hallMusic = room.hall.musicPlayer();
         hallMusic.events.clear();
+        // What the shut-down does, in the order it happens.
+        QStringList order;
+        if (playersMade)
+            connect(gamePlayers.last(), &QObject::destroyed, [&order] { order << QStringLiteral("players released"); });
+        connect(pulse, &QObject::destroyed, [&order] { order << QStringLiteral("controllers released"); });
+        connect(&hallMusic, &platform::AudioPlayer::playingChanged, [&order](bool on) {
+            if (on)
+                order << QStringLiteral("hall music");
+        });
+        room.hall.env.http().setHandler("POST", QStringLiteral("/game/seat/leave"), [&order](const platform::HttpRequest&) {
+            order << QStringLiteral("leave");
+            return FakeReply::json(200, R"({"success":true})", GameRoom::kSeatReplyMs);
+        });
 
         room.close();
         QVERIFY(!room.screen || room.state().isDisposed());
         for (const QPointer<FakeAudioPlayer>& player : gamePlayers)
             QVERIFY(!player);
         QVERIFY(!pulse);
-        // The hall music starts again (it was stopped by the game, or never played).
-        QVERIFY(hallMusic.events.contains(QStringLiteral("play")));
         room.clock().advance(200'000);
+        // The hall music starts again (it was stopped by the game, or never played).
+        QStringList expected{QStringLiteral("controllers released"), QStringLiteral("hall music"), QStringLiteral("leave")};
+        if (playersMade)
+            expected.prepend(QStringLiteral("players released"));
+        QCOMPARE(order, expected);
         QCOMPARE(room.count(kLeave), 1);
         QCOMPARE(room.bodiesTo(QStringLiteral("/game/seat/leave")).first(),
                  QByteArray(R"({"gameId":")" + id + R"("})"));
