@@ -51,14 +51,16 @@ void GamePlayScreenState::createAudioPlayers()
             m_sfxPool.append(player);
     }
     if (!m_bgmPlayer || !m_sfxPlayer || !m_suspensePlayer || !m_reelStopPlayer) {
-        platform::logDebug(game_play_texts::kAudioCreationErrorLog + QStringLiteral("a player could not be made"));
+        platform::logDebug(game_play_texts::kAudioCreationErrorLog +
+                           QStringLiteral("a player could not be made"));
         createNamed();
     }
 }
 
 void GamePlayScreenState::releaseAudioPlayers()
 {
-    for (QPointer<platform::AudioPlayer>* player : {&m_bgmPlayer, &m_sfxPlayer, &m_suspensePlayer, &m_reelStopPlayer}) {
+    for (QPointer<platform::AudioPlayer>* player :
+         {&m_bgmPlayer, &m_sfxPlayer, &m_suspensePlayer, &m_reelStopPlayer}) {
         if (*player) {
             (*player)->stop();
             delete player->data();
@@ -120,7 +122,8 @@ void GamePlayScreenState::playMultiSound(const QString& address)
     const std::optional<QString> source = playableSource(fixUrl(address));
     if (!source || m_sfxPool.isEmpty())
         return;
-    const QPointer<platform::AudioPlayer> player = m_sfxPool.at(qsizetype(m_sfxPoolIndex % quint64(m_sfxPool.size())));
+    const QPointer<platform::AudioPlayer> player =
+        m_sfxPool.at(qsizetype(m_sfxPoolIndex % quint64(m_sfxPool.size())));
     ++m_sfxPoolIndex;
     if (!player)
         return;

@@ -137,7 +137,9 @@ void GamePlayScreenState::increaseBet()
     if (m_isSpinning || m_isFreeSpinMode)
         return;
     playActionSound(m_game.menuBtnSoundUrl());
-    safeSetState([this] { m_multiplierIndex = gameplay::nextMultiplierIndex(m_multiplierIndex, m_multipliers.size()); });
+    safeSetState([this] {
+        m_multiplierIndex = gameplay::nextMultiplierIndex(m_multiplierIndex, m_multipliers.size());
+    });
 }
 
 void GamePlayScreenState::decreaseBet()
@@ -146,8 +148,9 @@ void GamePlayScreenState::decreaseBet()
     if (m_isSpinning || m_isFreeSpinMode)
         return;
     playActionSound(m_game.menuBtnSoundUrl());
-    safeSetState(
-        [this] { m_multiplierIndex = gameplay::previousMultiplierIndex(m_multiplierIndex, m_multipliers.size()); });
+    safeSetState([this] {
+        m_multiplierIndex = gameplay::previousMultiplierIndex(m_multiplierIndex, m_multipliers.size());
+    });
 }
 
 void GamePlayScreenState::updateMenuPositions()
@@ -175,7 +178,8 @@ void GamePlayScreenState::resetInactivityTimer()
     cancel(m_inactivityTimer);
     if (m_isDisposed)
         return;
-    m_inactivityTimer = gameClock().singleShot(this, style::kInactivityExitMs, [this] { onInactivityExpired(); });
+    m_inactivityTimer =
+        gameClock().singleShot(this, style::kInactivityExitMs, [this] { onInactivityExpired(); });
 }
 
 bool GamePlayScreenState::isInactivityTimerRunning() const

@@ -84,7 +84,6 @@ void GamePlayScreenState::safeSetState(const std::function<void()>& change)
         return;
     change();
     Q_EMIT changed();
-    m_screen->update();
 }
 
 void GamePlayScreenState::cancel(QPointer<platform::Timer>& timer)
@@ -216,7 +215,8 @@ void GamePlayScreenState::dispose()
 void GamePlayScreenState::releaseControllers()
 {
     for (QPointer<platform::AnimController>* controller :
-         {&m_winAnimationController, &m_winPulseController, &m_scatterSpinController, &m_overlayFadeController}) {
+         {&m_winAnimationController, &m_winPulseController, &m_scatterSpinController,
+          &m_overlayFadeController}) {
         delete controller->data();
         controller->clear();
     }
@@ -276,7 +276,8 @@ GamePlayScreen::GamePlayScreen(const GameModel& game, gameplay::RandomSource ran
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_state, &GamePlayScreenState::changed, this, qOverload<>(&QWidget::update));
-    connect(m_state, &GamePlayScreenState::reelTickChanged, this, [this] { update(gridBox().toAlignedRect()); });
+    connect(m_state, &GamePlayScreenState::reelTickChanged, this,
+            [this] { update(gridBox().toAlignedRect()); });
 }
 
 GamePlayScreen::~GamePlayScreen()
@@ -343,7 +344,8 @@ QRectF GamePlayScreen::gridBox() const
     const QPointF canvasOrigin((width() - canvas.width()) / 2.0, (height() - canvas.height()) / 2.0);
     const GameModel& game = m_state->game();
     const QSizeF box(canvas.width() * game.gridWidth() / 100.0, canvas.height() * game.gridHeight() / 100.0);
-    return {canvasOrigin + QPointF((canvas.width() - box.width()) / 2.0, (canvas.height() - box.height()) / 2.0),
+    return {canvasOrigin +
+                QPointF((canvas.width() - box.width()) / 2.0, (canvas.height() - box.height()) / 2.0),
             box};
 }
 
@@ -371,7 +373,8 @@ void GamePlayScreen::paintEvent(QPaintEvent* /*event*/)
             const QString name = gameplay::symbolName(column.at(r));
             painter.setPen(QColor::fromRgba(name.isEmpty() ? style::kEmptyCellText : style::kCellText));
             // Names come from the backend: drawn as plain text.
-            painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, name.isEmpty() ? QStringLiteral("–") : name);
+            painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine,
+                             name.isEmpty() ? QStringLiteral("–") : name);
         }
     }
 }

@@ -349,7 +349,8 @@ class GamePlayScreen final : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GamePlayScreen)
 public:
-    explicit GamePlayScreen(const GameModel& game, gameplay::RandomSource random = gameplay::systemRandomSource(),
+    explicit GamePlayScreen(const GameModel& game,
+                            gameplay::RandomSource random = gameplay::systemRandomSource(),
                             QWidget* parent = nullptr);
     ~GamePlayScreen() override;
 

@@ -67,7 +67,8 @@ public:
     GamePlayScreen* open(const QString& id)
     {
         const QList<GameModel>& games = provider<GameProvider>().games();
-        const auto it = std::find_if(games.begin(), games.end(), [&](const GameModel& g) { return g.id() == id; });
+        const auto it =
+            std::find_if(games.begin(), games.end(), [&](const GameModel& g) { return g.id() == id; });
         if (it == games.end())
             return nullptr;
         // A fixed walk through [0, 1): never a wild preview, every symbol in turn.
@@ -103,9 +104,9 @@ public:
     int fetchesUnder(const QString& prefix) const
     {
         const QList<platform::HttpRequest>& requests = hall.env.http().requests();
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const platform::HttpRequest& r) {
-            return r.url.path().startsWith(prefix);
-        }));
+        return static_cast<int>(
+            std::count_if(requests.begin(), requests.end(),
+                          [&](const platform::HttpRequest& r) { return r.url.path().startsWith(prefix); }));
     }
     QList<QByteArray> bodiesTo(const QString& path) const
     {
@@ -153,10 +154,10 @@ private Q_SLOTS:
         QCOMPARE(room.hall.env.audio().players.size(), 2 + 4 + style::kSfxPoolSize);
         QCOMPARE(state.sfxPoolSize(), style::kSfxPoolSize);
         FakeAudioPlayer* music = fake(state.bgmPlayer());
-        QCOMPARE(music->events, QStringList({QStringLiteral("stop"), QStringLiteral("loop on"),
-                                             QStringLiteral("volume 0.5"),
-                                             QStringLiteral("source ") + site(QStringLiteral("/media/bgm.mp3")),
-                                             QStringLiteral("play")}));
+        QCOMPARE(music->events,
+                 QStringList({QStringLiteral("stop"), QStringLiteral("loop on"), QStringLiteral("volume 0.5"),
+                              QStringLiteral("source ") + site(QStringLiteral("/media/bgm.mp3")),
+                              QStringLiteral("play")}));
 
         room.at(249);
         QVERIFY(room.lines().isEmpty());
@@ -178,7 +179,8 @@ private Q_SLOTS:
         // The request leaves once the token has been read from the secure store.
         room.at(500 + GameRoom::kTokenReadMs);
         QCOMPARE(room.count(kHeartbeat), 1);
-        QCOMPARE(room.bodiesTo(QStringLiteral("/game/seat/heartbeat")).first(), QByteArray(R"({"gameId":"g1"})"));
+        QCOMPARE(room.bodiesTo(QStringLiteral("/game/seat/heartbeat")).first(),
+                 QByteArray(R"({"gameId":"g1"})"));
     }
 
     void heartbeatEveryThirtySecondsUntilTheScreenCloses()
@@ -225,16 +227,18 @@ private Q_SLOTS:
         // What the shut-down does, in the order it happens.
         QStringList order;
         if (playersMade)
-            connect(gamePlayers.last(), &QObject::destroyed, [&order] { order << QStringLiteral("players released"); });
+            connect(gamePlayers.last(), &QObject::destroyed,
+                    [&order] { order << QStringLiteral("players released"); });
         connect(pulse, &QObject::destroyed, [&order] { order << QStringLiteral("controllers released"); });
         connect(&hallMusic, &platform::AudioPlayer::playingChanged, [&order](bool on) {
             if (on)
                 order << QStringLiteral("hall music");
         });
-        room.hall.env.http().setHandler("POST", QStringLiteral("/game/seat/leave"), [&order](const platform::HttpRequest&) {
-            order << QStringLiteral("leave");
-            return FakeReply::json(200, R"({"success":true})", GameRoom::kSeatReplyMs);
-        });
+        room.hall.env.http().setHandler(
+            "POST", QStringLiteral("/game/seat/leave"), [&order](const platform::HttpRequest&) {
+                order << QStringLiteral("leave");
+                return FakeReply::json(200, R"({"success":true})", GameRoom::kSeatReplyMs);
+            });
 
         room.close();
         QVERIFY(!room.screen || room.state().isDisposed());
@@ -243,7 +247,8 @@ private Q_SLOTS:
         QVERIFY(!pulse);
         room.clock().advance(200'000);
         // The hall music starts again (it was stopped by the game, or never played).
-        QStringList expected{QStringLiteral("controllers released"), QStringLiteral("hall music"), QStringLiteral("leave")};
+        QStringList expected{QStringLiteral("controllers released"), QStringLiteral("hall music"),
+                             QStringLiteral("leave")};
         if (playersMade)
             expected.prepend(QStringLiteral("players released"));
         QCOMPARE(order, expected);
@@ -324,7 +329,8 @@ private Q_SLOTS:
 
         room.at(100);
         QCOMPARE(state.isFreeSpinMode(), resumes);
-        const QString expectedMusic = site(resumes ? QStringLiteral("/media/free.mp3") : QStringLiteral("/media/bgm.mp3"));
+        const QString expectedMusic =
+            site(resumes ? QStringLiteral("/media/free.mp3") : QStringLiteral("/media/bgm.mp3"));
         QCOMPARE(fake(state.bgmPlayer())->source(), expectedMusic);
         if (resumes) {
             QCOMPARE(state.freeSpinsRemaining(), 3);
@@ -491,7 +497,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("expected");
         const auto game = [](const QByteArray& symbols, const QByteArray& raw = {}) {
-            return HallFixture::game("g1", R"("symbols":[)" + symbols + "]" + (raw.isEmpty() ? "" : "," + raw));
+            return HallFixture::game("g1",
+                                     R"("symbols":[)" + symbols + "]" + (raw.isEmpty() ? "" : "," + raw));
         };
         const QByteArray lion = R"({"name":"lion","image":"/m/l.png","winSoundUrl":"/m/lion.mp3"})";
         QTest::newRow("the game's free-spin wild sound first")
@@ -499,7 +506,8 @@ private Q_SLOTS:
                     R"("freeSpinWildSoundUrl":"/m/fw.mp3","winSoundUrl":"/m/win.mp3")")
             << site(QStringLiteral("/m/fw.mp3"));
         QTest::newRow("the wild's win sound")
-            << game(lion + R"(,{"name":"wild","isWild":true,"winSoundUrl":"/m/w.mp3","animSoundUrl":"/m/wa.mp3"})")
+            << game(lion +
+                    R"(,{"name":"wild","isWild":true,"winSoundUrl":"/m/w.mp3","animSoundUrl":"/m/wa.mp3"})")
             << site(QStringLiteral("/m/w.mp3"));
         QTest::newRow("the wild's animation sound")
             << game(lion + R"(,{"name":"wild","isWild":true,"image":"/m/w.png","animSoundUrl":"/m/wa.mp3"})",
@@ -507,7 +515,8 @@ private Q_SLOTS:
             << site(QStringLiteral("/m/wa.mp3"));
         QTest::newRow("no wild: the first symbol") << game(lion) << site(QStringLiteral("/m/lion.mp3"));
         QTest::newRow("the game's wild win sound")
-            << game(R"({"name":"wild","isWild":true})", R"("wildWinSoundUrl":"/m/ww.mp3","winSoundUrl":"/m/win.mp3")")
+            << game(R"({"name":"wild","isWild":true})",
+                    R"("wildWinSoundUrl":"/m/ww.mp3","winSoundUrl":"/m/win.mp3")")
             << site(QStringLiteral("/m/ww.mp3"));
         QTest::newRow("the game's win sound")
             << game(R"({"name":"wild","isWild":true})", R"("winSoundUrl":" /m/win.mp3 ")")
@@ -564,10 +573,11 @@ private Q_SLOTS:
         QTest::newRow("one part") << QByteArray("/media/f/a.ttf") << QList<int>{200} << true << 1 << true;
         QTest::newRow("two parts, neither answers 200")
             << QByteArray("/media/f/b.ttf| /media/f/c.ttf") << QList<int>{404, 500} << true << 0 << true;
-        QTest::newRow("second part answers") << QByteArray("/media/f/d.ttf|/media/f/e.ttf") << QList<int>{404, 200}
-                                             << true << 1 << true;
+        QTest::newRow("second part answers")
+            << QByteArray("/media/f/d.ttf|/media/f/e.ttf") << QList<int>{404, 200} << true << 1 << true;
         QTest::newRow("not a font") << QByteArray("/media/f/g.ttf") << QList<int>{200} << false << 1 << false;
-        QTest::newRow("transport failure") << QByteArray("/media/f/h.ttf") << QList<int>{0} << true << 0 << false;
+        QTest::newRow("transport failure")
+            << QByteArray("/media/f/h.ttf") << QList<int>{0} << true << 0 << false;
         QTest::newRow("blank parts only") << QByteArray(" | ") << QList<int>{} << true << 0 << false;
     }
     void customFontLoad()
@@ -581,8 +591,9 @@ private Q_SLOTS:
         room.hall.env.fonts().acceptFonts = acceptBytes;
         const QStringList parts = QString::fromLatin1(fontUrl).split(u'|');
         for (int i = 0; i < statuses.size(); ++i) {
-            const FakeReply reply = statuses[i] == 0 ? FakeReply::failure(QStringLiteral("Socket error: x"), 10)
-                                                     : FakeReply::json(statuses[i], "font", 10);
+            const FakeReply reply = statuses[i] == 0
+                                        ? FakeReply::failure(QStringLiteral("Socket error: x"), 10)
+                                        : FakeReply::json(statuses[i], "font", 10);
             room.hall.env.http().setRoute("GET", parts[i].trimmed(), reply);
         }
         QVERIFY(room.open(QStringLiteral("g1")));
@@ -595,7 +606,8 @@ private Q_SLOTS:
     void fontIsFetchedOncePerProcess()
     {
         GameRoom room("[" + gameEntry("g1", R"("customFontUrl":"/media/f/once.ttf")") + "]");
-        room.hall.env.http().setRoute("GET", QStringLiteral("/media/f/once.ttf"), FakeReply::json(200, "font", 10));
+        room.hall.env.http().setRoute("GET", QStringLiteral("/media/f/once.ttf"),
+                                      FakeReply::json(200, "font", 10));
         QVERIFY(room.open(QStringLiteral("g1")));
         room.at(1'000);
         room.close();
