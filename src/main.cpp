@@ -1,3 +1,4 @@
+#include "screens/game_page_factory.h"
 #include "screens/game_play_screen.h"
 #include "screens/landing_screen.h"
 #include "screens/splash_screen.h"

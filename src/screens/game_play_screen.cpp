@@ -36,12 +36,6 @@ QSet<QString>& registeredFontAddresses()
     return addresses;
 }
 
-GamePageFactory::Factory& gamePageFactory()
-{
-    static GamePageFactory::Factory factory;
-    return factory;
-}
-
 } // namespace
 
 // ---- state: start and shut-down ----
@@ -383,17 +377,4 @@ void GamePlayScreen::mousePressEvent(QMouseEvent* event)
 {
     m_state->resetInactivityTimer();
     Page::mousePressEvent(event);
-}
-
-// ---- factory ----
-
-void GamePageFactory::set(Factory factory)
-{
-    gamePageFactory() = std::move(factory);
-}
-
-Page* GamePageFactory::make(const GameModel& game)
-{
-    const Factory& factory = gamePageFactory();
-    return factory ? factory(game) : nullptr;
 }

@@ -379,15 +379,3 @@ private:
     GamePlayScreenState* m_state;
     QHash<QString, QRectF> m_regions;
 };
-
-// The game page the transition screen opens for a taken machine. Registered by main; tests may
-// put their own.
-class GamePageFactory final {
-public:
-    using Factory = std::function<Page*(const GameModel&)>;
-    GamePageFactory() = delete;
-
-    static void set(Factory factory);
-    // A new game page for game; null when no factory is registered.
-    static Page* make(const GameModel& game);
-};

@@ -295,6 +295,27 @@ private Q_SLOTS:
         QVERIFY(!room.state().isInactivityTimerRunning());
     }
 
+    void betStepsOnlyRestartTheIdleTimerDuringFreeSpins()
+    {
+        GameRoom room("[" + gameEntry("g1") + "]", R"("freeSpins":2,"freeSpinGameId":"g1")");
+        QVERIFY(room.open(QStringLiteral("g1")));
+        room.at(100);
+        GamePlayScreenState& state = room.state();
+        QVERIFY(state.isFreeSpinMode());
+        room.hall.clickPlayer().events.clear();
+        room.at(style::kInactivityExitMs - 1);
+        state.increaseBet();
+        state.decreaseBet();
+        state.setMaxBet();
+        QCOMPARE(state.multiplierIndex(), 0);
+        QCOMPARE(state.betIndex(), 0);
+        QCOMPARE(state.betAmount(), 80.0);
+        QVERIFY(fake(state.sfxPlayer())->events.isEmpty());
+        QVERIFY(room.hall.clickPlayer().events.isEmpty());
+        room.at(style::kInactivityExitMs + 1);
+        QVERIFY(state.isInactivityTimerRunning());
+    }
+
     void pendingFreeSpinsResume_data()
     {
         QTest::addColumn<QByteArray>("user");

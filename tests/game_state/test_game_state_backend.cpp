@@ -5,6 +5,7 @@
 #include "platform/env.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "screens/game_page_factory.h"
 #include "screens/game_play_screen.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
