@@ -219,15 +219,32 @@ void TestSpinRound::targetGridCoversOnlyTheScreen()
     const SpinReplyCheck check = validateSpinReply(data, kFiveByFour);
     QVERIFY(check.reply);
     const SymbolList symbols = symbolsFrom(kSymbols);
-    const SymbolEnricher enrich = [](const SymbolEntry& symbol) {
+    int completions = 0;
+    const SymbolEnricher enrich = [&completions](const SymbolEntry& symbol) {
+        ++completions;
         SymbolEntry completed = symbol;
         completed["completed"] = true;
         return completed;
     };
-    const ReelGrid target =
-        buildTargetGrid(check.reply->grid(), kFiveByFour, buildSymbolNameMap(symbols), symbols, enrich);
+    ReplyCellResolver cells(symbols, enrich);
+    QVERIFY(cells.serves(symbolsFrom(kSymbols)));
+    const ReelGrid target = buildTargetGrid(check.reply->grid(), kFiveByFour, cells);
     QCOMPARE(namesOf(target), (QStringList{"Lion+ Moon+ Lion+ Moon+", "Moon+ dragon+ - -",
                                            "Lion+ Lion+ Lion+ Lion+", "- - - -", "Lion+ + Lion+ Lion+"}));
+    // Each distinct cell was resolved and completed once: "lion", "moon", {"name": "LION"},
+    // "coin", "dragon" and null.
+    QCOMPARE(completions, 6);
+    QCOMPARE(cells.cachedCells(), 6);
+    QCOMPARE(namesOf(buildTargetGrid(check.reply->grid(), kFiveByFour, cells)), namesOf(target));
+    QCOMPARE(completions, 6);
+
+    // Warmed up, a resolver has the names as the game spells them before any reply.
+    ReplyCellResolver warm(symbols, enrich);
+    warm.warmUp();
+    QCOMPARE(completions, 8);
+    const ReelGrid spelled = buildTargetGrid(parseJson(R"([["Lion", "Moon"]])"), {1, 2}, warm);
+    QCOMPARE(namesOf(spelled), QStringList{"Lion+ Moon+"});
+    QCOMPARE(completions, 8);
 }
 
 int runSpinRoundTests(int argc, char** argv)

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+
 namespace gameplay {
 
 namespace {
@@ -96,8 +97,34 @@ SpinReplyCheck validateSpinReply(nlohmann::json data, const GridShape& shape)
     return {std::move(reply), {}};
 }
 
-ReelGrid buildTargetGrid(const nlohmann::json& replyGrid, const GridShape& shape, const SymbolNameMap& names,
-                         const SymbolList& effectiveSymbols, const SymbolEnricher& enrich)
+ReplyCellResolver::ReplyCellResolver(SymbolList effectiveSymbols, SymbolEnricher enrich)
+    : m_effective(std::move(effectiveSymbols)), m_names(buildSymbolNameMap(m_effective)), m_enrich(std::move(enrich))
+{
+}
+
+SymbolEntry ReplyCellResolver::symbolFor(const nlohmann::json& cell)
+{
+    // Invalid UTF-8 in a reply must not throw here.
+    const QString key = QString::fromStdString(cell.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (const SymbolEntry* done = m_done.find(key)) {
+        return *done;
+    }
+    SymbolEntry symbol = m_enrich(resolveReplyCell(cell, m_names, m_effective));
+    m_done.put(key, symbol);
+    return symbol;
+}
+
+void ReplyCellResolver::warmUp()
+{
+    for (const SymbolEntry& symbol : m_effective) {
+        const Json* name = json_read::present(symbol, "name");
+        if (name && name->is_string() && !name->get_ref<const std::string&>().empty()) {
+            symbolFor(*name);
+        }
+    }
+}
+
+ReelGrid buildTargetGrid(const nlohmann::json& replyGrid, const GridShape& shape, ReplyCellResolver& cells)
 {
     ReelGrid target(shape.reels, ReelColumn(shape.rows));
     const std::size_t columns = replyGrid.is_array() ? replyGrid.size() : 0;
@@ -107,7 +134,7 @@ ReelGrid buildTargetGrid(const nlohmann::json& replyGrid, const GridShape& shape
             continue;
         }
         for (int r = 0; r < shape.rows && std::size_t(r) < column.size(); ++r) {
-            target[c][r] = enrich(resolveReplyCell(column[std::size_t(r)], names, effectiveSymbols));
+            target[c][r] = cells.symbolFor(column[std::size_t(r)]);
         }
     }
     return target;

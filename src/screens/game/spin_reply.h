@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/game_model.h"
+#include "screens/game/insertion_order_cache.h"
 #include "screens/game/reel_fill.h"
 #include "screens/game/symbol_resolution.h"
 
@@ -52,11 +53,38 @@ CellMultipliers replyMultiplierMap(const nlohmann::json& wildMultipliers);
 CellMultipliers multipliersAbove1(const CellMultipliers& multipliers);
 bool anyAbove1(const CellMultipliers& multipliers);
 
+// Turns reply cells into the symbols the columns land on, for one game's effective symbols. The
+// screen keeps one while those symbols stay the same: it builds the name map once and keeps each
+// distinct cell's result (a reply repeats a handful of names, and equal cells resolve and
+// complete to equal symbols), so a reply costs a lookup per cell.
+class ReplyCellResolver final {
+public:
+    static constexpr qsizetype kCapacity = 128;
+
+    ReplyCellResolver(SymbolList effectiveSymbols, SymbolEnricher enrich);
+
+    // True when built for this list (the same list, or an equal one).
+    bool serves(const SymbolList& effectiveSymbols) const { return m_effective == effectiveSymbols; }
+    const SymbolList& effectiveSymbols() const { return m_effective; }
+    const SymbolNameMap& names() const { return m_names; }
+
+    // The cell resolved (or, naming nothing known, a map of only its name) and completed.
+    SymbolEntry symbolFor(const nlohmann::json& cell);
+    // Does the cells that name a symbol as the game spells it ahead of the first reply, which
+    // then costs no more than the later ones.
+    void warmUp();
+    qsizetype cachedCells() const { return m_done.size(); }
+
+private:
+    SymbolList m_effective;
+    SymbolNameMap m_names;
+    SymbolEnricher m_enrich;
+    InsertionOrderCache<SymbolEntry> m_done{kCapacity};
+};
+
 // The symbols the columns land on: shape.reels columns of shape.rows slots. A slot the reply
-// holds gets its cell resolved (or, naming nothing known, a map of only its name) and completed;
-// slots the reply lacks stay empty, and cells beyond the screen are ignored. The grid must have
-// passed validateSpinReply for the same shape.
-ReelGrid buildTargetGrid(const nlohmann::json& replyGrid, const GridShape& shape, const SymbolNameMap& names,
-                         const SymbolList& effectiveSymbols, const SymbolEnricher& enrich);
+// holds gets its cell's symbol; slots the reply lacks stay empty, and cells beyond the screen are
+// ignored. The grid must have passed validateSpinReply for the same shape.
+ReelGrid buildTargetGrid(const nlohmann::json& replyGrid, const GridShape& shape, ReplyCellResolver& cells);
 
 } // namespace gameplay
