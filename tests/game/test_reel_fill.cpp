@@ -194,6 +194,7 @@ void TestReelFill::weightedPick_data()
     QTest::newRow("all zero")
         << QByteArray(R"([{"name": "A", "appearanceWeight": 0}, {"name": "B", "appearanceWeight": 0}])")
         << 0.7 << "A";
+    QTest::newRow("empty pool: an empty map") << QByteArray(R"(["A"])") << 0.5 << "";
     QTest::newRow("zero total: the first")
         << QByteArray(R"([{"name": "A", "appearanceWeight": 5}, {"name": "B", "appearanceWeight": -5}])")
         << 0.5 << "A";

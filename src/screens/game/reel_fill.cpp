@@ -87,6 +87,10 @@ NormalPool NormalPool::build(const SymbolList& gameSymbols)
 
 const SymbolEntry& weightedPick(const NormalPool& pool, double unit)
 {
+    static const SymbolEntry kNoEntry = SymbolEntry::object();
+    if (pool.isEmpty()) {
+        return kNoEntry;
+    }
     double remaining = unit * pool.totalWeight;
     for (const SymbolEntry& symbol : pool.entries) {
         remaining -= symbolWeight(symbol);

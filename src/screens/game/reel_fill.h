@@ -63,7 +63,7 @@ struct NormalPool {
     bool isEmpty() const { return entries.isEmpty(); }
 };
 // The entry where unit (in [0, 1)) times the total weight runs out; the last entry when rounding
-// or odd weights pass the end. The pool must not be empty.
+// or odd weights pass the end; an empty map for an empty pool.
 const SymbolEntry& weightedPick(const NormalPool& pool, double unit);
 
 // How a draw may preview a wild.
@@ -83,7 +83,7 @@ public:
     // weighted pick from the pool that avoids a name drawn twice among the recent ones. Nothing
     // when the game has no symbols or the pool is empty.
     SymbolCell randomSymbol(const DrawOptions& options = {});
-    // One weighted draw from the pool, not enriched; the pool must not be empty.
+    // One weighted draw from the pool, not enriched (an empty map for an empty pool).
     SymbolEntry weightedPickNormal();
 
     // The pool, built when missing.

@@ -31,7 +31,8 @@ std::optional<QString> canonicalSymbolName(QStringView name);
 bool isScatterKeyword(QStringView name);
 bool isWildKeyword(QStringView name);
 
-// The parent of game (GameModel::parentGameId) in games; nullptr when there is none.
+// The parent of game in games; nullptr when there is none. The parent's id is
+// GameModel::parentGameId ("parentGameId" of the raw entry, else the id before its first "_copy").
 const GameModel* parentGameModel(const GameModel& game, const QList<GameModel>& games);
 // The game's value when not empty (untrimmed), else the parent's (which may be empty), else "".
 QString resolveGameMedia(const GameModel& game, const QList<GameModel>& games, const GameMediaGetter& getter);
