@@ -52,7 +52,10 @@ QList<AwardStep> awardStageSteps(bool retrigger)
 {
     using K = AwardStep::Kind;
     if (retrigger) {
-        return {{K::AwardSound}, {K::RetriggerNotice}, {K::Wait, round_style::kAwardCelebrationMs}, {K::AwardOverlay}};
+        return {{K::AwardSound},
+                {K::RetriggerNotice},
+                {K::Wait, round_style::kAwardCelebrationMs},
+                {K::AwardOverlay}};
     }
     return {{K::Gong},
             {K::AwardSound},

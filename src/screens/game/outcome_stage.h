@@ -43,10 +43,10 @@ enum class OutcomeStep {
 // How long a step holds the round.
 enum class OutcomeHold {
     None,
-    Fixed,          // holdMs
-    AwardStage,     // the award stage's own waits and overlay
+    Fixed,           // holdMs
+    AwardStage,      // the award stage's own waits and overlay
     WinPresentation, // none for a loss, the plain-win hold, or the big-win overlay then 200 ms
-    SummaryOverlay, // as long as the summary overlay
+    SummaryOverlay,  // as long as the summary overlay
 };
 
 struct OutcomeStepSpec {
