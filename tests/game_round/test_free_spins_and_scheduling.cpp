@@ -41,6 +41,7 @@ private Q_SLOTS:
     void awardCount_data();
     void awardCount();
     void awardStages();
+    void freeSpinSounds();
     void awardFreeSpinsAndSummaryInSequence();
     void enteringTakesTheBet_data();
     void enteringTakesTheBet();
@@ -90,6 +91,26 @@ void TestFreeSpinsAndScheduling::awardStages()
     QCOMPARE(awardStageSteps(true),
              (QList<AwardStep>{{K::AwardSound}, {K::RetriggerNotice}, {K::Wait, 2500}, {K::AwardOverlay}}));
     QCOMPARE(retriggerMessage(8), QStringLiteral("8 FREE SPINS RETRIGGERED!"));
+}
+
+void TestFreeSpinsAndScheduling::freeSpinSounds()
+{
+    const QList<GameModel> hall = {
+        gameFrom(R"({"id": "p", "coinSoundUrl": "p-coin.mp3", "scatterHitSoundUrl": "p-hit.mp3",
+        "freeSpinStartSoundUrl": "p-start.mp3", "winSoundUrl": "p-win.mp3", "bgmUrl": "p-bgm.mp3"})")};
+    // The game's second field comes before the parent's first.
+    const GameModel coinOnly = gameFrom(R"({"id": "c", "parentGameId": "p", "coinSoundUrl": "c-coin.mp3",
+        "bgmUrl": "c-bgm.mp3"})");
+    QCOMPARE(awardSoundUrl(coinOnly, hall), QStringLiteral("c-coin.mp3"));
+    QCOMPARE(freeSpinMusicUrl(coinOnly, hall), QStringLiteral("c-bgm.mp3"));
+    QCOMPARE(awardOverlaySoundUrl(coinOnly, hall), QStringLiteral("p-start.mp3"));
+    const GameModel bare = gameFrom(R"({"id": "b", "parentGameId": "p"})");
+    QCOMPARE(awardSoundUrl(bare, hall), QStringLiteral("p-hit.mp3"));
+    QCOMPARE(freeSpinMusicUrl(bare, hall), QStringLiteral("p-bgm.mp3"));
+    const GameModel lone =
+        gameFrom(R"({"id": "l", "winSoundUrl": "l-win.mp3", "freeSpinBgmUrl": "l-free.mp3"})");
+    QCOMPARE(awardOverlaySoundUrl(lone, hall), QStringLiteral("l-win.mp3"));
+    QCOMPARE(freeSpinMusicUrl(lone, hall), QStringLiteral("l-free.mp3"));
 }
 
 void TestFreeSpinsAndScheduling::awardFreeSpinsAndSummaryInSequence()
