@@ -196,7 +196,7 @@ void TestOutcomeAndBigWin::credit()
 
 void TestOutcomeAndBigWin::stepsAndHolds()
 {
-    const QList<OutcomeStepSpec>& steps = outcomeSteps();
+    const QList<OutcomeStepPlan>& steps = outcomeSteps();
     QCOMPARE(steps.size(), 22);
     QStringList holding;
     for (int i = 0; i < steps.size(); ++i) {

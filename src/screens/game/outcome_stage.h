@@ -49,7 +49,7 @@ enum class OutcomeHold {
     SummaryOverlay,  // as long as the summary overlay
 };
 
-struct OutcomeStepSpec {
+struct OutcomeStepPlan {
     OutcomeStep step;
     OutcomeHold hold = OutcomeHold::None;
     int holdMs = 0;
@@ -57,7 +57,7 @@ struct OutcomeStepSpec {
     bool sessionCheck = false;
 };
 // The 22 steps in their order; their numbers are the enum's values.
-const QList<OutcomeStepSpec>& outcomeSteps();
+const QList<OutcomeStepPlan>& outcomeSteps();
 
 // Multiplier pops pending: a free spin that wins with some reply multiplier above 1. The win
 // amount is then shown only after the pops.
