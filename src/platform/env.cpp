@@ -78,7 +78,7 @@ std::unique_ptr<Env> Env::createReal()
     env->setPreferences(std::make_unique<SettingsPreferences>());
     env->setFonts(std::make_unique<QtFontLoader>());
     // Pictures come through a client of their own: with a disk cache, and never the API's headers.
-    auto media = std::make_unique<NetworkHttpClient>(env->clock());
+    auto media = std::make_unique<NetworkHttpClient>(env->clock(), http_limits::kMediaReplyBytes);
     media->useDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                             QStringLiteral("/images"),
                         kImageDiskCacheBytes);
