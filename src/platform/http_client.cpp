@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -30,6 +31,7 @@ QByteArray findHeader(const HttpHeaders& headers, const QByteArray& name)
 // the reply (a spin or a probe would reach the server twice); a body it cannot replay makes it
 // fail the exchange instead. A redirect is followed by a new exchange, not by Qt.
 class OnceBody final : public QIODevice {
+    Q_DISABLE_COPY_MOVE(OnceBody)
 public:
     explicit OnceBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
@@ -197,12 +199,30 @@ QNetworkReply* startReply(QNetworkAccessManager& manager, const HttpRequest& req
     return reply;
 }
 
-// Aborts the reply as soon as its announced length or the bytes so far pass the cap.
-void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<bool>& tooLarge)
+// What the reply's handlers saw before it finished.
+struct Outcome {
+    bool tooLarge = false;
+    bool timedOut = false;
+    // A HEAD reply is whole once its headers are in.
+    std::optional<HttpResponse> head;
+};
+
+// The status and headers of a reply whose status line has arrived.
+HttpResponse headersOf(QNetworkReply* reply)
 {
-    auto check = [reply, maxBytes, tooLarge](qint64 bytes) {
+    HttpResponse response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto& pair : reply->rawHeaderPairs())
+        response.headers.append({pair.first, pair.second});
+    return response;
+}
+
+// Aborts the reply as soon as its announced length or the bytes so far pass the cap.
+void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<Outcome>& outcome)
+{
+    auto check = [reply, maxBytes, outcome](qint64 bytes) {
         if (bytes > maxBytes && reply->isRunning()) {
-            *tooLarge = true;
+            outcome->tooLarge = true;
             reply->abort();
         }
     };
@@ -213,18 +233,32 @@ void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<bool>
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [check](qint64 received, qint64) { check(received); });
 }
 
+// HEAD goes out as a custom verb (see OnceBody), and Qt then waits for the body its
+// Content-Length announces: the headers are the whole answer, so the exchange ends there.
+void endAtHeaders(QNetworkReply* reply, const std::shared_ptr<Outcome>& outcome)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, outcome] {
+        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || !reply->isRunning())
+            return;
+        outcome->head = headersOf(reply);
+        reply->abort();
+    });
+}
+
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock, HttpRequest request,
                                    Exchange settings)
 {
     QPointer<QNetworkReply> reply = startReply(manager, request, settings.viaCache);
-    auto tooLarge = std::make_shared<bool>(false);
-    capReply(reply, settings.maxBytes, tooLarge);
-    auto timedOut = std::make_shared<bool>(false);
+    auto outcome = std::make_shared<Outcome>();
+    if (request.method == "HEAD")
+        endAtHeaders(reply, outcome);
+    else
+        capReply(reply, settings.maxBytes, outcome);
     QPointer<Timer> deadline;
     if (settings.boundMs > 0) {
-        deadline = clock.singleShot(reply, settings.boundMs, [reply, timedOut] {
+        deadline = clock.singleShot(reply, settings.boundMs, [reply, outcome] {
             if (reply && reply->isRunning()) {
-                *timedOut = true;
+                outcome->timedOut = true;
                 reply->abort();
             }
         });
@@ -243,20 +277,19 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> holder(reply.data(),
                                                                       [](QNetworkReply* r) { r->deleteLater(); });
 
-    if (*tooLarge || reply->bytesAvailable() > settings.maxBytes) {
+    if (outcome->head)
+        co_return HttpResponse(*outcome->head);
+    if (outcome->tooLarge || reply->bytesAvailable() > settings.maxBytes) {
         response.error = http_errors::tooLarge(settings.maxBytes);
         co_return response;
     }
-    if (*timedOut) {
+    if (outcome->timedOut) {
         response.error = http_errors::timeout(settings.timeoutMs);
         co_return response;
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // HTTP statuses of 4xx and 5xx are replies, not transport failures.
-        response.status = status.toInt();
-        for (const auto& pair : reply->rawHeaderPairs())
-            response.headers.append({pair.first, pair.second});
+        response = headersOf(reply);
         response.body = reply->readAll();
         co_return response;
     }

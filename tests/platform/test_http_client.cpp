@@ -99,6 +99,27 @@ private Q_SLOTS:
         QVERIFY2(dropped.startsWith(u"Socket error: "), qPrintable(dropped));
     }
 
+    void aHeadReplyEndsWithItsHeaders()
+    {
+        // A HEAD answer announces the length of the body a GET would get, and sends none.
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, {});
+        answer.mode = LoopbackServer::Mode::Announced;
+        answer.announcedLength = 17;
+        m_server->reply(answer);
+        platform::HttpRequest request;
+        request.method = "HEAD";
+        request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
+        request.timeoutMs = 2000;
+        const qint64 start = m_clock->now();
+        const auto response = sendNow(*m_client, request);
+        QVERIFY2(!response.isError(), qPrintable(response.error));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.header("Content-Length"), QByteArray("17"));
+        QVERIFY(response.body.isEmpty());
+        QVERIFY(m_clock->now() - start < 1000);
+        QVERIFY(m_server->received.first().startsWith("HEAD /api/health HTTP/1.1"));
+    }
+
     void redirectsAreFollowedOnlyWithinTheOrigin()
     {
         LoopbackServer other;
@@ -202,6 +223,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("body");
+        // Whether a read answered on the same connection goes first.
         QTest::addColumn<bool>("reused");
         QTest::newRow("probe on a fresh connection") << QByteArray("HEAD") << QByteArray() << false;
         QTest::newRow("probe on a reused connection") << QByteArray("HEAD") << QByteArray() << true;
@@ -214,20 +236,25 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, body);
         QFETCH(bool, reused);
+        m_server->reply(200, {}, LoopbackServer::Mode::Drop);
+        if (reused) {
+            m_server->replyOnce(LoopbackServer::Answer::json(200, "{}"));
+            platform::HttpRequest read;
+            read.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
+            read.timeoutMs = 3000;
+            QCOMPARE(sendNow(*m_client, read).status, 200);
+        }
         platform::HttpRequest request;
         request.method = method;
         request.body = body;
         request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
         request.timeoutMs = 3000;
-        m_server->reply(200, {}, LoopbackServer::Mode::Drop);
-        if (reused) {
-            m_server->replyOnce(LoopbackServer::Answer::json(200, "{}"));
-            QCOMPARE(sendNow(*m_client, request).status, 200);
-        }
-        const qsizetype before = m_server->received.size();
         const auto failed = sendNow(*m_client, request);
         QCOMPARE(failed.error, QStringLiteral("Socket error: Connection reset by peer"));
-        QCOMPARE(m_server->received.size() - before, 1);
+        QCOMPARE(m_server->received.size(), reused ? 2 : 1);
+        QVERIFY(m_server->received.last().startsWith(method + " /api/health HTTP/1.1"));
+        // One connection: the request went on the open one, and no second went out to resend it.
+        QCOMPARE(m_server->connections, 1);
     }
 
     void repliesPastTheCapAreAbortedWithTheirText_data()
