@@ -16,7 +16,8 @@ namespace {
 
 bool isNetworkSource(const QString& source)
 {
-    return source.startsWith(u"http://", Qt::CaseInsensitive) || source.startsWith(u"https://", Qt::CaseInsensitive);
+    return source.startsWith(u"http://", Qt::CaseInsensitive) ||
+           source.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
 class MediaAudioPlayer final : public AudioPlayer {
@@ -28,9 +29,10 @@ public:
         m_player.setAudioOutput(&m_output);
         connect(&m_player, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-        });
+        connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+                });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia)
                 Q_EMIT finished();
@@ -128,7 +130,9 @@ private:
 
 } // namespace
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http) : m_http(std::move(http)) {}
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http) : m_http(std::move(http))
+{
+}
 
 MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
 

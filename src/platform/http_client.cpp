@@ -147,7 +147,8 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResponse& response)
 {
     const int status = response.status;
-    if (response.isError() || !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+    if (response.isError() ||
+        !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
         return std::nullopt;
     const QByteArray location = response.header("Location");
     if (location.isEmpty())
@@ -158,11 +159,13 @@ std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResp
     HttpRequest next = request;
     next.url = target;
     // 307 and 308 repeat the request as it was; the others turn it into a plain fetch.
-    const bool keepsMethod = status == 307 || status == 308 || request.method == "GET" || request.method == "HEAD";
+    const bool keepsMethod =
+        status == 307 || status == 308 || request.method == "GET" || request.method == "HEAD";
     if (!keepsMethod) {
         next.method = "GET";
         next.body.clear();
-        next.headers.removeIf([](const auto& h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+        next.headers.removeIf(
+            [](const auto& h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
     }
     return next;
 }
@@ -230,7 +233,8 @@ void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<Outco
         if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader); length.isValid())
             check(length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [check](qint64 received, qint64) { check(received); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [check](qint64 received, qint64) { check(received); });
 }
 
 // HEAD goes out as a custom verb (see OnceBody), and Qt then waits for the body its
@@ -274,8 +278,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
         response.error = http_errors::other(QStringLiteral("Operation canceled"));
         co_return response;
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> holder(reply.data(),
-                                                                      [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> holder(
+        reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
 
     if (outcome->head)
         co_return HttpResponse(*outcome->head);
@@ -308,7 +312,8 @@ struct NetworkHttpClient::Private {
     bool viaCache = false;
 };
 
-NetworkHttpClient::NetworkHttpClient(Clock& clock, qint64 maxReplyBytes) : m_d(new Private(clock, maxReplyBytes))
+NetworkHttpClient::NetworkHttpClient(Clock& clock, qint64 maxReplyBytes)
+    : m_d(new Private(clock, maxReplyBytes))
 {
     // Redirects are followed by send() itself, within the origin only.
     m_d->manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -71,7 +71,9 @@ void LoopbackServer::serve(QTcpSocket* socket)
         const qsizetype lengthAt = buffer->toLower().indexOf("content-length:");
         qsizetype length = 0;
         if (lengthAt >= 0 && lengthAt < end)
-            length = buffer->mid(lengthAt + 15, buffer->indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+            length = buffer->mid(lengthAt + 15, buffer->indexOf("\r\n", lengthAt) - lengthAt - 15)
+                         .trimmed()
+                         .toLongLong();
         if (buffer->size() < end + 4 + length)
             return;
         received.append(*buffer);
