@@ -1,25 +1,38 @@
 #include "platform/audio_player.h"
 
+#include "platform/http_client.h"
+
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
+
+#include <QCoro/QCoroTask>
 
 namespace platform {
 
 namespace {
 
+bool isNetworkSource(const QString& source)
+{
+    return source.startsWith(u"http://", Qt::CaseInsensitive) ||
+           source.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
 class MediaAudioPlayer final : public AudioPlayer {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MediaAudioPlayer)
 public:
-    explicit MediaAudioPlayer(QObject* parent) : AudioPlayer(parent)
+    MediaAudioPlayer(HttpClient& http, QObject* parent) : AudioPlayer(parent), m_http(http)
     {
         m_player.setAudioOutput(&m_output);
         connect(&m_player, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-        });
+        connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+                });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia)
                 Q_EMIT finished();
@@ -28,31 +41,104 @@ public:
 
     void setSource(const QString& source) override
     {
+        // As QMediaPlayer does: the same source again only stops; a failed fetch is tried anew.
+        if (source == m_source && !m_fetchFailed) {
+            stop();
+            return;
+        }
         m_source = source;
-        if (source.startsWith(u":/"))
+        ++m_generation;
+        m_fetching = false;
+        m_fetchFailed = false;
+        m_playWhenFetched = false;
+        m_player.setSource(QUrl());
+        m_buffer.close();
+        m_buffer.setData(QByteArray());
+        if (isNetworkSource(source)) {
+            m_fetching = true;
+            fetch(source, m_generation);
+        } else if (source.startsWith(u":/")) {
             m_player.setSource(QUrl(QStringLiteral("qrc") + source));
-        else
+        } else {
             m_player.setSource(QUrl(source));
+        }
     }
     QString source() const override { return m_source; }
-    void play() override { m_player.play(); }
-    void pause() override { m_player.pause(); }
-    void stop() override { m_player.stop(); }
+    void play() override
+    {
+        if (m_fetching)
+            m_playWhenFetched = true;
+        else
+            m_player.play();
+    }
+    void pause() override
+    {
+        m_playWhenFetched = false;
+        m_player.pause();
+    }
+    void stop() override
+    {
+        m_playWhenFetched = false;
+        m_player.stop();
+    }
     void setLooping(bool looping) override { m_player.setLoops(looping ? QMediaPlayer::Infinite : 1); }
     void setVolume(double volume) override { m_output.setVolume(static_cast<float>(volume)); }
-    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    bool isPlaying() const override
+    {
+        return m_playWhenFetched || m_player.playbackState() == QMediaPlayer::PlayingState;
+    }
 
 private:
+    // Streaming from the address would fetch the sound again on every loop.
+    QCoro::Task<> fetch(QString url, int generation)
+    {
+        const QPointer<MediaAudioPlayer> self(this);
+        HttpRequest request;
+        request.url = QUrl(url);
+        const HttpResponse response = co_await m_http.send(std::move(request));
+        if (!self || generation != m_generation)
+            co_return;
+        m_fetching = false;
+        QString error = response.error;
+        if (error.isEmpty() && (response.status < 200 || response.status >= 300))
+            error = QStringLiteral("HTTP status %1").arg(response.status);
+        if (!error.isEmpty()) {
+            m_fetchFailed = true;
+            m_playWhenFetched = false;
+            Q_EMIT errorOccurred(error);
+            co_return;
+        }
+        m_buffer.setData(response.body);
+        m_buffer.open(QIODevice::ReadOnly);
+        // The address tells the player the type of the bytes.
+        m_player.setSourceDevice(&m_buffer, QUrl(url));
+        if (std::exchange(m_playWhenFetched, false))
+            m_player.play();
+    }
+
+    HttpClient& m_http;
+    // Declared before the player, which reads it until the player is gone.
+    QBuffer m_buffer;
     QMediaPlayer m_player;
     QAudioOutput m_output;
     QString m_source;
+    int m_generation = 0;
+    bool m_fetching = false;
+    bool m_fetchFailed = false;
+    bool m_playWhenFetched = false;
 };
 
 } // namespace
 
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http) : m_http(std::move(http))
+{
+}
+
+MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
+
 AudioPlayer* MediaAudioPlayerFactory::create(QObject* parent)
 {
-    return new MediaAudioPlayer(parent);
+    return new MediaAudioPlayer(*m_http, parent);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 namespace platform {
 
 // One sound source: a URL or a packaged name (":/assets/..."). Several players may run at once.
+// A network sound is fetched once per source and played from memory, looping included.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +38,22 @@ public:
     virtual AudioPlayer* create(QObject* parent) = 0;
 };
 
-// QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time.
+class HttpClient;
+
+// QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time. Network
+// sounds come through http (a media client: capped replies, a disk cache), which the players
+// share; they must not outlive the factory.
 class MediaAudioPlayerFactory final : public AudioPlayerFactory {
 public:
+    explicit MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http);
+    ~MediaAudioPlayerFactory() override;
+    MediaAudioPlayerFactory(const MediaAudioPlayerFactory&) = delete;
+    MediaAudioPlayerFactory& operator=(const MediaAudioPlayerFactory&) = delete;
+
     AudioPlayer* create(QObject* parent) override;
+
+private:
+    std::unique_ptr<HttpClient> m_http;
 };
 
 } // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 
 namespace {
 constexpr qint64 kImageDiskCacheBytes = 200LL * 1024 * 1024;
+constexpr qint64 kSoundDiskCacheBytes = 50LL * 1024 * 1024;
 
 std::unique_ptr<Env>& current()
 {
@@ -77,13 +78,15 @@ std::unique_ptr<Env> Env::createReal()
     env->setSecureStore(std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora")));
     env->setPreferences(std::make_unique<SettingsPreferences>());
     env->setFonts(std::make_unique<QtFontLoader>());
-    // Pictures come through a client of their own: with a disk cache, and never the API's headers.
-    auto media = std::make_unique<NetworkHttpClient>(env->clock());
-    media->useDiskCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                            QStringLiteral("/images"),
-                        kImageDiskCacheBytes);
-    env->setImages(std::make_unique<ImageLoader>(std::move(media), env->clock()));
-    env->setAudio(std::make_unique<MediaAudioPlayerFactory>());
+    // Pictures and sounds come through clients of their own: with a disk cache, and never the
+    // API's headers.
+    const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    auto pictures = std::make_unique<NetworkHttpClient>(env->clock(), http_limits::kMediaReplyBytes);
+    pictures->useDiskCache(cacheRoot + QStringLiteral("/images"), kImageDiskCacheBytes);
+    env->setImages(std::make_unique<ImageLoader>(std::move(pictures), env->clock()));
+    auto sounds = std::make_unique<NetworkHttpClient>(env->clock(), http_limits::kMediaReplyBytes);
+    sounds->useDiskCache(cacheRoot + QStringLiteral("/sounds"), kSoundDiskCacheBytes);
+    env->setAudio(std::make_unique<MediaAudioPlayerFactory>(std::move(sounds)));
     env->setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
     env->setClipboard(std::make_unique<GuiClipboard>());
     return env;

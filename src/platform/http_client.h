@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -36,6 +37,14 @@ struct HttpResponse {
     QByteArray header(const QByteArray& name) const;
 };
 
+namespace http_limits {
+// The most a reply may carry: a JSON document, and a picture or a sound.
+inline constexpr qint64 kDocumentReplyBytes = 8LL * 1024 * 1024;
+inline constexpr qint64 kMediaReplyBytes = 32LL * 1024 * 1024;
+// Same-origin redirects followed for one exchange.
+inline constexpr int kMaxRedirects = 5;
+} // namespace http_limits
+
 // The transport error texts the rest of the app tells apart (lower-cased they contain
 // "timeout", "socket" or "failed host"). None of them contains "Exception: ".
 namespace http_errors {
@@ -44,9 +53,20 @@ QString hostNotFound(const QString& host);
 QString connectionRefused();
 QString connectionReset();
 QString other(const QString& qtText);
+// A reply past the client's cap, aborted as its headers or its bytes showed it.
+QString tooLarge(qint64 maxBytes);
 // Maps a QNetworkReply::NetworkError of a failed exchange to one of the texts above.
 QString fromNetworkError(int networkError, const QString& host, const QString& qtText, int timeoutMs);
 } // namespace http_errors
+
+// Pure steps of the client, exposed for tests.
+namespace http_rules {
+// Scheme, host and port (a default port counting as given) all agree.
+bool sameOrigin(const QUrl& a, const QUrl& b);
+// The request a redirect reply leads to; nothing for a reply that is no redirect, has no target,
+// or points away from the request's origin (the bearer token never leaves the API host).
+std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResponse& response);
+} // namespace http_rules
 
 class HttpClient {
 public:
@@ -56,16 +76,18 @@ public:
 
 class Clock;
 
-// QNetworkAccessManager behind a whole-exchange time-out; logs neither headers nor bodies.
+// QNetworkAccessManager behind a whole-exchange time-out and a reply size cap; follows redirects
+// within the origin only and puts each request on the wire once (a spin or a probe over a dropped
+// connection is never resent). Logs neither headers nor bodies.
 class NetworkHttpClient final : public HttpClient {
 public:
-    explicit NetworkHttpClient(Clock& clock);
+    explicit NetworkHttpClient(Clock& clock, qint64 maxReplyBytes = http_limits::kDocumentReplyBytes);
     ~NetworkHttpClient() override;
     NetworkHttpClient(const NetworkHttpClient&) = delete;
     NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
-    // Keeps replies in a disk cache under directory and answers from it before the network
+    // Keeps replies in a disk cache under directory and answers GETs from it before the network
     // (for media; the API's client has none).
     void useDiskCache(const QString& directory, qint64 maxBytes);
 

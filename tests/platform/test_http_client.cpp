@@ -99,6 +99,217 @@ private Q_SLOTS:
         QVERIFY2(dropped.startsWith(u"Socket error: "), qPrintable(dropped));
     }
 
+    void aHeadReplyEndsWithItsHeaders()
+    {
+        // A HEAD answer announces the length of the body a GET would get, and sends none.
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, {});
+        answer.mode = LoopbackServer::Mode::Announced;
+        answer.announcedLength = 17;
+        m_server->reply(answer);
+        platform::HttpRequest request;
+        request.method = "HEAD";
+        request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
+        request.timeoutMs = 2000;
+        const qint64 start = m_clock->now();
+        const auto response = sendNow(*m_client, request);
+        QVERIFY2(!response.isError(), qPrintable(response.error));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.header("Content-Length"), QByteArray("17"));
+        QVERIFY(response.body.isEmpty());
+        QVERIFY(m_clock->now() - start < 1000);
+        QVERIFY(m_server->received.first().startsWith("HEAD /api/health HTTP/1.1"));
+    }
+
+    void redirectsAreFollowedOnlyWithinTheOrigin()
+    {
+        LoopbackServer other;
+        QVERIFY(other.listen());
+        other.reply(200, R"({"elsewhere":true})");
+        m_server->reply(200, R"({"here":true})");
+        platform::HttpRequest request;
+        request.method = "POST";
+        request.url = QUrl(m_server->url(QStringLiteral("/api/user/sync")));
+        request.headers = {{"Authorization", "Bearer abc"}};
+        request.body = R"({"a":1})";
+        request.timeoutMs = 5000;
+
+        m_server->replyOnce(LoopbackServer::Answer::redirect(307, "/api/user/sync2"));
+        const auto same = sendNow(*m_client, request);
+        QCOMPARE(same.status, 200);
+        QCOMPARE(same.body, QByteArray(R"({"here":true})"));
+        QCOMPARE(m_server->received.size(), 2);
+        const QByteArray followed = m_server->received.at(1);
+        QVERIFY(followed.startsWith("POST /api/user/sync2 HTTP/1.1"));
+        QVERIFY(followed.contains("Authorization: Bearer abc"));
+        QVERIFY(followed.endsWith(R"({"a":1})"));
+
+        // Another port of the same host is another origin: the 307 is the answer, and the
+        // token never gets there.
+        const QByteArray elsewhere = other.url(QStringLiteral("/api/user/sync")).toUtf8();
+        m_server->replyOnce(LoopbackServer::Answer::redirect(307, elsewhere));
+        const auto cross = sendNow(*m_client, request);
+        QVERIFY(!cross.isError());
+        QCOMPARE(cross.status, 307);
+        QCOMPARE(cross.header("Location"), elsewhere);
+        QVERIFY(other.received.isEmpty());
+        QCOMPARE(other.connections, 0);
+    }
+
+    void redirectTargets_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("method");
+        // Empty: the redirect is not followed.
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("toMethod");
+        QTest::addColumn<QByteArray>("toBody");
+        const QString api = QStringLiteral("https://api.example.com/api/auth/me");
+        QTest::newRow("relative path") << 307 << api << QByteArray("/api/auth/me2") << QByteArray("POST")
+                                       << "https://api.example.com/api/auth/me2" << QByteArray("POST")
+                                       << QByteArray("{}");
+        QTest::newRow("default port written out") << 308 << api << QByteArray("https://api.example.com:443/x")
+                                                  << QByteArray("GET") << "https://api.example.com:443/x"
+                                                  << QByteArray("GET") << QByteArray("{}");
+        QTest::newRow("303 after a post") << 303 << api << QByteArray("/api/done") << QByteArray("POST")
+                                          << "https://api.example.com/api/done" << QByteArray("GET")
+                                          << QByteArray();
+        QTest::newRow("302 keeps a head") << 302 << api << QByteArray("/api/health2") << QByteArray("HEAD")
+                                          << "https://api.example.com/api/health2" << QByteArray("HEAD")
+                                          << QByteArray("{}");
+        QTest::newRow("other port") << 307 << api << QByteArray("https://api.example.com:8443/api/auth/me")
+                                    << QByteArray("GET") << "" << QByteArray() << QByteArray();
+        QTest::newRow("other host") << 301 << api << QByteArray("https://evil.example.net/api/auth/me")
+                                    << QByteArray("GET") << "" << QByteArray() << QByteArray();
+        QTest::newRow("scheme-relative other host") << 302 << api << QByteArray("//evil.example.net/x")
+                                                    << QByteArray("GET") << "" << QByteArray() << QByteArray();
+        QTest::newRow("down to http") << 307 << api << QByteArray("http://api.example.com/api/auth/me")
+                                      << QByteArray("GET") << "" << QByteArray() << QByteArray();
+        QTest::newRow("no location") << 307 << api << QByteArray() << QByteArray("GET") << "" << QByteArray()
+                                     << QByteArray();
+        QTest::newRow("not a redirect") << 200 << api << QByteArray("/api/other") << QByteArray("GET") << ""
+                                        << QByteArray() << QByteArray();
+    }
+    void redirectTargets()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, from);
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, to);
+        QFETCH(QByteArray, toMethod);
+        QFETCH(QByteArray, toBody);
+        platform::HttpRequest request;
+        request.method = method;
+        request.url = QUrl(from);
+        request.headers = {{"Authorization", "Bearer abc"}};
+        request.body = "{}";
+        platform::HttpResponse response;
+        response.status = status;
+        if (!location.isEmpty())
+            response.headers = {{"Location", location}};
+        const auto next = platform::http_rules::redirectOf(request, response);
+        QCOMPARE(next.has_value(), !to.isEmpty());
+        if (!next)
+            return;
+        QCOMPARE(next->url, QUrl(to));
+        QCOMPARE(next->method, toMethod);
+        QCOMPARE(next->body, toBody);
+        QCOMPARE(next->header("Authorization"), QByteArray("Bearer abc"));
+    }
+
+    void aRequestOverADroppedConnectionGoesOutOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body");
+        // Whether a read answered on the same connection goes first.
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("probe on a fresh connection") << QByteArray("HEAD") << QByteArray() << false;
+        QTest::newRow("probe on a reused connection") << QByteArray("HEAD") << QByteArray() << true;
+        QTest::newRow("read on a reused connection") << QByteArray("GET") << QByteArray() << true;
+        QTest::newRow("spin on a reused connection") << QByteArray("POST") << QByteArray(R"({"betAmount":100.0})")
+                                                     << true;
+    }
+    void aRequestOverADroppedConnectionGoesOutOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, reused);
+        m_server->reply(200, {}, LoopbackServer::Mode::Drop);
+        if (reused) {
+            m_server->replyOnce(LoopbackServer::Answer::json(200, "{}"));
+            platform::HttpRequest read;
+            read.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
+            read.timeoutMs = 3000;
+            QCOMPARE(sendNow(*m_client, read).status, 200);
+        }
+        platform::HttpRequest request;
+        request.method = method;
+        request.body = body;
+        request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
+        request.timeoutMs = 3000;
+        const auto failed = sendNow(*m_client, request);
+        QCOMPARE(failed.error, QStringLiteral("Socket error: Connection reset by peer"));
+        QCOMPARE(m_server->received.size(), reused ? 2 : 1);
+        QVERIFY(m_server->received.last().startsWith(method + " /api/health HTTP/1.1"));
+        // One connection: the request went on the open one, and no second went out to resend it.
+        QCOMPARE(m_server->connections, 1);
+    }
+
+    void repliesPastTheCapAreAbortedWithTheirText_data()
+    {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<qint64>("size");
+        // Empty: the reply arrives whole.
+        QTest::addColumn<QString>("error");
+        const int announced = int(LoopbackServer::Mode::Announced);
+        const int endless = int(LoopbackServer::Mode::Endless);
+        const int whole = int(LoopbackServer::Mode::Whole);
+        const QString documentText = QStringLiteral("Reply too large: over 8388608 bytes");
+        const QString mediaText = QStringLiteral("Reply too large: over 33554432 bytes");
+        QTest::newRow("document announced past the cap") << false << announced << 8388609LL << documentText;
+        QTest::newRow("document growing past the cap") << false << endless << 0LL << documentText;
+        QTest::newRow("document at the cap") << false << whole << 8388608LL << QString();
+        QTest::newRow("media announced past the cap") << true << announced << 33554433LL << mediaText;
+        QTest::newRow("media growing past the cap") << true << endless << 0LL << mediaText;
+        QTest::newRow("media at the cap") << true << whole << 33554432LL << QString();
+        QTest::newRow("media past the document cap") << true << whole << 8388609LL << QString();
+    }
+    void repliesPastTheCapAreAbortedWithTheirText()
+    {
+        QFETCH(bool, media);
+        QFETCH(int, mode);
+        QFETCH(qint64, size);
+        QFETCH(QString, error);
+        platform::NetworkHttpClient mediaClient(*m_clock, platform::http_limits::kMediaReplyBytes);
+        platform::HttpClient& client = media ? static_cast<platform::HttpClient&>(mediaClient) : *m_client;
+        LoopbackServer::Answer answer;
+        answer.mode = LoopbackServer::Mode(mode);
+        if (answer.mode == LoopbackServer::Mode::Announced) {
+            // Only a little of what is announced is sent: the headers alone must end it.
+            answer.announcedLength = size;
+            answer.body = "[1,";
+        } else {
+            answer.body = QByteArray(size, 'x');
+        }
+        m_server->reply(answer);
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
+        // A client that never checked would stop here, with the time-out's text.
+        request.timeoutMs = 2000;
+        const auto response = sendNow(client, request);
+        QCOMPARE(response.error, error);
+        QVERIFY(!response.error.contains(u"Exception: "));
+        if (error.isEmpty()) {
+            QCOMPARE(response.status, 200);
+            QCOMPARE(response.body.size(), size);
+        } else {
+            QVERIFY(response.body.isEmpty());
+        }
+    }
+
     void networkErrorsMapToTheTextsTheAppTellsApart_data()
     {
         QTest::addColumn<int>("error");
@@ -112,6 +323,9 @@ private Q_SLOTS:
         QTest::newRow("reset") << int(QNetworkReply::RemoteHostClosedError)
                                << QStringLiteral("Socket error: Connection reset by peer")
                                << QStringLiteral("socket");
+        QTest::newRow("dropped, not resent") << int(QNetworkReply::ContentReSendError)
+                                             << QStringLiteral("Socket error: Connection reset by peer")
+                                             << QStringLiteral("socket");
         QTest::newRow("timeout") << int(QNetworkReply::TimeoutError)
                                  << QStringLiteral("Request timeout: timed out after 250 ms")
                                  << QStringLiteral("timeout");

@@ -1,5 +1,8 @@
+#include "loopback_server.h"
 #include "test_env.h"
 #include "test_pictures.h"
+
+#include "platform/clock.h"
 
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
@@ -306,6 +309,34 @@ private Q_SLOTS:
         QCOMPARE(narrow->image.size(), QSize(20, 10));
         QCOMPARE(env.images().cachedCount(), 2);
         QCOMPARE(QColor(full->image.pixel(5, 5)), QColor(Qt::red));
+    }
+
+    void aPictureOnDiskIsNotFetchedAgainByTheNextRun()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, pngBytes({30, 20}));
+        // As the media host answers: fresh for an hour (a stored copy is used past that too).
+        answer.headers = {{"Content-Type", "image/png"}, {"Cache-Control", "public, max-age=3600"}};
+        server.reply(answer);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        platform::RealClock clock;
+        const ImageSource source = ImageSource::network(server.url(QStringLiteral("/api/uploads/thumb.png")));
+        // Each run starts with an empty picture cache in memory and the same folder on disk.
+        auto run = [&] {
+            auto http = std::make_unique<platform::NetworkHttpClient>(clock, platform::http_limits::kMediaReplyBytes);
+            http->useDiskCache(home.filePath(QStringLiteral("images")), 10'000'000);
+            ImageLoader loader(std::move(http), clock);
+            return QCoro::waitFor(loader.load(source));
+        };
+        const ImageResult first = run();
+        QVERIFY2(first.ok(), qPrintable(first.error));
+        QCOMPARE(server.received.size(), 1);
+        const ImageResult second = run();
+        QVERIFY2(second.ok(), qPrintable(second.error));
+        QCOMPARE(second.image.size(), QSize(30, 20));
+        QCOMPARE(server.received.size(), 1);
     }
 
     void envServesTheLoaderAsTheCacheLimits()

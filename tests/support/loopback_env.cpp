@@ -44,6 +44,7 @@ LoopbackEnv makeLoopbackEnv()
     env.setUrlLauncher(std::make_unique<FakeUrlLauncher>());
     env.setClipboard(std::make_unique<FakeClipboard>());
     env.setImages(std::make_unique<platform::ImageLoader>(
-        std::make_unique<platform::NetworkHttpClient>(env.clock()), env.clock()));
+        std::make_unique<platform::NetworkHttpClient>(env.clock(), platform::http_limits::kMediaReplyBytes),
+        env.clock()));
     return made;
 }

@@ -4,11 +4,44 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace {
+
+constexpr qint64 kStreamChunkBytes = 64 * 1024;
+
+bool hasHeader(const LoopbackServer::Answer& answer, const QByteArray& name)
+{
+    for (const auto& header : answer.headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QByteArray headBytes(const LoopbackServer::Answer& answer)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
+    if (!hasHeader(answer, "Content-Type"))
+        bytes += "Content-Type: application/json\r\n";
+    for (const auto& [name, value] : answer.headers)
+        bytes += name + ": " + value + "\r\n";
+    if (answer.mode == LoopbackServer::Mode::Endless)
+        bytes += "Connection: close\r\n";
+    else if (answer.mode == LoopbackServer::Mode::Announced)
+        bytes += "Content-Length: " + QByteArray::number(answer.announcedLength) + "\r\n";
+    else
+        bytes += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    return bytes + "\r\n";
+}
+
+} // namespace
+
 LoopbackServer::LoopbackServer(QObject* parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection())
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            ++connections;
             serve(socket);
+        }
     });
 }
 
@@ -24,10 +57,7 @@ QString LoopbackServer::url(const QString& path) const
 
 void LoopbackServer::reply(int status, const QByteArray& body, Mode mode, int trickleEveryMs)
 {
-    m_status = status;
-    m_body = body;
-    m_mode = mode;
-    m_trickleEveryMs = trickleEveryMs;
+    m_default = Answer{status, body, mode, {}, 0, trickleEveryMs};
 }
 
 void LoopbackServer::serve(QTcpSocket* socket)
@@ -41,31 +71,42 @@ void LoopbackServer::serve(QTcpSocket* socket)
         const qsizetype lengthAt = buffer->toLower().indexOf("content-length:");
         qsizetype length = 0;
         if (lengthAt >= 0 && lengthAt < end)
-            length = buffer->mid(lengthAt + 15, buffer->indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+            length = buffer->mid(lengthAt + 15, buffer->indexOf("\r\n", lengthAt) - lengthAt - 15)
+                         .trimmed()
+                         .toLongLong();
         if (buffer->size() < end + 4 + length)
             return;
         received.append(*buffer);
         buffer->clear();
-        answer(socket);
+        answer(socket, m_queued.isEmpty() ? m_default : m_queued.takeFirst());
     });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 
-void LoopbackServer::answer(QTcpSocket* socket)
+void LoopbackServer::answer(QTcpSocket* socket, const Answer& answer)
 {
-    if (m_mode == Mode::Silent)
+    switch (answer.mode) {
+    case Mode::Silent:
         return;
-    if (m_mode == Mode::Drop) {
+    case Mode::Drop:
         socket->abort();
         return;
-    }
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n"
-                       "Content-Type: application/json\r\n"
-                       "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body;
-    if (m_mode == Mode::Whole) {
-        socket->write(bytes);
+    case Mode::Whole:
+    case Mode::Announced:
+        socket->write(headBytes(answer) + answer.body);
+        return;
+    case Mode::Trickle:
+        trickle(socket, headBytes(answer) + answer.body, answer.trickleEveryMs);
+        return;
+    case Mode::Endless:
+        socket->write(headBytes(answer));
+        stream(socket);
         return;
     }
+}
+
+void LoopbackServer::trickle(QTcpSocket* socket, const QByteArray& bytes, int everyMs)
+{
     // One byte at a time, steadily enough that an inactivity timer would never fire.
     auto* timer = new QTimer(socket);
     QPointer<QTcpSocket> guard(socket);
@@ -78,5 +119,16 @@ void LoopbackServer::answer(QTcpSocket* socket)
         guard->write(remaining->left(1));
         remaining->remove(0, 1);
     });
-    timer->start(m_trickleEveryMs);
+    timer->start(everyMs);
+}
+
+void LoopbackServer::stream(QTcpSocket* socket)
+{
+    // A new chunk each time the last one has gone out, until the client hangs up.
+    const QByteArray chunk(kStreamChunkBytes, 'x');
+    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+        if (socket->bytesToWrite() < kStreamChunkBytes)
+            socket->write(chunk);
+    });
+    socket->write(chunk);
 }

@@ -1,0 +1,119 @@
+#include "loopback_server.h"
+
+#include "platform/audio_player.h"
+#include "platform/clock.h"
+#include "platform/http_client.h"
+
+#include <QDataStream>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Silence as a 16-bit mono WAV of ms milliseconds at 8 kHz.
+QByteArray wavBytes(int ms)
+{
+    const quint32 samples = 8 * ms;
+    const quint32 dataBytes = samples * 2;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    bytes.append(QByteArray(dataBytes, '\0'));
+    return bytes;
+}
+
+// True once the player reports that it plays.
+bool startedPlaying(const QSignalSpy& playing)
+{
+    return !playing.isEmpty() && playing.last().first().toBool();
+}
+
+} // namespace
+
+// The real player against a raw server on the loopback interface; without a sound card it plays
+// to nowhere in real time.
+class TestAudioPlayer final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<platform::RealClock>();
+        m_factory = std::make_unique<platform::MediaAudioPlayerFactory>(
+            std::make_unique<platform::NetworkHttpClient>(*m_clock, platform::http_limits::kMediaReplyBytes));
+        m_server = std::make_unique<LoopbackServer>();
+        QVERIFY(m_server->listen());
+    }
+    void cleanup()
+    {
+        m_factory.reset();
+        m_server.reset();
+        m_clock.reset();
+    }
+
+    void aLoopingSoundIsFetchedOnceAndPlaysOn()
+    {
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, wavBytes(150));
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        m_server->reply(answer);
+        std::unique_ptr<platform::AudioPlayer> player(m_factory->create(nullptr));
+        QSignalSpy errors(player.get(), &platform::AudioPlayer::errorOccurred);
+        QSignalSpy finished(player.get(), &platform::AudioPlayer::finished);
+        QSignalSpy playing(player.get(), &platform::AudioPlayer::playingChanged);
+        player->setLooping(true);
+        player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
+        player->play();
+        QTRY_VERIFY(startedPlaying(playing));
+        // Eight rounds of a 150 ms sound.
+        QTest::qWait(1200);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
+        QVERIFY(player->isPlaying());
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_server->received.size(), 1);
+
+        // Played again from the start, as a click is, it is not fetched again either.
+        player->stop();
+        QVERIFY(!startedPlaying(playing));
+        player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
+        player->play();
+        QTRY_VERIFY(startedPlaying(playing));
+        QCOMPARE(m_server->received.size(), 1);
+    }
+
+    void aFailedFetchIsReportedAndTriedAgainOnTheNextSource()
+    {
+        m_server->reply(404, R"({"success":false})");
+        std::unique_ptr<platform::AudioPlayer> player(m_factory->create(nullptr));
+        QSignalSpy errors(player.get(), &platform::AudioPlayer::errorOccurred);
+        QSignalSpy playing(player.get(), &platform::AudioPlayer::playingChanged);
+        const QString url = m_server->url(QStringLiteral("/api/uploads/missing.wav"));
+        player->setSource(url);
+        player->play();
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("HTTP status 404"));
+        QVERIFY(!player->isPlaying());
+
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, wavBytes(400));
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        m_server->reply(answer);
+        player->setSource(url);
+        player->play();
+        QTRY_VERIFY(startedPlaying(playing));
+        QCOMPARE(m_server->received.size(), 2);
+        QCOMPARE(errors.size(), 1);
+    }
+
+private:
+    std::unique_ptr<platform::RealClock> m_clock;
+    std::unique_ptr<platform::MediaAudioPlayerFactory> m_factory;
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestAudioPlayer)
+#include "test_audio_player.moc"
