@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
 
     Backend backend(*options);
     backend.load();
-    DevServer server(backend, options->testMode);
+    DevServer server(backend, options->testMode, options->idleTimeoutMs);
     const quint16 port = server.start(options->port);
     if (port == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(options->port));

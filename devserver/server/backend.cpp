@@ -2,6 +2,7 @@
 
 #include "core/devserver_texts.h"
 #include "core/media_names.h"
+#include "utils/json_read.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -93,8 +94,10 @@ json Backend::bodyOf(const ApiRequest& request)
 {
     if (request.body.trimmed().isEmpty())
         return json::object();
-    json body = json::parse(request.body.toStdString(), nullptr, false);
-    return body.is_discarded() ? json() : body;
+    // The client's reader bounds the nesting, so no body can exhaust the stack.
+    std::optional<json> body =
+        json_read::parse(std::string_view(request.body.constData(), static_cast<std::size_t>(request.body.size())));
+    return body ? std::move(*body) : json();
 }
 
 Account* Backend::caller(const ApiRequest& request)

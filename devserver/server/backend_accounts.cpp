@@ -59,6 +59,8 @@ ApiReply Backend::registerUser(const ApiRequest& request)
     const QString password = WalletRules::text(body, "password");
     if (name.isEmpty() || password.isEmpty())
         return ApiReply::failure(400, DevTexts::kNameAndPasswordRequired);
+    if (!WalletRules::isAcceptableName(name))
+        return ApiReply::failure(400, DevTexts::kBadName);
     if (m_accounts.nameTaken(name))
         return ApiReply::failure(400, DevTexts::kNameTaken);
     Account& account =
@@ -105,6 +107,8 @@ ApiReply Backend::bind(const ApiRequest& request)
     const QString password = WalletRules::text(body, "password");
     if (name.size() < 4 || name.size() > 12 || name.trimmed() != name)
         return ApiReply::failure(400, DevTexts::kBindNameLength);
+    if (!WalletRules::isAcceptableName(name))
+        return ApiReply::failure(400, DevTexts::kBadName);
     if (password.size() < 8 || password.size() > 16)
         return ApiReply::failure(400, DevTexts::kBindPasswordLength);
     if (m_accounts.nameTaken(name) && name.compare(account->username, Qt::CaseInsensitive) != 0)
