@@ -26,7 +26,11 @@ int main(int argc, char* argv[])
                      qPrintable(options->mediaDir));
 
     Backend backend(*options);
-    backend.load();
+    if (!backend.openStorage(&error)) {
+        // Never start on an empty state in place of records that could not be read or written.
+        std::fprintf(stderr, "cannot start: %s\n", qPrintable(error));
+        return 1;
+    }
     DevServer server(backend, options->testMode, options->idleTimeoutMs);
     const quint16 port = server.start(options->port);
     if (port == 0) {

@@ -48,6 +48,7 @@ ApiReply Backend::login(const ApiRequest& request)
     Account* account = m_accounts.login(name, WalletRules::text(body, "password"));
     if (!account)
         return ApiReply::json(401, {{"success", false}}); // the client then shows its own "Login failed"
+    m_accounts.touch(*account);
     account->lastLoginMs = now();
     return ApiReply::json(200, authReply(*account));
 }
