@@ -123,10 +123,12 @@ void DevServer::serve(QTcpSocket* socket, Connection* connection)
             }
             connection->idle.start(m_idleTimeoutMs);
             // Requests that arrived while this one was answered.
-            QTimer::singleShot(0, connection, [this, guard, connection] {
-                if (guard)
-                    serve(guard.data(), connection);
-            });
+            if (guard->bytesAvailable() > 0 || connection->reader.hasPartialRequest()) {
+                QTimer::singleShot(0, connection, [this, guard, connection] {
+                    if (guard)
+                        serve(guard.data(), connection);
+                });
+            }
         });
     }
 }
