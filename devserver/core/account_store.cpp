@@ -44,6 +44,12 @@ Account* AccountStore::byId(const QString& id)
     return it == m_byId.end() ? nullptr : it->second;
 }
 
+const Account* AccountStore::byId(const QString& id) const
+{
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
 std::vector<Account*> AccountStore::all()
 {
     std::vector<Account*> result;

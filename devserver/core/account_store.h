@@ -37,6 +37,7 @@ public:
     Account* byToken(const QByteArray& token);
     Account* byName(const QString& username);
     Account* byId(const QString& id);
+    const Account* byId(const QString& id) const;
     std::vector<Account*> all();
 
     bool nameTaken(const QString& username) const;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
@@ -165,6 +166,14 @@ std::unique_ptr<StateDatabase> StateDatabase::open(const QString& dataDir, QStri
         return fail(QStringLiteral("%1 is not a database file").arg(path));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return fail(QStringLiteral("Qt's SQLite driver is missing (Debian package libqt6sql6-sqlite)"));
+    if (!file.exists()) {
+        // Password and token digests: readable by the owner only, as are the log files SQLite
+        // then creates beside it with the same mode. An empty file is an empty database.
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly) ||
+            !created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail(QStringLiteral("cannot create the database %1: %2").arg(path, created.errorString()));
+    }
 
     std::unique_ptr<StateDatabase> db(new StateDatabase(QString::fromLatin1(kConnection)));
     db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_connection);
@@ -386,11 +395,11 @@ bool StateDatabase::write(const AccountStore& accounts, const SeatTable& seatsBe
     // Accounts touched but left as they were need no write.
     std::vector<std::pair<const Account*, const Account*>> changed; // (now, before; null when new)
     for (const QString& id : changes.created) {
-        if (const Account* account = const_cast<AccountStore&>(accounts).byId(id))
+        if (const Account* account = accounts.byId(id))
             changed.emplace_back(account, nullptr);
     }
     for (const auto& [id, before] : changes.before) {
-        const Account* account = const_cast<AccountStore&>(accounts).byId(id);
+        const Account* account = accounts.byId(id);
         if (account && !(*account == before))
             changed.emplace_back(account, &before);
     }

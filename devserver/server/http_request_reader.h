@@ -36,7 +36,6 @@ public:
     Outcome next(Request* request);
     const Refusal& refusal() const { return m_refusal; }
     bool hasPartialRequest() const { return !m_buffer.isEmpty(); }
-    qsizetype buffered() const { return m_buffer.size(); }
 
 private:
     Outcome refuse(int status, const char* message);
