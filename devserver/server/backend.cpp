@@ -182,11 +182,16 @@ bool Backend::commit(const SeatTable& seatsBefore, std::size_t feedbackBefore)
     }
     std::fprintf(stderr, "storage: write refused, request undone: %s\n", qPrintable(m_database->lastError()));
     std::fflush(stderr);
+    undo(seatsBefore, feedbackBefore);
+    return false;
+}
+
+void Backend::undo(const SeatTable& seatsBefore, std::size_t feedbackBefore)
+{
     m_accounts.undoChanges();
     m_seats = seatsBefore;
     if (m_feedback.size() > feedbackBefore)
         m_feedback.erase(m_feedback.begin() + static_cast<std::ptrdiff_t>(feedbackBefore), m_feedback.end());
-    return false;
 }
 
 ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head)
@@ -218,8 +223,7 @@ ApiReply Backend::handle(const ApiRequest& request)
         reply = route(request);
     } catch (const json::exception&) {
         // A value of an unexpected type in a body: refuse the request, keep nothing of it.
-        m_accounts.undoChanges();
-        m_seats = seatsBefore;
+        undo(seatsBefore, feedbackBefore);
         return ApiReply::failure(400, DevTexts::kInvalidRequest);
     }
     if (!commit(seatsBefore, feedbackBefore))

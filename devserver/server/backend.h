@@ -73,6 +73,7 @@ private:
     ApiReply route(const ApiRequest& request);
     // Writes what the request changed as one transaction; when that fails, undoes all of it.
     bool commit(const SeatTable& seatsBefore, std::size_t feedbackBefore);
+    void undo(const SeatTable& seatsBefore, std::size_t feedbackBefore);
     void seedDemoSeats();
     QString mediaBase() const;
     void giveWelcomeMail(Account& account);

@@ -100,11 +100,15 @@ void DevServer::accept(QTcpSocket* socket)
 void DevServer::serve(QTcpSocket* socket, Connection* connection)
 {
     while (!connection->busy && !connection->draining && socket->state() == QAbstractSocket::ConnectedState) {
-        connection->reader.feed(socket->readAll());
         HttpRequestReader::Request request;
         const HttpRequestReader::Outcome outcome = connection->reader.next(&request);
-        if (outcome == HttpRequestReader::Outcome::NeedMore)
-            return; // the idle timer keeps running: a request must arrive whole in time
+        if (outcome == HttpRequestReader::Outcome::NeedMore) {
+            // Read only what the next request needs, so a flood of pipelined ones stays in the socket.
+            if (socket->bytesAvailable() == 0)
+                return; // the idle timer keeps running: a request must arrive whole in time
+            connection->reader.feed(socket->read(HttpRequestReader::kMaxHeadBytes));
+            continue;
+        }
         if (outcome == HttpRequestReader::Outcome::Refused) {
             refuse(connection->reader.refusal(), socket, connection);
             return;

@@ -52,8 +52,8 @@ class TestDevserverLimits final : public QObject {
 private Q_SLOTS:
     void initTestCase();
 
-    void deepBodiesAreRefusedAndTheServerStaysUp_data();
-    void deepBodiesAreRefusedAndTheServerStaysUp();
+    void malformedBodiesAreRefusedAndTheServerStaysUp_data();
+    void malformedBodiesAreRefusedAndTheServerStaysUp();
     void bodiesOverTheCapGet413_data();
     void bodiesOverTheCapGet413();
     void oversizedBodyIsRefusedFromItsHead();
@@ -74,26 +74,31 @@ void TestDevserverLimits::initTestCase()
     QVERIFY(!m_token.isEmpty());
 }
 
-void TestDevserverLimits::deepBodiesAreRefusedAndTheServerStaysUp_data()
+void TestDevserverLimits::malformedBodiesAreRefusedAndTheServerStaysUp_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<int>("status");
-    QTest::newRow("sign-in, unauthenticated") << "/api/auth/login" << false << 401;
-    QTest::newRow("registration") << "/api/auth/register" << false << 400;
-    QTest::newRow("spin") << "/api/game/spin" << true << 400;
-    QTest::newRow("test control") << "/__dev/fault" << false << 400;
+    const QByteArray deep = nested(20000);
+    QTest::newRow("deep sign-in, unauthenticated") << "/api/auth/login" << deep << false << 401;
+    QTest::newRow("deep registration") << "/api/auth/register" << deep << false << 400;
+    QTest::newRow("deep spin") << "/api/game/spin" << deep << true << 400;
+    QTest::newRow("deep test control") << "/__dev/fault" << deep << false << 400;
+    QTest::newRow("test control value of the wrong type")
+        << "/__dev/deposit/resolve" << QByteArray(R"({"id":"t1","approve":"yes"})") << false << 400;
 }
 
-void TestDevserverLimits::deepBodiesAreRefusedAndTheServerStaysUp()
+void TestDevserverLimits::malformedBodiesAreRefusedAndTheServerStaysUp()
 {
     QFETCH(QString, path);
+    QFETCH(QByteArray, body);
     QFETCH(bool, signedIn);
     QFETCH(int, status);
     DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
     if (signedIn)
         headers.append({"Authorization", "Bearer " + m_token});
-    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, nested(20000));
+    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
     QCOMPARE(reply.status, status);
     JCOMPARE(reply.json.value("success", json()), false);
     QCOMPARE(m_server.call("GET", "/api/health").status, 200);
