@@ -29,7 +29,8 @@ struct Reply {
 QByteArray request(const QByteArray& method, const QByteArray& path, const QByteArray& token,
                    const QByteArray& body)
 {
-    QByteArray head = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    QByteArray head =
+        method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
     if (!token.isEmpty())
         head += "Authorization: Bearer " + token + "\r\n";
     return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
@@ -77,7 +78,8 @@ public:
     }
     void spin()
     {
-        static const QByteArray body = R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})";
+        static const QByteArray body =
+            R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})";
         m_socket.write(request("POST", "/api/game/spin", m_token, body));
     }
     void startCounting() { m_counting = true; }
@@ -112,10 +114,9 @@ std::optional<Result> measure(const QString& program, const QStringList& storage
 {
     QProcess server;
     server.setStandardErrorFile(QProcess::nullDevice()); // the request log is not wanted
-    server.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                                             QStringLiteral("--test"), QStringLiteral("--seed"),
-                                                             QStringLiteral("1")} +
-                                                     storage);
+    server.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--test"),
+                                      QStringLiteral("--seed"), QStringLiteral("1")} +
+                              storage);
     QByteArray out;
     QElapsedTimer waited;
     waited.start();

@@ -20,13 +20,16 @@ constexpr int kSchemaVersion = 1;
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value)",
     "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, username TEXT, role TEXT, phone TEXT, "
-    "status TEXT, is_guest INTEGER NOT NULL, avatar TEXT, salt BLOB, digest BLOB, iterations INTEGER NOT NULL, "
-    "points REAL NOT NULL, total_deposit REAL NOT NULL, total_withdraw REAL NOT NULL, total_bet REAL NOT NULL, "
+    "status TEXT, is_guest INTEGER NOT NULL, avatar TEXT, salt BLOB, digest BLOB, iterations INTEGER NOT "
+    "NULL, "
+    "points REAL NOT NULL, total_deposit REAL NOT NULL, total_withdraw REAL NOT NULL, total_bet REAL NOT "
+    "NULL, "
     "total_win REAL NOT NULL, bound_bank TEXT, bound_account_name TEXT, bound_account_number TEXT, "
     "created_at INTEGER NOT NULL, last_login INTEGER NOT NULL, free_game TEXT, free_remaining INTEGER, "
     "free_bet INTEGER, free_total_win INTEGER)",
     "CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, account_id TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS transactions (account_id TEXT NOT NULL, seq INTEGER NOT NULL, id TEXT, type TEXT, "
+    "CREATE TABLE IF NOT EXISTS transactions (account_id TEXT NOT NULL, seq INTEGER NOT NULL, id TEXT, type "
+    "TEXT, "
     "status TEXT, amount REAL NOT NULL, payment_method TEXT, note TEXT, created_at INTEGER NOT NULL, "
     "resolve_at INTEGER NOT NULL, PRIMARY KEY (account_id, seq))",
     "CREATE TABLE IF NOT EXISTS chat (account_id TEXT NOT NULL, seq INTEGER NOT NULL, id TEXT, message TEXT, "
@@ -41,10 +44,29 @@ const char* const kSchema[] = {
 
 // The columns of an account row after its id, each bound by its own name.
 const char* const kAccountColumns[] = {
-    "username",   "role",           "phone",         "status",         "is_guest",     "avatar",
-    "salt",       "digest",         "iterations",    "points",         "total_deposit", "total_withdraw",
-    "total_bet",  "total_win",      "bound_bank",    "bound_account_name", "bound_account_number",
-    "created_at", "last_login",     "free_game",     "free_remaining", "free_bet",     "free_total_win",
+    "username",
+    "role",
+    "phone",
+    "status",
+    "is_guest",
+    "avatar",
+    "salt",
+    "digest",
+    "iterations",
+    "points",
+    "total_deposit",
+    "total_withdraw",
+    "total_bet",
+    "total_win",
+    "bound_bank",
+    "bound_account_name",
+    "bound_account_number",
+    "created_at",
+    "last_login",
+    "free_game",
+    "free_remaining",
+    "free_bet",
+    "free_total_win",
 };
 
 QString insertAccountSql()
@@ -95,7 +117,8 @@ void bindAccount(QSqlQuery& q, const Account& a)
     q.bindValue(QStringLiteral(":free_game"), round ? QVariant(a.freeSpins->gameId) : QVariant());
     q.bindValue(QStringLiteral(":free_remaining"), round ? QVariant(a.freeSpins->remaining) : QVariant());
     q.bindValue(QStringLiteral(":free_bet"), round ? QVariant(qint64(a.freeSpins->bet)) : QVariant());
-    q.bindValue(QStringLiteral(":free_total_win"), round ? QVariant(qint64(a.freeSpins->totalWin)) : QVariant());
+    q.bindValue(QStringLiteral(":free_total_win"),
+                round ? QVariant(qint64(a.freeSpins->totalWin)) : QVariant());
 }
 
 std::unique_ptr<Account> accountFrom(const QSqlQuery& q)
@@ -123,14 +146,13 @@ std::unique_ptr<Account> accountFrom(const QSqlQuery& q)
     a->createdAtMs = q.value(c++).toLongLong();
     a->lastLoginMs = q.value(c++).toLongLong();
     if (!q.value(c).isNull()) {
-        a->freeSpins = FreeSpinRound{q.value(c).toString(), q.value(c + 1).toInt(), q.value(c + 2).toLongLong(),
-                                     q.value(c + 3).toLongLong()};
+        a->freeSpins = FreeSpinRound{q.value(c).toString(), q.value(c + 1).toInt(),
+                                     q.value(c + 2).toLongLong(), q.value(c + 3).toLongLong()};
     }
     return a;
 }
 
-template <typename Item>
-const Item* itemBefore(const std::vector<Item>& items, std::size_t i)
+template <typename Item> const Item* itemBefore(const std::vector<Item>& items, std::size_t i)
 {
     return i < items.size() ? &items[i] : nullptr;
 }
@@ -188,16 +210,16 @@ std::unique_ptr<StateDatabase> StateDatabase::open(const QString& dataDir, QStri
 bool StateDatabase::exec(const QString& sql)
 {
     QSqlQuery q(m_db);
-    if (q.exec(sql))
-        return true;
-    m_error = q.lastError().text();
-    return false;
+    return q.exec(sql) || failed(q);
 }
 
 bool StateDatabase::run(QSqlQuery& query)
 {
-    if (query.exec())
-        return true;
+    return query.exec() || failed(query);
+}
+
+bool StateDatabase::failed(const QSqlQuery& query)
+{
     m_error = query.lastError().text();
     return false;
 }
@@ -254,26 +276,27 @@ bool StateDatabase::prepareStatements()
 {
     auto prepare = [this](QSqlQuery& q, const QString& sql) {
         q = QSqlQuery(m_db);
-        if (q.prepare(sql))
-            return true;
-        m_error = q.lastError().text();
-        return false;
+        return q.prepare(sql) || failed(q);
     };
     return prepare(m_insertAccount, insertAccountSql()) && prepare(m_updateAccount, updateAccountSql()) &&
            prepare(m_putTransaction,
                    QStringLiteral("INSERT OR REPLACE INTO transactions VALUES (:account, :seq, :id, :type, "
                                   ":status, :amount, :method, :note, :created, :resolve)")) &&
-           prepare(m_putChat, QStringLiteral("INSERT OR REPLACE INTO chat VALUES (:account, :seq, :id, :message, "
-                                             ":reply, :created, :updated, :reply_at, :pending)")) &&
-           prepare(m_putMail,
-                   QStringLiteral("INSERT OR REPLACE INTO mail VALUES (:account, :seq, :title, :date, :body)")) &&
+           prepare(m_putChat,
+                   QStringLiteral("INSERT OR REPLACE INTO chat VALUES (:account, :seq, :id, :message, "
+                                  ":reply, :created, :updated, :reply_at, :pending)")) &&
+           prepare(
+               m_putMail,
+               QStringLiteral("INSERT OR REPLACE INTO mail VALUES (:account, :seq, :title, :date, :body)")) &&
            prepare(m_putToken, QStringLiteral("INSERT OR REPLACE INTO tokens VALUES (:digest, :account)")) &&
            prepare(m_dropToken, QStringLiteral("DELETE FROM tokens WHERE digest = :digest")) &&
-           prepare(m_putSeat,
-                   QStringLiteral("INSERT OR REPLACE INTO seats VALUES (:machine, :holder, :beat, :forced)")) &&
+           prepare(
+               m_putSeat,
+               QStringLiteral("INSERT OR REPLACE INTO seats VALUES (:machine, :holder, :beat, :forced)")) &&
            prepare(m_dropSeat, QStringLiteral("DELETE FROM seats WHERE machine_id = :machine")) &&
            prepare(m_putFeedback, QStringLiteral("INSERT INTO feedback (record) VALUES (:record)")) &&
-           prepare(m_putSerial, QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('serial', :v)"));
+           prepare(m_putSerial,
+                   QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('serial', :v)"));
 }
 
 bool StateDatabase::writeAccount(const Account& account, const Account* before)
@@ -406,7 +429,8 @@ bool StateDatabase::write(const AccountStore& accounts, const SeatTable& seatsBe
     const bool seatsChanged = seatsBefore.seats() != seats.seats();
     const bool serialChanged = accounts.serial() != changes.serialBefore;
     const bool tokensChanged = !changes.tokensIssued.empty() || !changes.tokensExpired.empty();
-    if (changed.empty() && !seatsChanged && !serialChanged && !tokensChanged && feedback.size() <= feedbackBefore)
+    if (changed.empty() && !seatsChanged && !serialChanged && !tokensChanged &&
+        feedback.size() <= feedbackBefore)
         return true;
 
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -451,13 +475,12 @@ bool StateDatabase::setFull(bool full)
 bool StateDatabase::loadAccounts(AccountStore& accounts)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT id, username, role, phone, status, is_guest, avatar, salt, digest, "
-                               "iterations, points, total_deposit, total_withdraw, total_bet, total_win, "
-                               "bound_bank, bound_account_name, bound_account_number, created_at, last_login, "
-                               "free_game, free_remaining, free_bet, free_total_win FROM accounts ORDER BY rowid"))) {
-        m_error = q.lastError().text();
-        return false;
-    }
+    if (!q.exec(QStringLiteral(
+            "SELECT id, username, role, phone, status, is_guest, avatar, salt, digest, "
+            "iterations, points, total_deposit, total_withdraw, total_bet, total_win, "
+            "bound_bank, bound_account_name, bound_account_number, created_at, last_login, "
+            "free_game, free_remaining, free_bet, free_total_win FROM accounts ORDER BY rowid")))
+        return failed(q);
     while (q.next())
         accounts.restore(accountFrom(q));
     return true;
@@ -466,9 +489,10 @@ bool StateDatabase::loadAccounts(AccountStore& accounts)
 bool StateDatabase::loadChildren(AccountStore& accounts)
 {
     QSqlQuery t(m_db);
-    if (!t.exec(QStringLiteral("SELECT account_id, id, type, status, amount, payment_method, note, created_at, "
-                               "resolve_at FROM transactions ORDER BY account_id, seq")))
-        return m_error = t.lastError().text(), false;
+    if (!t.exec(
+            QStringLiteral("SELECT account_id, id, type, status, amount, payment_method, note, created_at, "
+                           "resolve_at FROM transactions ORDER BY account_id, seq")))
+        return failed(t);
     while (t.next()) {
         if (Account* a = accounts.byId(t.value(0).toString()))
             a->transactions.push_back({t.value(1).toString(), t.value(2).toString(), t.value(3).toString(),
@@ -478,7 +502,7 @@ bool StateDatabase::loadChildren(AccountStore& accounts)
     QSqlQuery c(m_db);
     if (!c.exec(QStringLiteral("SELECT account_id, id, message, reply, created_at, updated_at, reply_at, "
                                "pending_reply FROM chat ORDER BY account_id, seq")))
-        return m_error = c.lastError().text(), false;
+        return failed(c);
     while (c.next()) {
         if (Account* a = accounts.byId(c.value(0).toString()))
             a->chat.push_back({c.value(1).toString(), c.value(2).toString(), c.value(3).toString(),
@@ -487,7 +511,7 @@ bool StateDatabase::loadChildren(AccountStore& accounts)
     }
     QSqlQuery m(m_db);
     if (!m.exec(QStringLiteral("SELECT account_id, title, date, body FROM mail ORDER BY account_id, seq")))
-        return m_error = m.lastError().text(), false;
+        return failed(m);
     while (m.next()) {
         if (Account* a = accounts.byId(m.value(0).toString()))
             a->mail.push_back({m.value(1).toString(), m.value(2).toString(), m.value(3).toString()});
@@ -504,7 +528,8 @@ bool StateDatabase::load(AccountStore& accounts, SeatTable& seats, json& feedbac
         accounts.restoreToken(q.value(0).toString().toLatin1(), q.value(1).toString());
     ok = ok && q.exec(QStringLiteral("SELECT machine_id, holder, last_beat, forced FROM seats"));
     while (ok && q.next())
-        seats.restore(q.value(0).toString(), {q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toInt() != 0});
+        seats.restore(q.value(0).toString(),
+                      {q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toInt() != 0});
     ok = ok && q.exec(QStringLiteral("SELECT record FROM feedback ORDER BY seq"));
     while (ok && q.next()) {
         if (auto record = json_read::parse(q.value(0).toString().toStdString()))

@@ -43,6 +43,8 @@ private:
     explicit StateDatabase(const QString& connection);
     bool exec(const QString& sql);
     bool run(QSqlQuery& query);
+    // Keeps the query's error; always false.
+    bool failed(const QSqlQuery& query);
     bool createSchema();
     bool prepareStatements();
     bool writeAccount(const Account& account, const Account* before);

@@ -95,8 +95,8 @@ json Backend::bodyOf(const ApiRequest& request)
     if (request.body.trimmed().isEmpty())
         return json::object();
     // The client's reader bounds the nesting, so no body can exhaust the stack.
-    std::optional<json> body =
-        json_read::parse(std::string_view(request.body.constData(), static_cast<std::size_t>(request.body.size())));
+    std::optional<json> body = json_read::parse(
+        std::string_view(request.body.constData(), static_cast<std::size_t>(request.body.size())));
     return body ? std::move(*body) : json();
 }
 

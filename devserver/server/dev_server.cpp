@@ -3,9 +3,9 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,9 +140,8 @@ void DevServer::serve(QTcpSocket* socket, Connection* connection)
 void DevServer::refuse(const HttpRequestReader::Refusal& refusal, QTcpSocket* socket, Connection* connection)
 {
     const ApiReply reply = ApiReply::failure(refusal.status, refusal.message);
-    socket->write(statusLine(reply.status) + "Content-Type: " + reply.contentType +
-                  "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                  "\r\nConnection: close\r\n\r\n" + reply.body);
+    socket->write(statusLine(reply.status) + "Content-Type: " + reply.contentType + "\r\nContent-Length: " +
+                  QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
     logLine("-", QStringLiteral("-"), QByteArray::number(reply.status), 0);
     // The rest of the request is read and dropped, so the client sees the reply rather than a
     // reset; the idle timer then closes the connection if the client does not.

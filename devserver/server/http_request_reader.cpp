@@ -22,7 +22,8 @@ bool HttpRequestReader::parseHead(const QByteArray& head, Request* request, qint
 {
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> start = lines.first().trimmed().split(' ');
-    if (start.size() != 3 || start[0].isEmpty() || !start[1].startsWith('/') || !start[2].startsWith("HTTP/1."))
+    if (start.size() != 3 || start[0].isEmpty() || !start[1].startsWith('/') ||
+        !start[2].startsWith("HTTP/1."))
         return false;
     request->method = start[0];
     request->target = start[1];

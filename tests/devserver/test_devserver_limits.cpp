@@ -182,30 +182,32 @@ void TestDevserverLimits::refusedValues_data()
     const QByteArray register1 = R"({"password":"pw123456","phone":"","username":)";
     QTest::newRow("name of 33 characters")
         << "/auth/register" << register1 + "\"" + QByteArray(33, 'n') + "\"}" << 400 << badName;
-    QTest::newRow("name of 32 characters") << "/auth/register" << register1 + "\"" + QByteArray(32, 'n') + "\"}"
-                                           << 201 << QString();
+    QTest::newRow("name of 32 characters")
+        << "/auth/register" << register1 + "\"" + QByteArray(32, 'n') + "\"}" << 201 << QString();
     QTest::newRow("name with NUL") << "/auth/register" << register1 + R"("ab\u0000cd"})" << 400 << badName;
     QTest::newRow("name with a direction override")
         << "/auth/register" << register1 + R"("ab\u202Ecd"})" << 400 << badName;
-    QTest::newRow("name with a line break") << "/auth/register" << register1 + R"("ab\ncd"})" << 400 << badName;
+    QTest::newRow("name with a line break")
+        << "/auth/register" << register1 + R"("ab\ncd"})" << 400 << badName;
     QTest::newRow("Burmese name") << "/auth/register" << register1 + "\"မောင်မောင်\"}" << 201 << QString();
     QTest::newRow("binding a name with a direction override")
-        << "/auth/bind" << QByteArray(R"({"username":"abc\u202Edef","password":"pw123456"})") << 400 << badName;
-    QTest::newRow("deposit of 1e308") << "/user/deposit"
-                                      << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"12345"})")
-                                      << 400 << tooLarge;
+        << "/auth/bind" << QByteArray(R"({"username":"abc\u202Edef","password":"pw123456"})") << 400
+        << badName;
+    QTest::newRow("deposit of 1e308")
+        << "/user/deposit" << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"12345"})") << 400
+        << tooLarge;
     QTest::newRow("deposit just over the limit")
         << "/user/deposit" << QByteArray(R"({"amount":1000000000.5,"paymentMethod":"kpay","note":"12345"})")
         << 400 << tooLarge;
     QTest::newRow("deposit at the limit")
         << "/user/deposit" << QByteArray(R"({"amount":1000000000.0,"paymentMethod":"kpay","note":"12345"})")
         << 200 << QString();
-    QTest::newRow("negative deposit") << "/user/deposit"
-                                      << QByteArray(R"({"amount":-5.0,"paymentMethod":"kpay","note":"12345"})")
-                                      << 400 << QString::fromUtf8(DevTexts::kEnterAmount);
-    QTest::newRow("withdraw of 1e308") << "/user/withdraw"
-                                       << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"1"})")
-                                       << 400 << tooLarge;
+    QTest::newRow("negative deposit")
+        << "/user/deposit" << QByteArray(R"({"amount":-5.0,"paymentMethod":"kpay","note":"12345"})") << 400
+        << QString::fromUtf8(DevTexts::kEnterAmount);
+    QTest::newRow("withdraw of 1e308")
+        << "/user/withdraw" << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"1"})") << 400
+        << tooLarge;
 }
 
 void TestDevserverLimits::refusedValues()

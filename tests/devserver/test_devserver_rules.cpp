@@ -227,14 +227,15 @@ void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets()
 void TestDevserverRules::requestsAreFramedByTheirHead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("outcomes"); // per request: "body/keep" or "body/close"; then "more" or a status
+    // Per request taken: "<body>/keep" or "<body>/close"; then "more" or the refusal's status.
+    QTest::addColumn<QString>("outcomes");
     QTest::newRow("two pipelined, the second half sent")
         << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}GET /b HTTP/1.1\r\nHost: x\r\n")
         << "{}/keep more";
     QTest::newRow("body still coming")
         << QByteArray("POST /a HTTP/1.1\r\ncontent-length: 10\r\n\r\n{\"a\":") << "more";
-    QTest::newRow("close asked for")
-        << QByteArray("GET /a HTTP/1.1\r\nConnection: close\r\n\r\n") << "/close more";
+    QTest::newRow("close asked for") << QByteArray("GET /a HTTP/1.1\r\nConnection: close\r\n\r\n")
+                                     << "/close more";
     QTest::newRow("HTTP/1.0 closes by default") << QByteArray("GET /a HTTP/1.0\r\n\r\n") << "/close more";
     QTest::newRow("body over the cap, refused from the head")
         << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n{") << "413";
@@ -242,8 +243,7 @@ void TestDevserverRules::requestsAreFramedByTheirHead_data()
                                   << "411";
     QTest::newRow("two different lengths")
         << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}") << "400";
-    QTest::newRow("negative length") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n")
-                                     << "400";
+    QTest::newRow("negative length") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << "400";
     QTest::newRow("not a request line") << QByteArray("hello\r\n\r\n") << "400";
     QTest::newRow("endless head") << QByteArray("GET /a HTTP/1.1\r\nX: ") + QByteArray(70000, 'x') << "431";
 }
@@ -263,7 +263,7 @@ void TestDevserverRules::requestsAreFramedByTheirHead()
             continue;
         }
         seen << (outcome == HttpRequestReader::Outcome::NeedMore ? QStringLiteral("more")
-                                                                  : QString::number(reader.refusal().status));
+                                                                 : QString::number(reader.refusal().status));
         break;
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), outcomes);

@@ -123,10 +123,12 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
                 // Mostly spins, a deposit every fourth request (at most 40, within one transactions page).
                 const bool deposit = ++player->sent % 4 == 0 && player->deposits.size() < 40;
                 if (deposit)
-                    return std::pair{post(server, QStringLiteral("/user/deposit"), player->token),
-                                     QByteArray(R"({"amount":1000.0,"paymentMethod":"kpay","note":"12345"})")};
-                return std::pair{post(server, QStringLiteral("/game/spin"), player->token),
-                                 QByteArray(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})")};
+                    return std::pair{
+                        post(server, QStringLiteral("/user/deposit"), player->token),
+                        QByteArray(R"({"amount":1000.0,"paymentMethod":"kpay","note":"12345"})")};
+                return std::pair{
+                    post(server, QStringLiteral("/game/spin"), player->token),
+                    QByteArray(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})")};
             },
             [player](int status, const json& body) {
                 if (status != 200 || !body.is_object())
@@ -139,7 +141,9 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
     }
     for (int i = 0; i < 3; ++i) {
         chains.push_back(std::make_unique<Chain>(
-            [&server] { return std::pair{post(server, QStringLiteral("/auth/guest-login")), QByteArray()}; },
+            [&server] {
+                return std::pair{post(server, QStringLiteral("/auth/guest-login")), QByteArray()};
+            },
             [&guests](int status, const json& body) {
                 if (status == 200 && body.is_object())
                     guests.push_back(QByteArray::fromStdString(body["token"].get<std::string>()));
@@ -159,9 +163,9 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
         const double totalBet = user["totalBet"].get<double>();
         // One spin may have been kept without its reply arriving, never one less than acknowledged.
         QVERIFY2(totalBet >= player.paidSpins * kBet && totalBet <= (player.paidSpins + 1) * kBet,
-                 qPrintable(QStringLiteral("%1 acknowledged, %2 kept").arg(player.paidSpins).arg(totalBet / kBet)));
-        QCOMPARE(user["points"].get<double>(),
-                 kStartingPoints - totalBet + user["totalWin"].get<double>());
+                 qPrintable(
+                     QStringLiteral("%1 acknowledged, %2 kept").arg(player.paidSpins).arg(totalBet / kBet)));
+        QCOMPARE(user["points"].get<double>(), kStartingPoints - totalBet + user["totalWin"].get<double>());
         std::set<std::string> kept;
         const auto listed = server.callAs(player.token, "GET", "/user/transactions?limit=50");
         for (const json& tx : listed.json["data"])
@@ -207,12 +211,14 @@ void TestDevserverStorage::fullDiskRefusesWritesWithNothingHalfApplied()
     };
     // The refused deposit is not there, in memory either: the newest listed is the last acknowledged.
     auto newest = [](std::vector<std::string> ids, std::size_t n) {
-        return std::vector<std::string>(ids.end() - static_cast<std::ptrdiff_t>(std::min(n, ids.size())), ids.end());
+        return std::vector<std::string>(ids.end() - static_cast<std::ptrdiff_t>(std::min(n, ids.size())),
+                                        ids.end());
     };
     QCOMPARE(listed(), newest(acknowledged, 50));
     QCOMPARE(server.call("POST", "/__dev/disk/full", {{"full", false}}).status, 200);
-    QCOMPARE(server.callAs(token, "POST", "/user/deposit",
-                           {{"amount", 1000.0}, {"paymentMethod", "kpay"}, {"note", "12345"}})
+    QCOMPARE(server
+                 .callAs(token, "POST", "/user/deposit",
+                         {{"amount", 1000.0}, {"paymentMethod", "kpay"}, {"note", "12345"}})
                  .status,
              200);
     server.stop();
@@ -249,10 +255,10 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
         DevServerFixture server;
         QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
         token = server.guest().first;
-        QVERIFY(server.setPoints(QString::fromStdString(server.callAs(token, "GET", "/auth/me")
-                                                            .json["user"]["username"]
-                                                            .get<std::string>()),
-                                 4321));
+        QVERIFY(server.setPoints(
+            QString::fromStdString(
+                server.callAs(token, "GET", "/auth/me").json["user"]["username"].get<std::string>()),
+            4321));
         server.kill();
         // SQLite reads but cannot write a database whose shared-memory file it cannot create; unlike
         // file modes, this holds for the superuser too.
