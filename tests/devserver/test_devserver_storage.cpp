@@ -8,6 +8,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 using nlohmann::json;
@@ -93,6 +96,7 @@ class TestDevserverStorage final : public QObject {
 private Q_SLOTS:
     void acknowledgedOperationsSurviveAKillUnderLoad();
     void fullDiskRefusesWritesWithNothingHalfApplied();
+    void betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne();
     void unusableStorageStopsTheStart_data();
     void unusableStorageStopsTheStart();
 };
@@ -225,6 +229,39 @@ void TestDevserverStorage::fullDiskRefusesWritesWithNothingHalfApplied()
     QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
     const auto after = listed();
     QCOMPARE(newest({after.begin(), after.end() - 1}, 49), newest(acknowledged, 49));
+}
+
+void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
+{
+    QTemporaryDir data;
+    DevServerFixture server;
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const auto [token, user] = server.guest();
+    const json spin = {{"betAmount", kBet}, {"gameId", "savanna_copy1_copy1"}, {"isFreeSpin", false}};
+    QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 200);
+    const double checked = server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>();
+
+    // Another writer changes the stored balance behind the server's back.
+    auto stored = [&](std::optional<double> set) {
+        double points = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side"));
+            db.setDatabaseName(QDir(data.path()).filePath(QStringLiteral("state.db")));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (set)
+                    q.exec(QStringLiteral("UPDATE accounts SET points = %1").arg(*set));
+                if (q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next())
+                    points = q.value(0).toDouble();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+        return points;
+    };
+    QCOMPARE(stored(5.0), 5.0);
+    QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 503);
+    QCOMPARE(stored(std::nullopt), 5.0); // the bet did not overwrite a balance it was not checked against
+    QCOMPARE(server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), checked);
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart_data()
