@@ -142,7 +142,10 @@ void DevServer::refuse(const HttpRequestReader::Refusal& refusal, QTcpSocket* so
     const ApiReply reply = ApiReply::failure(refusal.status, refusal.message);
     socket->write(statusLine(reply.status) + "Content-Type: " + reply.contentType + "\r\nContent-Length: " +
                   QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
-    logLine("-", QStringLiteral("-"), QByteArray::number(reply.status), 0);
+    const QByteArray path = refusal.target.left(refusal.target.indexOf('?'));
+    logLine(refusal.method.isEmpty() ? QByteArray("-") : refusal.method,
+            path.isEmpty() ? QStringLiteral("-") : QString::fromUtf8(path), QByteArray::number(reply.status),
+            0);
     // The rest of the request is read and dropped, so the client sees the reply rather than a
     // reset; the idle timer then closes the connection if the client does not.
     connection->draining = true;

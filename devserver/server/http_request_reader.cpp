@@ -11,9 +11,9 @@ std::optional<QByteArray> HttpRequestReader::Request::header(const QByteArray& n
     return std::nullopt;
 }
 
-HttpRequestReader::Outcome HttpRequestReader::refuse(int status, const char* message)
+HttpRequestReader::Outcome HttpRequestReader::refuse(int status, const char* message, const Request& head)
 {
-    m_refusal = {status, message};
+    m_refusal = {status, message, head.method, head.target};
     m_buffer.clear();
     return Outcome::Refused;
 }
@@ -59,20 +59,20 @@ HttpRequestReader::Outcome HttpRequestReader::next(Request* request)
     const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
     if (headEnd < 0) {
         if (m_buffer.size() > kMaxHeadBytes)
-            return refuse(431, DevTexts::kHeadersTooLarge);
+            return refuse(431, DevTexts::kHeadersTooLarge, {});
         return Outcome::NeedMore;
     }
     if (headEnd > kMaxHeadBytes)
-        return refuse(431, DevTexts::kHeadersTooLarge);
+        return refuse(431, DevTexts::kHeadersTooLarge, {});
 
     Request parsed;
     qint64 length = 0;
     if (!parseHead(m_buffer.left(headEnd), &parsed, &length))
-        return refuse(400, DevTexts::kInvalidRequest);
+        return refuse(400, DevTexts::kInvalidRequest, {});
     if (parsed.header("Transfer-Encoding"))
-        return refuse(411, DevTexts::kLengthRequired);
+        return refuse(411, DevTexts::kLengthRequired, parsed);
     if (length > kMaxBodyBytes)
-        return refuse(413, DevTexts::kBodyTooLarge);
+        return refuse(413, DevTexts::kBodyTooLarge, parsed);
     const qsizetype bodyStart = headEnd + 4;
     if (m_buffer.size() - bodyStart < length)
         return Outcome::NeedMore;

@@ -26,6 +26,8 @@ public:
     struct Refusal {
         int status;
         const char* message;
+        QByteArray method; // of the refused request, when its head could be read
+        QByteArray target;
     };
 
     enum class Outcome { NeedMore, Ready, Refused };
@@ -38,9 +40,9 @@ public:
     bool hasPartialRequest() const { return !m_buffer.isEmpty(); }
 
 private:
-    Outcome refuse(int status, const char* message);
+    Outcome refuse(int status, const char* message, const Request& head);
     bool parseHead(const QByteArray& head, Request* request, qint64* length);
 
     QByteArray m_buffer;
-    Refusal m_refusal{400, ""};
+    Refusal m_refusal{400, "", {}, {}};
 };
