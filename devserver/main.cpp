@@ -26,8 +26,12 @@ int main(int argc, char* argv[])
                      qPrintable(options->mediaDir));
 
     Backend backend(*options);
-    backend.load();
-    DevServer server(backend, options->testMode);
+    if (!backend.openStorage(&error)) {
+        // Never start on an empty state in place of records that could not be read or written.
+        std::fprintf(stderr, "cannot start: %s\n", qPrintable(error));
+        return 1;
+    }
+    DevServer server(backend, options->testMode, options->idleTimeoutMs);
     const quint16 port = server.start(options->port);
     if (port == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(options->port));

@@ -17,6 +17,7 @@ struct PasswordDigest {
     QByteArray digest;
     int iterations = 0;
     bool isSet() const { return !digest.isEmpty(); }
+    bool operator==(const PasswordDigest&) const = default;
 };
 
 struct FreeSpinRound {
@@ -24,6 +25,7 @@ struct FreeSpinRound {
     int remaining = 0;
     std::int64_t bet = 0;
     std::int64_t totalWin = 0;
+    bool operator==(const FreeSpinRound&) const = default;
 };
 
 struct Transaction {
@@ -35,6 +37,7 @@ struct Transaction {
     QString note;
     std::int64_t createdAtMs = 0;
     std::int64_t resolveAtMs = 0; // 0: only a test control resolves it
+    bool operator==(const Transaction&) const = default;
 };
 
 struct ChatItem {
@@ -45,12 +48,14 @@ struct ChatItem {
     std::int64_t updatedAtMs = 0;
     std::int64_t replyAtMs = 0; // when the automatic answer becomes visible; 0: none pending
     QString pendingReply;
+    bool operator==(const ChatItem&) const = default;
 };
 
 struct MailItem {
     QString title;
     QString date;
     QString body;
+    bool operator==(const MailItem&) const = default;
 };
 
 struct Account {
@@ -76,6 +81,7 @@ struct Account {
     std::vector<Transaction> transactions; // oldest first
     std::vector<ChatItem> chat;            // oldest first
     std::vector<MailItem> mail;
+    bool operator==(const Account&) const = default;
 };
 
 // A whole amount as a JSON integer, anything else as a real: the client reads both, and whole

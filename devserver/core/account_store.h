@@ -8,23 +8,36 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 // Accounts and their bearer tokens. Tokens are random 256-bit values handed out once; the store
-// keeps only their SHA-256 digests, so a copied data file grants no session.
+// keeps only their SHA-256 digests, so a copied database grants no session.
+//
+// The store also keeps what the current operation changed (accounts as they were before it,
+// accounts created, tokens issued or expired), so that the operation can be written to the
+// database as one transaction, or undone whole when that write fails.
 class AccountStore final {
 public:
+    struct Changes {
+        std::map<QString, Account> before; // account id -> the account before the operation
+        std::set<QString> created;
+        std::map<QByteArray, QString> tokensIssued; // digest -> account id
+        std::map<QByteArray, QString> tokensExpired;
+        std::int64_t serialBefore = 0;
+    };
+
     explicit AccountStore(int hashIterations);
 
     // The token of an "Authorization" header value, or nothing for a missing, malformed, empty,
     // "null" or "undefined" one.
     static std::optional<QByteArray> bearerToken(const QByteArray& authorization);
+    static QByteArray tokenDigest(const QByteArray& token);
 
     Account* byToken(const QByteArray& token);
     Account* byName(const QString& username);
     Account* byId(const QString& id);
+    const Account* byId(const QString& id) const;
     std::vector<Account*> all();
 
     bool nameTaken(const QString& username) const;
@@ -41,15 +54,30 @@ public:
     QString newId(const char* prefix);
     void clear();
 
-    nlohmann::json toJson() const;
-    void fromJson(const nlohmann::json& state);
+    // ---- one operation's changes ----
+    void beginChanges();
+    // Call before changing an account, so that its earlier state can be written against or restored.
+    void touch(const Account& account);
+    const Changes& changes() const { return m_changes; }
+    std::int64_t serial() const { return m_serial; }
+    // The changes were written: forget them.
+    void keepChanges();
+    // The changes could not be written: put everything back as it was before the operation.
+    void undoChanges();
+
+    // ---- loading from the database ----
+    void restore(std::unique_ptr<Account> account);
+    void restoreToken(const QByteArray& digest, const QString& accountId);
+    void restoreSerial(std::int64_t serial) { m_serial = serial; }
 
 private:
-    static QByteArray tokenDigest(const QByteArray& token);
     Account& addAccount(const QString& username, double points, std::int64_t nowMs);
+    void removeAccount(const QString& id);
 
     int m_hashIterations;
-    std::vector<std::unique_ptr<Account>> m_accounts;
+    std::vector<std::unique_ptr<Account>> m_accounts; // creation order
+    std::map<QString, Account*> m_byId;
     std::map<QByteArray, QString> m_tokens; // token digest (hex) -> account id
     std::int64_t m_serial = 0;
+    Changes m_changes;
 };

@@ -10,16 +10,23 @@ struct DevTexts final {
     static constexpr const char* kMethodNotAllowed = "Method not allowed";
     static constexpr const char* kInvalidRequest = "Invalid request";
     static constexpr const char* kServerError = "Server error";
+    static constexpr const char* kBodyTooLarge = "Request too large";
+    static constexpr const char* kHeadersTooLarge = "Request headers too large";
+    static constexpr const char* kLengthRequired = "Content-Length required";
+    // A write that the database refused; nothing of the request was kept.
+    static constexpr const char* kStorageUnavailable = "Service unavailable, please try again";
 
     // Accounts
     static constexpr const char* kNameAndPasswordRequired = "အကောင့်နာမည်နှင့် စကားဝှက် ထည့်ပါ";
     static constexpr const char* kNameTaken = "ဤအကောင့်နာမည်ကို အသုံးပြုပြီးဖြစ်ပါသည်";
     static constexpr const char* kBindNameLength = "အကောင့်နာမည် 4 မှ 12 လုံးအကြားရှိရမည်";
     static constexpr const char* kBindPasswordLength = "စကားဝှက် 8 မှ 16 လုံးအကြားရှိရမည်";
+    static constexpr const char* kBadName = "အကောင့်နာမည် မမှန်ကန်ပါ";
     static constexpr const char* kAlreadyBound = "ဤအကောင့်ကို ချည်နှောင်ပြီးဖြစ်ပါသည်";
 
     // Wallet
     static constexpr const char* kEnterAmount = "ပမာဏ ထည့်ပါ";
+    static constexpr const char* kAmountTooLarge = "ပမာဏ များလွန်းပါသည်";
     static constexpr const char* kWithdrawMinimum = "အနည်းဆုံး ၁၀၀၀၀ ကျပ် ထုတ်ယူနိုင်ပါသည်";
     static constexpr const char* kNotEnoughPoints = "Point မလုံလောက်ပါ";
     static constexpr const char* kBindBankFirst = "ကျေးဇူးပြု၍ ဘဏ်ကတ်ချိတ်ဆက်ပါ";

@@ -13,6 +13,13 @@ public:
 
     enum class OccupyResult { Taken, HeldByOther };
 
+    struct Seat {
+        QString holder;
+        std::int64_t lastBeatMs = 0;
+        bool forced = false;
+        bool operator==(const Seat&) const = default;
+    };
+
     OccupyResult occupy(const QString& machineId, const QString& accountId, std::int64_t nowMs);
     // Renews the caller's own seat only.
     void heartbeat(const QString& machineId, const QString& accountId, std::int64_t nowMs);
@@ -25,12 +32,11 @@ public:
     void setForced(const QString& machineId, bool occupied);
     void clear();
 
+    // Every seat held, for the database; restore() puts a saved one back.
+    const std::map<QString, Seat>& seats() const { return m_seats; }
+    void restore(const QString& machineId, const Seat& seat) { m_seats[machineId] = seat; }
+
 private:
-    struct Seat {
-        QString holder;
-        std::int64_t lastBeatMs = 0;
-        bool forced = false;
-    };
     bool isLive(const Seat& seat, std::int64_t nowMs) const;
 
     std::map<QString, Seat> m_seats;

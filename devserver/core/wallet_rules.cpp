@@ -25,10 +25,31 @@ std::optional<double> WalletRules::amountOf(const nlohmann::json& body)
     return amount;
 }
 
+std::optional<const char*> WalletRules::checkAmount(const nlohmann::json& body)
+{
+    const auto amount = amountOf(body);
+    if (!amount)
+        return DevTexts::kEnterAmount;
+    if (*amount > kMaximumAmount)
+        return DevTexts::kAmountTooLarge;
+    return std::nullopt;
+}
+
+bool WalletRules::isAcceptableName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > kMaxNameLength)
+        return false;
+    for (const QChar c : name) {
+        if (!c.isPrint())
+            return false;
+    }
+    return true;
+}
+
 std::optional<const char*> WalletRules::checkDeposit(const nlohmann::json& body, const QStringList& providers)
 {
-    if (!amountOf(body))
-        return DevTexts::kEnterAmount;
+    if (const auto refusal = checkAmount(body))
+        return refusal;
     if (!providers.contains(text(body, "paymentMethod")))
         return DevTexts::kBadPaymentMethod;
     const auto note = body.find("note");
@@ -39,12 +60,12 @@ std::optional<const char*> WalletRules::checkDeposit(const nlohmann::json& body,
 
 std::optional<const char*> WalletRules::checkWithdraw(const nlohmann::json& body, const Account& account)
 {
-    const auto amount = amountOf(body);
-    if (!amount)
-        return DevTexts::kEnterAmount;
-    if (*amount < kMinimumWithdraw)
+    if (const auto refusal = checkAmount(body))
+        return refusal;
+    const double amount = *amountOf(body);
+    if (amount < kMinimumWithdraw)
         return DevTexts::kWithdrawMinimum;
-    if (*amount > account.points)
+    if (amount > account.points)
         return DevTexts::kNotEnoughPoints;
     if (account.boundAccountNumber.isEmpty())
         return DevTexts::kBindBankFirst;

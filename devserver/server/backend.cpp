@@ -2,18 +2,19 @@
 
 #include "core/devserver_texts.h"
 #include "core/media_names.h"
+#include "utils/json_read.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+
+#include <cstdio>
 
 using nlohmann::json;
 
 namespace {
-constexpr const char* kStateFile = "state.json";
 constexpr const char* kControlPrefix = "/__dev/";
 } // namespace
 
@@ -93,8 +94,10 @@ json Backend::bodyOf(const ApiRequest& request)
 {
     if (request.body.trimmed().isEmpty())
         return json::object();
-    json body = json::parse(request.body.toStdString(), nullptr, false);
-    return body.is_discarded() ? json() : body;
+    // The client's reader bounds the nesting, so no body can exhaust the stack.
+    std::optional<json> body = json_read::parse(
+        std::string_view(request.body.constData(), static_cast<std::size_t>(request.body.size())));
+    return body ? std::move(*body) : json();
 }
 
 Account* Backend::caller(const ApiRequest& request)
@@ -102,7 +105,10 @@ Account* Backend::caller(const ApiRequest& request)
     if (!request.authorization)
         return nullptr;
     const auto token = AccountStore::bearerToken(*request.authorization);
-    return token ? m_accounts.byToken(*token) : nullptr;
+    Account* account = token ? m_accounts.byToken(*token) : nullptr;
+    if (account)
+        m_accounts.touch(*account);
+    return account;
 }
 
 RequestJournal::AuthKind Backend::authKind(const ApiRequest& request)
@@ -122,7 +128,21 @@ json Backend::userJson(const Account& account) const
 void Backend::settleDue()
 {
     const std::int64_t t = now();
+    auto due = [t](const Account& account) {
+        for (const Transaction& tx : account.transactions) {
+            if (tx.status == QLatin1String("pending") && tx.resolveAtMs > 0 && tx.resolveAtMs <= t)
+                return true;
+        }
+        for (const ChatItem& item : account.chat) {
+            if (item.replyAtMs > 0 && item.replyAtMs <= t)
+                return true;
+        }
+        return false;
+    };
     for (Account* account : m_accounts.all()) {
+        if (!due(*account))
+            continue;
+        m_accounts.touch(*account);
         for (Transaction& tx : account->transactions) {
             if (tx.status != QLatin1String("pending") || tx.resolveAtMs <= 0 || tx.resolveAtMs > t)
                 continue;
@@ -146,32 +166,32 @@ void Backend::settleDue()
     }
 }
 
-void Backend::load()
+bool Backend::openStorage(QString* error)
 {
     if (m_options.dataDir.isEmpty())
-        return;
-    QFile file(QDir(m_options.dataDir).filePath(QString::fromLatin1(kStateFile)));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const json state = json::parse(file.readAll().toStdString(), nullptr, false);
-    if (state.is_discarded() || !state.is_object())
-        return;
-    m_accounts.fromJson(state.value("store", json::object()));
-    m_feedback = state.value("feedback", json::array());
+        return true;
+    m_database = StateDatabase::open(m_options.dataDir, error);
+    return m_database && m_database->load(m_accounts, m_seats, m_feedback, error);
 }
 
-void Backend::save()
+bool Backend::commit(const SeatTable& seatsBefore, std::size_t feedbackBefore)
 {
-    if (m_options.dataDir.isEmpty())
-        return;
-    QDir().mkpath(m_options.dataDir);
-    QSaveFile file(QDir(m_options.dataDir).filePath(QString::fromLatin1(kStateFile)));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const json state = {{"store", m_accounts.toJson()}, {"feedback", m_feedback}};
-    file.write(QByteArray::fromStdString(state.dump(1, ' ', false, json::error_handler_t::replace)));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.commit();
+    if (!m_database || m_database->write(m_accounts, seatsBefore, m_seats, m_feedback, feedbackBefore)) {
+        m_accounts.keepChanges();
+        return true;
+    }
+    std::fprintf(stderr, "storage: write refused, request undone: %s\n", qPrintable(m_database->lastError()));
+    std::fflush(stderr);
+    undo(seatsBefore, feedbackBefore);
+    return false;
+}
+
+void Backend::undo(const SeatTable& seatsBefore, std::size_t feedbackBefore)
+{
+    m_accounts.undoChanges();
+    m_seats = seatsBefore;
+    if (m_feedback.size() > feedbackBefore)
+        m_feedback.erase(m_feedback.begin() + static_cast<std::ptrdiff_t>(feedbackBefore), m_feedback.end());
 }
 
 ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head)
@@ -194,7 +214,25 @@ ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool 
 
 ApiReply Backend::handle(const ApiRequest& request)
 {
+    const SeatTable seatsBefore = m_seats;
+    const std::size_t feedbackBefore = m_feedback.size();
+    m_accounts.beginChanges();
     settleDue();
+    ApiReply reply;
+    try {
+        reply = route(request);
+    } catch (const json::exception&) {
+        // A value of an unexpected type in a body: refuse the request, keep nothing of it.
+        undo(seatsBefore, feedbackBefore);
+        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+    }
+    if (!commit(seatsBefore, feedbackBefore))
+        return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+    return reply;
+}
+
+ApiReply Backend::route(const ApiRequest& request)
+{
     const QString& path = request.path;
     const bool head = request.method == "HEAD";
     const bool read = request.method == "GET" || head;
@@ -204,9 +242,7 @@ ApiReply Backend::handle(const ApiRequest& request)
             return ApiReply::failure(404, DevTexts::kNotFound);
         if (!request.fromLoopback)
             return ApiReply::failure(403, DevTexts::kInvalidRequest);
-        ApiReply reply = control(request);
-        save();
-        return reply;
+        return control(request);
     }
 
     struct Root {
@@ -235,10 +271,7 @@ ApiReply Backend::handle(const ApiRequest& request)
     const auto handler = route->second.find(request.method);
     if (handler == route->second.end())
         return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
-    ApiReply reply = (this->*(handler->second))(request);
-    if (!read)
-        save();
-    return reply;
+    return (this->*(handler->second))(request);
 }
 
 ApiReply Backend::health(const ApiRequest& request)

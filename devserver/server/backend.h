@@ -6,6 +6,7 @@
 #include "core/request_journal.h"
 #include "core/seat_table.h"
 #include "core/slot_model.h"
+#include "core/state_database.h"
 #include "server/server_options.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -54,8 +56,9 @@ public:
     RequestJournal& journal() { return m_journal; }
     RequestJournal::AuthKind authKind(const ApiRequest& request);
 
-    // Loads the saved state when a data folder is set.
-    void load();
+    // Opens and loads the database when a data folder is set; false, with *error saying why, when
+    // it cannot be used (the server must not start then).
+    bool openStorage(QString* error);
 
 private:
     using Handler = ApiReply (Backend::*)(const ApiRequest&);
@@ -67,7 +70,10 @@ private:
     nlohmann::json authReply(Account& account);
     std::int64_t now() const;
     void settleDue();
-    void save();
+    ApiReply route(const ApiRequest& request);
+    // Writes what the request changed as one transaction; when that fails, undoes all of it.
+    bool commit(const SeatTable& seatsBefore, std::size_t feedbackBefore);
+    void undo(const SeatTable& seatsBefore, std::size_t feedbackBefore);
     void seedDemoSeats();
     QString mediaBase() const;
     void giveWelcomeMail(Account& account);
@@ -106,6 +112,7 @@ private:
     Account* controlAccount(const nlohmann::json& body);
 
     ServerOptions m_options;
+    std::unique_ptr<StateDatabase> m_database; // null: state lives in memory only
     QString m_siteBase;
     AccountStore m_accounts;
     SeatTable m_seats;

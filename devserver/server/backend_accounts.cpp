@@ -48,6 +48,7 @@ ApiReply Backend::login(const ApiRequest& request)
     Account* account = m_accounts.login(name, WalletRules::text(body, "password"));
     if (!account)
         return ApiReply::json(401, {{"success", false}}); // the client then shows its own "Login failed"
+    m_accounts.touch(*account);
     account->lastLoginMs = now();
     return ApiReply::json(200, authReply(*account));
 }
@@ -59,6 +60,8 @@ ApiReply Backend::registerUser(const ApiRequest& request)
     const QString password = WalletRules::text(body, "password");
     if (name.isEmpty() || password.isEmpty())
         return ApiReply::failure(400, DevTexts::kNameAndPasswordRequired);
+    if (!WalletRules::isAcceptableName(name))
+        return ApiReply::failure(400, DevTexts::kBadName);
     if (m_accounts.nameTaken(name))
         return ApiReply::failure(400, DevTexts::kNameTaken);
     Account& account =
@@ -105,6 +108,8 @@ ApiReply Backend::bind(const ApiRequest& request)
     const QString password = WalletRules::text(body, "password");
     if (name.size() < 4 || name.size() > 12 || name.trimmed() != name)
         return ApiReply::failure(400, DevTexts::kBindNameLength);
+    if (!WalletRules::isAcceptableName(name))
+        return ApiReply::failure(400, DevTexts::kBadName);
     if (password.size() < 8 || password.size() > 16)
         return ApiReply::failure(400, DevTexts::kBindPasswordLength);
     if (m_accounts.nameTaken(name) && name.compare(account->username, Qt::CaseInsensitive) != 0)

@@ -21,9 +21,12 @@ ApiReply refused(const QString& why)
 
 Account* Backend::controlAccount(const json& body)
 {
-    if (body.contains("token") && body["token"].is_string())
-        return m_accounts.byToken(QByteArray::fromStdString(body["token"].get<std::string>()));
-    return m_accounts.byName(WalletRules::text(body, "username"));
+    Account* account = body.contains("token") && body["token"].is_string()
+                           ? m_accounts.byToken(QByteArray::fromStdString(body["token"].get<std::string>()))
+                           : m_accounts.byName(WalletRules::text(body, "username"));
+    if (account)
+        m_accounts.touch(*account);
+    return account;
 }
 
 ApiReply Backend::control(const ApiRequest& request)
@@ -90,6 +93,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
                     continue;
                 if (tx.status != QLatin1String("pending"))
                     return refused(QStringLiteral("already resolved"));
+                m_accounts.touch(*account);
                 tx.status = status;
                 const bool approved = status != QLatin1String("rejected");
                 if (tx.type == QLatin1String("self_deposit") && approved) {
@@ -119,7 +123,18 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
             return ApiReply::failure(404, DevTexts::kNotFound);
         return ok();
     }
+    if (action == QLatin1String("disk/full")) {
+        const auto full = body.find("full");
+        if (full == body.end() || !full->is_boolean())
+            return refused(QStringLiteral("full must be true or false"));
+        if (m_database && !m_database->setFull(full->get<bool>()))
+            return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+        return ok();
+    }
     if (action == QLatin1String("reset")) {
+        // The records go first: a refused reset leaves everything in place.
+        if (m_database && !m_database->clear())
+            return ApiReply::failure(503, DevTexts::kStorageUnavailable);
         m_accounts.clear();
         m_seats.clear();
         seedDemoSeats();

@@ -3,7 +3,7 @@
 QString ServerOptions::usage()
 {
     return QStringLiteral("usage: devserver [--port N] [--test] [--demo-delay S] [--data DIR | --no-data] "
-                          "[--media DIR] [--hash-iterations N] [--seed N]");
+                          "[--media DIR] [--hash-iterations N] [--seed N] [--idle-timeout MS]");
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const QStringList& arguments, const QString& defaultDataDir,
@@ -59,6 +59,12 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList& arguments, 
             if (!ok || n < 1)
                 return fail(QStringLiteral("--hash-iterations needs a positive number"));
             options.hashIterations = n;
+        } else if (arg == QLatin1String("--idle-timeout")) {
+            const auto v = value();
+            const int ms = v ? v->toInt(&ok) : 0;
+            if (!ok || ms < 1)
+                return fail(QStringLiteral("--idle-timeout needs a positive number of milliseconds"));
+            options.idleTimeoutMs = ms;
         } else if (arg == QLatin1String("--seed")) {
             const auto v = value();
             const qulonglong seed = v ? v->toULongLong(&ok) : 0;

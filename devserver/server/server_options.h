@@ -8,7 +8,7 @@
 
 // Command line of the development backend:
 //   devserver [--port N] [--test] [--demo-delay S] [--data DIR | --no-data] [--media DIR]
-//             [--hash-iterations N] [--seed N]
+//             [--hash-iterations N] [--seed N] [--idle-timeout MS]
 struct ServerOptions {
     quint16 port = 8787;
     bool testMode = false;
@@ -19,6 +19,8 @@ struct ServerOptions {
     QString mediaDir;
     int hashIterations = 120000;
     std::optional<std::uint64_t> seed;
+    // A connection that sends no whole request for this long is closed.
+    int idleTimeoutMs = 30'000;
 
     static std::optional<ServerOptions> parse(const QStringList& arguments, const QString& defaultDataDir,
                                               const QString& defaultMediaDir, QString* error);

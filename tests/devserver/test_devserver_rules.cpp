@@ -5,6 +5,7 @@
 #include "core/seat_table.h"
 #include "core/spin_engine.h"
 #include "core/wallet_rules.h"
+#include "server/http_request_reader.h"
 
 #include <QTest>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void strayFreeSpinFlagGetsAQuietLosingSpin();
     void paidSpinsTakeOnlyAllowedAffordableBets_data();
     void paidSpinsTakeOnlyAllowedAffordableBets();
+    void requestsAreFramedByTheirHead_data();
+    void requestsAreFramedByTheirHead();
 };
 
 void TestDevserverRules::bearerTokenNamesAnAccountOnlyWhenReal_data()
@@ -219,6 +222,51 @@ void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets()
         QCOMPARE(account.points, 5000.0 - request["betAmount"].get<double>());
     else
         QCOMPARE(account.points, 5000.0);
+}
+
+void TestDevserverRules::requestsAreFramedByTheirHead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Per request taken: "<body>/keep" or "<body>/close"; then "more" or the refusal's status.
+    QTest::addColumn<QString>("outcomes");
+    QTest::newRow("two pipelined, the second half sent")
+        << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}GET /b HTTP/1.1\r\nHost: x\r\n")
+        << "{}/keep more";
+    QTest::newRow("body still coming")
+        << QByteArray("POST /a HTTP/1.1\r\ncontent-length: 10\r\n\r\n{\"a\":") << "more";
+    QTest::newRow("close asked for") << QByteArray("GET /a HTTP/1.1\r\nConnection: close\r\n\r\n")
+                                     << "/close more";
+    QTest::newRow("HTTP/1.0 closes by default") << QByteArray("GET /a HTTP/1.0\r\n\r\n") << "/close more";
+    QTest::newRow("body over the cap, refused from the head")
+        << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n{") << "413";
+    QTest::newRow("chunked body") << QByteArray("POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n")
+                                  << "411";
+    QTest::newRow("two different lengths")
+        << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}") << "400";
+    QTest::newRow("negative length") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << "400";
+    QTest::newRow("not a request line") << QByteArray("hello\r\n\r\n") << "400";
+    QTest::newRow("endless head") << QByteArray("GET /a HTTP/1.1\r\nX: ") + QByteArray(70000, 'x') << "431";
+}
+
+void TestDevserverRules::requestsAreFramedByTheirHead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, outcomes);
+    HttpRequestReader reader;
+    reader.feed(bytes);
+    QStringList seen;
+    for (;;) {
+        HttpRequestReader::Request request;
+        const auto outcome = reader.next(&request);
+        if (outcome == HttpRequestReader::Outcome::Ready) {
+            seen << QString::fromLatin1(request.body) + (request.keepAlive ? "/keep" : "/close");
+            continue;
+        }
+        seen << (outcome == HttpRequestReader::Outcome::NeedMore ? QStringLiteral("more")
+                                                                 : QString::number(reader.refusal().status));
+        break;
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), outcomes);
 }
 
 QTEST_GUILESS_MAIN(TestDevserverRules)

@@ -69,6 +69,15 @@ void DevServerFixture::stop()
     m_port = 0;
 }
 
+void DevServerFixture::kill()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    stop();
+}
+
 QByteArray DevServerFixture::log()
 {
     if (m_process)

@@ -39,6 +39,9 @@ public:
     // when it did not print its port within a few seconds.
     bool start(const QStringList& extraArguments = {});
     void stop();
+    // Ends the server at once (SIGKILL), as a crash would; its data folder stays for a later start()
+    // given the same "--data" folder.
+    void kill();
     QString error() const { return m_error; }
 
     quint16 port() const { return m_port; }

@@ -1,0 +1,229 @@
+#include "core/devserver_texts.h"
+#include "support/devserver_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
+
+using nlohmann::json;
+
+#define JCOMPARE(actual, expected)                                                                           \
+    QCOMPARE(QByteArray::fromStdString(json(actual).dump()), QByteArray::fromStdString(json(expected).dump()))
+
+namespace {
+constexpr int kIdleTimeoutMs = 400;
+
+// What a raw connection receives for the bytes sent, up to the server's close or the time limit.
+QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs, bool* closed = nullptr)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(bytes);
+    QByteArray got;
+    QElapsedTimer waited;
+    waited.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < waitMs) {
+        if (socket.waitForReadyRead(50))
+            got += socket.readAll();
+    }
+    got += socket.readAll();
+    if (closed)
+        *closed = socket.state() != QAbstractSocket::ConnectedState;
+    return got;
+}
+
+QByteArray nested(int depth)
+{
+    QByteArray body;
+    for (int i = 0; i < depth; ++i)
+        body += "{\"a\":";
+    body += "1";
+    body += QByteArray(depth, '}');
+    return body;
+}
+} // namespace
+
+// What the development backend refuses to hold: documents nested too deep, bodies over the cap,
+// connections that never finish a request, and values no later record should carry.
+class TestDevserverLimits final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void malformedBodiesAreRefusedAndTheServerStaysUp_data();
+    void malformedBodiesAreRefusedAndTheServerStaysUp();
+    void bodiesOverTheCapGet413_data();
+    void bodiesOverTheCapGet413();
+    void oversizedBodyIsRefusedFromItsHead();
+    void idleAndHalfSentConnectionsAreClosed();
+    void refusedValues_data();
+    void refusedValues();
+
+private:
+    DevServerFixture m_server;
+    QByteArray m_token;
+};
+
+void TestDevserverLimits::initTestCase()
+{
+    QVERIFY2(m_server.start({QStringLiteral("--idle-timeout"), QString::number(kIdleTimeoutMs)}),
+             qPrintable(m_server.error()));
+    m_token = m_server.guest().first;
+    QVERIFY(!m_token.isEmpty());
+}
+
+void TestDevserverLimits::malformedBodiesAreRefusedAndTheServerStaysUp_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    const QByteArray deep = nested(20000);
+    QTest::newRow("deep sign-in, unauthenticated") << "/api/auth/login" << deep << false << 401;
+    QTest::newRow("deep registration") << "/api/auth/register" << deep << false << 400;
+    QTest::newRow("deep spin") << "/api/game/spin" << deep << true << 400;
+    QTest::newRow("deep test control") << "/__dev/fault" << deep << false << 400;
+    QTest::newRow("test control value of the wrong type")
+        << "/__dev/deposit/resolve" << QByteArray(R"({"id":"t1","approve":"yes"})") << false << 400;
+}
+
+void TestDevserverLimits::malformedBodiesAreRefusedAndTheServerStaysUp()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
+    if (signedIn)
+        headers.append({"Authorization", "Bearer " + m_token});
+    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
+    QCOMPARE(reply.status, status);
+    JCOMPARE(reply.json.value("success", json()), false);
+    QCOMPARE(m_server.call("GET", "/api/health").status, 200);
+}
+
+void TestDevserverLimits::bodiesOverTheCapGet413_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("status");
+    QTest::newRow("exactly 1 MiB") << 1048576 << 201;
+    QTest::newRow("one byte more") << 1048577 << 413;
+}
+
+void TestDevserverLimits::bodiesOverTheCapGet413()
+{
+    QFETCH(int, size);
+    QFETCH(int, status);
+    const QByteArray frame = R"({"message":"big","pad":""})";
+    QByteArray body = frame;
+    body.insert(body.size() - 2, QByteArray(size - frame.size(), 'x'));
+    QCOMPARE(body.size(), size);
+    const auto reply =
+        m_server.call("POST", "/api/message", nullptr, {{"Content-Type", "application/json"}}, 5000, body);
+    QCOMPARE(reply.status, status);
+    if (status == 413)
+        JCOMPARE(reply.json.value("message", json()), DevTexts::kBodyTooLarge);
+}
+
+void TestDevserverLimits::oversizedBodyIsRefusedFromItsHead()
+{
+    // Only the head of a 10 MB body is sent: the refusal must not wait for the rest.
+    QElapsedTimer answered;
+    answered.start();
+    const QByteArray got =
+        exchange(m_server.port(),
+                 "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                 "Content-Length: 10485760\r\n\r\n{\"username\":",
+                 kIdleTimeoutMs / 2);
+    QVERIFY2(got.startsWith("HTTP/1.1 413 "), got.constData());
+    QVERIFY(answered.elapsed() < kIdleTimeoutMs);
+    QCOMPARE(m_server.call("GET", "/api/health").status, 200);
+}
+
+void TestDevserverLimits::idleAndHalfSentConnectionsAreClosed()
+{
+    const QList<QByteArray> openings = {
+        QByteArray(),
+        QByteArray("GET /api/health HTTP/1.1\r\nHost: 127.0"),
+        QByteArray("POST /api/message HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n{\"mess"),
+    };
+    for (const QByteArray& opening : openings) {
+        QElapsedTimer held;
+        held.start();
+        bool closed = false;
+        const QByteArray got = exchange(m_server.port(), opening, kIdleTimeoutMs * 5, &closed);
+        QVERIFY2(closed, opening.constData());
+        QVERIFY(got.isEmpty());
+        QVERIFY(held.elapsed() >= kIdleTimeoutMs - 50);
+    }
+    // A connection in use is not cut: two requests on one socket, apart by less than the time-out.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
+    QVERIFY(socket.waitForConnected(2000));
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(kIdleTimeoutMs / 2);
+        socket.write("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY(socket.waitForReadyRead(2000));
+        QVERIFY(socket.readAll().startsWith("HTTP/1.1 200"));
+    }
+}
+
+void TestDevserverLimits::refusedValues_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    const QString badName = QString::fromUtf8(DevTexts::kBadName);
+    const QString tooLarge = QString::fromUtf8(DevTexts::kAmountTooLarge);
+    const QByteArray register1 = R"({"password":"pw123456","phone":"","username":)";
+    QTest::newRow("name of 33 characters")
+        << "/auth/register" << register1 + "\"" + QByteArray(33, 'n') + "\"}" << 400 << badName;
+    QTest::newRow("name of 32 characters")
+        << "/auth/register" << register1 + "\"" + QByteArray(32, 'n') + "\"}" << 201 << QString();
+    QTest::newRow("name with NUL") << "/auth/register" << register1 + R"("ab\u0000cd"})" << 400 << badName;
+    QTest::newRow("name with a direction override")
+        << "/auth/register" << register1 + R"("ab\u202Ecd"})" << 400 << badName;
+    QTest::newRow("name with a line break")
+        << "/auth/register" << register1 + R"("ab\ncd"})" << 400 << badName;
+    QTest::newRow("Burmese name") << "/auth/register" << register1 + "\"မောင်မောင်\"}" << 201 << QString();
+    QTest::newRow("binding a name with a direction override")
+        << "/auth/bind" << QByteArray(R"({"username":"abc\u202Edef","password":"pw123456"})") << 400
+        << badName;
+    QTest::newRow("deposit of 1e308")
+        << "/user/deposit" << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"12345"})") << 400
+        << tooLarge;
+    QTest::newRow("deposit just over the limit")
+        << "/user/deposit" << QByteArray(R"({"amount":1000000000.5,"paymentMethod":"kpay","note":"12345"})")
+        << 400 << tooLarge;
+    QTest::newRow("deposit at the limit")
+        << "/user/deposit" << QByteArray(R"({"amount":1000000000.0,"paymentMethod":"kpay","note":"12345"})")
+        << 200 << QString();
+    QTest::newRow("negative deposit")
+        << "/user/deposit" << QByteArray(R"({"amount":-5.0,"paymentMethod":"kpay","note":"12345"})") << 400
+        << QString::fromUtf8(DevTexts::kEnterAmount);
+    QTest::newRow("withdraw of 1e308")
+        << "/user/withdraw" << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"1"})") << 400
+        << tooLarge;
+}
+
+void TestDevserverLimits::refusedValues()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
+    if (!path.startsWith(QLatin1String("/auth/register")))
+        headers.append({"Authorization", "Bearer " + m_server.guest().first});
+    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
+    QCOMPARE(reply.status, status);
+    if (!message.isEmpty())
+        QCOMPARE(QString::fromStdString(reply.json.value("message", std::string())), message);
+}
+
+QTEST_GUILESS_MAIN(TestDevserverLimits)
+#include "test_devserver_limits.moc"

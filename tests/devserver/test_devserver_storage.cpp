@@ -1,0 +1,323 @@
+#include "core/devserver_texts.h"
+#include "support/devserver_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+using nlohmann::json;
+
+namespace {
+constexpr double kStartingPoints = 100000;
+constexpr double kBet = 80;
+
+QStringList dataArguments(const QString& folder)
+{
+    return {QStringLiteral("--data"), folder, QStringLiteral("--seed"), QStringLiteral("7")};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A start that must fail: its exit status and what it printed.
+std::pair<int, QByteArray> failedStart(const QString& dataFolder)
+{
+    QProcess server;
+    server.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataFolder});
+    if (!server.waitForFinished(5000)) {
+        server.kill();
+        server.waitForFinished(2000);
+        return {-1, server.readAll()};
+    }
+    return {server.exitCode(), server.readAllStandardOutput() + server.readAllStandardError()};
+}
+
+// One client that sends its requests one after the other, each as soon as the last one is answered,
+// until a request gets no answer.
+class Chain final {
+public:
+    using Next = std::function<std::pair<QNetworkRequest, QByteArray>()>;
+    using Answered = std::function<void(int status, const json& body)>;
+
+    Chain(Next next, Answered answered) : m_next(std::move(next)), m_answered(std::move(answered)) {}
+    void send()
+    {
+        const auto [request, body] = m_next();
+        QNetworkReply* reply = m_manager.post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 0)
+                return; // the server is gone
+            m_answered(status, json::parse(reply->readAll().toStdString(), nullptr, false));
+            send();
+        });
+    }
+
+private:
+    QNetworkAccessManager m_manager;
+    Next m_next;
+    Answered m_answered;
+};
+
+QNetworkRequest post(const DevServerFixture& server, const QString& path, const QByteArray& token = {})
+{
+    QNetworkRequest request(QUrl(server.baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token);
+    return request;
+}
+} // namespace
+
+// The development backend's records in its database: what was acknowledged survives a crash, a
+// refused write keeps nothing of its request, and a database that cannot be used stops the start.
+class TestDevserverStorage final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void acknowledgedOperationsSurviveAKillUnderLoad();
+    void fullDiskRefusesWritesWithNothingHalfApplied();
+    void betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne();
+    void unusableStorageStopsTheStart_data();
+    void unusableStorageStopsTheStart();
+};
+
+void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
+{
+    QTemporaryDir data;
+    DevServerFixture server;
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+
+    struct Player {
+        QByteArray token;
+        int paidSpins = 0; // acknowledged
+        std::set<std::string> deposits;
+        int sent = 0;
+    };
+    std::vector<Player> players(8);
+    for (Player& player : players) {
+        player.token = server.guest().first;
+        QVERIFY(!player.token.isEmpty());
+    }
+    std::vector<QByteArray> guests; // signed in during the load
+    std::vector<std::unique_ptr<Chain>> chains;
+    for (Player& each : players) {
+        Player* player = &each;
+        chains.push_back(std::make_unique<Chain>(
+            [player, &server] {
+                // Mostly spins, a deposit every fourth request (at most 40, within one transactions page).
+                const bool deposit = ++player->sent % 4 == 0 && player->deposits.size() < 40;
+                if (deposit)
+                    return std::pair{
+                        post(server, QStringLiteral("/user/deposit"), player->token),
+                        QByteArray(R"({"amount":1000.0,"paymentMethod":"kpay","note":"12345"})")};
+                return std::pair{
+                    post(server, QStringLiteral("/game/spin"), player->token),
+                    QByteArray(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})")};
+            },
+            [player](int status, const json& body) {
+                if (status != 200 || !body.is_object())
+                    return;
+                if (body.contains("transaction"))
+                    player->deposits.insert(body["transaction"]["_id"].get<std::string>());
+                else if (!body["data"].contains("wildMultipliers")) // free spins carry them, paid ones never
+                    ++player->paidSpins;
+            }));
+    }
+    for (int i = 0; i < 3; ++i) {
+        chains.push_back(std::make_unique<Chain>(
+            [&server] {
+                return std::pair{post(server, QStringLiteral("/auth/guest-login")), QByteArray()};
+            },
+            [&guests](int status, const json& body) {
+                if (status == 200 && body.is_object())
+                    guests.push_back(QByteArray::fromStdString(body["token"].get<std::string>()));
+            }));
+    }
+    for (auto& chain : chains)
+        chain->send();
+    QTest::qWait(800);
+    server.kill();
+    QTest::qWait(100); // the replies still on their way fail now
+
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    int spins = 0;
+    for (const Player& player : players) {
+        const json user = server.callAs(player.token, "GET", "/auth/me").json["user"];
+        QVERIFY(user.is_object());
+        const double totalBet = user["totalBet"].get<double>();
+        // One spin may have been kept without its reply arriving, never one less than acknowledged.
+        QVERIFY2(totalBet >= player.paidSpins * kBet && totalBet <= (player.paidSpins + 1) * kBet,
+                 qPrintable(
+                     QStringLiteral("%1 acknowledged, %2 kept").arg(player.paidSpins).arg(totalBet / kBet)));
+        QCOMPARE(user["points"].get<double>(), kStartingPoints - totalBet + user["totalWin"].get<double>());
+        std::set<std::string> kept;
+        const auto listed = server.callAs(player.token, "GET", "/user/transactions?limit=50");
+        for (const json& tx : listed.json["data"])
+            kept.insert(tx["_id"].get<std::string>());
+        for (const std::string& id : player.deposits)
+            QVERIFY2(kept.contains(id), id.c_str());
+        spins += player.paidSpins;
+    }
+    QVERIFY2(spins > 20 && !guests.empty(), "the load must have been running when the server was killed");
+    for (const QByteArray& token : guests)
+        QCOMPARE(server.callAs(token, "GET", "/auth/me").status, 200);
+}
+
+void TestDevserverStorage::fullDiskRefusesWritesWithNothingHalfApplied()
+{
+    QTemporaryDir data;
+    DevServerFixture server;
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const QByteArray token = server.guest().first;
+    QCOMPARE(server.call("POST", "/__dev/disk/full", {{"full", true}}).status, 200);
+
+    std::vector<std::string> acknowledged;
+    DevServerFixture::Reply refused;
+    for (int i = 0; i < 300 && refused.status == 0; ++i) {
+        const auto reply = server.callAs(token, "POST", "/user/deposit",
+                                         {{"amount", 1000.0}, {"paymentMethod", "kpay"}, {"note", "12345"}});
+        if (reply.status == 200)
+            acknowledged.push_back(reply.json["transaction"]["_id"].get<std::string>());
+        else
+            refused = reply;
+    }
+    QCOMPARE(refused.status, 503);
+    QCOMPARE(QString::fromStdString(refused.json.value("message", std::string())),
+             QString::fromUtf8(DevTexts::kStorageUnavailable));
+    QCOMPARE(server.call("POST", "/auth/guest-login").status, 503);
+
+    auto listed = [&] {
+        std::vector<std::string> ids;
+        const auto reply = server.callAs(token, "GET", "/user/transactions?limit=50");
+        for (const json& tx : reply.json["data"])
+            ids.insert(ids.begin(), tx["_id"].get<std::string>());
+        return ids;
+    };
+    // The refused deposit is not there, in memory either: the newest listed is the last acknowledged.
+    auto newest = [](std::vector<std::string> ids, std::size_t n) {
+        return std::vector<std::string>(ids.end() - static_cast<std::ptrdiff_t>(std::min(n, ids.size())),
+                                        ids.end());
+    };
+    QCOMPARE(listed(), newest(acknowledged, 50));
+    QCOMPARE(server.call("POST", "/__dev/disk/full", {{"full", false}}).status, 200);
+    QCOMPARE(server
+                 .callAs(token, "POST", "/user/deposit",
+                         {{"amount", 1000.0}, {"paymentMethod", "kpay"}, {"note", "12345"}})
+                 .status,
+             200);
+    server.stop();
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const auto after = listed();
+    QCOMPARE(newest({after.begin(), after.end() - 1}, 49), newest(acknowledged, 49));
+}
+
+void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
+{
+    QTemporaryDir data;
+    DevServerFixture server;
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const auto [token, user] = server.guest();
+    const json spin = {{"betAmount", kBet}, {"gameId", "savanna_copy1_copy1"}, {"isFreeSpin", false}};
+    QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 200);
+    const double checked = server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>();
+
+    // Another writer changes the stored balance behind the server's back.
+    auto stored = [&](std::optional<double> set) {
+        double points = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side"));
+            db.setDatabaseName(QDir(data.path()).filePath(QStringLiteral("state.db")));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (set)
+                    q.exec(QStringLiteral("UPDATE accounts SET points = %1").arg(*set));
+                if (q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next())
+                    points = q.value(0).toDouble();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+        return points;
+    };
+    QCOMPARE(stored(5.0), 5.0);
+    QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 503);
+    QCOMPARE(stored(std::nullopt), 5.0); // the bet did not overwrite a balance it was not checked against
+    QCOMPARE(server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), checked);
+}
+
+void TestDevserverStorage::unusableStorageStopsTheStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("data folder is a regular file") << "file" << QByteArray("is not a folder");
+    QTest::newRow("database is not a database") << "garbage" << QByteArray("file is not a database");
+    QTest::newRow("database cannot be written") << "unwritable" << QByteArray("readonly database");
+}
+
+void TestDevserverStorage::unusableStorageStopsTheStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, said);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("data"));
+    const QString database = QDir(folder).filePath(QStringLiteral("state.db"));
+    QByteArray token;
+    if (kind == QLatin1String("file")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
+    } else if (kind == QLatin1String("garbage")) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(8192, '\x5a')) > 0);
+    } else {
+        DevServerFixture server;
+        QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
+        token = server.guest().first;
+        QVERIFY(server.setPoints(
+            QString::fromStdString(
+                server.callAs(token, "GET", "/auth/me").json["user"]["username"].get<std::string>()),
+            4321));
+        server.kill();
+        // SQLite reads but cannot write a database whose shared-memory file it cannot create; unlike
+        // file modes, this holds for the superuser too.
+        QFile::remove(database + QStringLiteral("-shm"));
+        QVERIFY(QDir().mkpath(database + QStringLiteral("-shm")));
+    }
+    const QString watched = kind == QLatin1String("file") ? folder : database;
+    const QByteArray before = fileBytes(watched);
+
+    const auto [status, printed] = failedStart(folder);
+    QCOMPARE(status, 1);
+    QVERIFY2(printed.contains("cannot start") && printed.contains(said), printed.constData());
+    QCOMPARE(fileBytes(watched), before);
+
+    if (!token.isEmpty()) {
+        // Once writable again, nothing was lost.
+        QVERIFY(QDir(database + QStringLiteral("-shm")).removeRecursively());
+        DevServerFixture server;
+        QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
+        QCOMPARE(server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), 4321.0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDevserverStorage)
+#include "test_devserver_storage.moc"
