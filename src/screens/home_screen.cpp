@@ -599,7 +599,8 @@ void HomeScreen::layOut()
 {
     const int w = width();
     const int h = height();
-    m_lobby->setGeometry(0, kContentTop, w, std::max(0, h - kContentTop - kContentBottom));
+    m_lobby->setGeometry(0, kContentTop, w,
+                         std::max(0, h - kContentTop - kContentBottom) + GameLobbyScreen::kBelowBand);
     int x = 0;
     int weightSoFar = 0;
     for (int cell = 0; cell < 11; ++cell) {

@@ -74,12 +74,12 @@ inline constexpr int kStripEndSpace = 10;
 inline constexpr int kStripBottomSpace = 8;
 inline constexpr int kCardGap = 10;
 inline constexpr int kScrollAnimMs = 350;
+// A drag past an end moves the strip by this fraction of the pull; it springs back when released.
+inline constexpr double kOverscrollResistance = 0.5;
+inline constexpr int kBounceBackMs = 400;
 inline constexpr int kNoGamesSize = 18;
 inline constexpr int kNoGamesGap = 20;
 inline constexpr QRgb kSpinnerAmber = 0xFFFFC107;
-
-// Cloud-curtain route to the rooms and seats.
-inline constexpr int kCurtainMs = 1400;
 
 // Guest binding dialog.
 inline constexpr int kBindPanelWidth = 650;
