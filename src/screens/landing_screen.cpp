@@ -290,6 +290,7 @@ DialogHandle LandingScreen::openDialog(QWidget* content, const std::function<voi
     DialogOptions options;
     options.barrierColor = QColor::fromRgba(kDialogBarrier);
     options.barrierDismissible = false;
+    options.openingMs = kDialogOpeningMs;
     const DialogHandle handle = DialogHost::of(this)->open(content, options);
     handle.closed().then(this, [this, onClosed](const QVariant&) {
         if (isMounted())

@@ -93,6 +93,7 @@ inline constexpr int kVersionTextSize = 16;
 
 // Dialogs of the landing screen.
 inline constexpr QRgb kDialogBarrier = 0x8A000000; // black at 54 %
+inline constexpr int kDialogOpeningMs = 200;
 inline constexpr double kWarningWidthFraction = 0.9;
 inline constexpr int kWarningMaxWidth = 480;
 inline constexpr int kWarningHeight = 280;

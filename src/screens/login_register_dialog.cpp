@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -35,6 +36,28 @@ QFont optionFont()
 QFont errorFont()
 {
     return AppTheme::darkTheme().font(kErrorTextSize);
+}
+
+// Long words break too, so that the whole text stays inside the body's width.
+QTextOption errorTextOption()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedHeight(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(errorTextOption());
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::ceil(height);
 }
 
 int labelWidthFor(double dialogWidth)
@@ -283,7 +306,7 @@ void LoginRegisterDialog::refresh()
 
 namespace {
 
-Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, bool hasError)
+Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, const QString& error)
 {
     Rows rows;
     const int inset = dialog_panel::bodyInset(panel.width());
@@ -299,13 +322,18 @@ Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, bool hasError)
         rows.options = QRectF(left, top, width, kCheckBoxSize);
         top += kCheckBoxSize + kOptionsRowGap;
     }
-    if (hasError)
-        rows.error = QRectF(left, top, width, QFontMetricsF(errorFont()).height());
+    if (!error.isEmpty())
+        rows.error = QRectF(left, top, width, wrappedHeight(error, errorFont(), width));
     rows.buttons = QRectF(left, panel.bottom() - kDialogBodyBottom - kDialogButtonHeight, width, kDialogButtonHeight);
     return rows;
 }
 
 } // namespace
+
+QRectF LoginRegisterDialog::errorRect() const
+{
+    return rowsOf(panel(), m_mode, errorText()).error;
+}
 
 void LoginRegisterDialog::resizeEvent(QResizeEvent*)
 {
@@ -315,7 +343,7 @@ void LoginRegisterDialog::resizeEvent(QResizeEvent*)
 void LoginRegisterDialog::layOut()
 {
     const QRectF area = panel();
-    const Rows rows = rowsOf(area, m_mode, !errorText().isEmpty());
+    const Rows rows = rowsOf(area, m_mode, errorText());
     QLineEdit* const fields[3] = {m_username, m_password, m_confirm};
     const int labelWidth = labelWidthFor(area.width());
     for (int i = 0; i < rows.inputs.size(); ++i)
@@ -347,7 +375,7 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
                                   {kSignInFallbackPanel, kSignInFallbackInsetX, kSignInRoofHeight, kSignInFallbackInsetX});
     dialog_panel::paintTitlePlate(painter, area, title(), kTitleTextSize);
     const QString error = errorText();
-    const Rows rows = rowsOf(area, m_mode, !error.isEmpty());
+    const Rows rows = rowsOf(area, m_mode, error);
     const int labelWidth = labelWidthFor(area.width());
     painter.setFont(AppTheme::darkTheme().font(kInputLabelTextSize, QFont::Bold));
     for (int i = 0; i < rows.inputs.size(); ++i) {
@@ -361,7 +389,6 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
     if (!error.isEmpty()) {
         painter.setFont(errorFont());
         painter.setPen(QColor::fromRgba(kYellowAccent));
-        painter.drawText(rows.error, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(errorFont()).elidedText(error, Qt::ElideRight, rows.error.width()));
+        painter.drawText(rows.error, error, errorTextOption());
     }
 }

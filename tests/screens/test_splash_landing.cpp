@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "config/theme.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
@@ -191,6 +192,13 @@ private Q_SLOTS:
         QCOMPARE(shell.dialogs(), QStringList{"exitDialog"});
         QCOMPARE(shell.clicks(), 2); // the button, then the dialog opening
         QVERIFY(landing->isDialogOpen());
+        // The landing's dialogs open with a 200 ms fade.
+        auto* layer = qobject_cast<DialogLayer*>(shell.app->dialogs().top().content()->parentWidget());
+        QVERIFY(layer && layer->isOpening());
+        shell.env.clock().advance(190);
+        QVERIFY(layer->isOpening());
+        shell.env.clock().advance(30);
+        QVERIFY(!layer->isOpening());
         shell.env.await(landing->showLoginRegisterDialog());
         QCOMPARE(shell.dialogs(), QStringList{"exitDialog"});
         shell.app->dialogs().top().close();
@@ -302,6 +310,41 @@ private Q_SLOTS:
         QCOMPARE(bar.isShowing() ? bar.text() : QString(), message);
         QCOMPARE(shell.signInDialog(), dialog);
         QCOMPARE(dialog->errorText(), sentBody.isEmpty() ? QString() : message);
+    }
+
+    void longErrorTextIsDrawnWhole()
+    {
+        Shell shell(&newLanding);
+        const QByteArray message = "Account locked after too many attempts; please contact customer service through "
+                                   "the service button of the hall to unlock it";
+        shell.env.http().setRoute("POST", "/auth/login",
+                                  FakeReply::json(401, R"({"success":false,"message":")" + message + R"("})", kDelayMs));
+        auto* landing = shell.current<LandingScreen>();
+        tap(landing->passwordButton());
+        shell.advance(300);
+        LoginRegisterDialog* dialog = shell.signInDialog();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->usernameField(), QStringLiteral("name"));
+        QTest::keyClicks(dialog->passwordField(), QStringLiteral("pw"));
+        tap(dialog->rightButton());
+        shell.advance(500);
+        QCOMPARE(dialog->errorText(), QString::fromUtf8(message));
+        const QRectF error = dialog->errorRect();
+        const double line = QFontMetricsF(AppTheme::darkTheme().font(13)).lineSpacing();
+        QVERIFY2(error.height() >= 2 * line, qPrintable(QString::number(error.height())));
+        // The last line holds yellow-accent text too, within the body's width.
+        const QImage picture = dialog->grab().toImage();
+        const auto yellowIn = [&picture](const QRectF& band) {
+            for (int y = static_cast<int>(band.top()); y < static_cast<int>(band.bottom()); ++y)
+                for (int x = static_cast<int>(band.left()); x < static_cast<int>(band.right()); ++x) {
+                    const QColor c(picture.pixel(x, y));
+                    if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(yellowIn(error.adjusted(0, error.height() - line, 0, 0)));
+        QVERIFY(!yellowIn(QRectF(error.right() + 1, error.top(), 20, error.height())));
     }
 
     // Only the account name is remembered, never a password; the choice comes back at the next start.
