@@ -417,7 +417,7 @@ void LandingScreen::rememberAccount(const QString& username)
 void LandingScreen::replaceWithLoadingScreen()
 {
     if (Navigator* navigator = this->navigator())
-        navigator->replace(new GameLoadingScreen, Transition::fade(kStandardTransitionMs));
+        navigator->replace(new GameLoadingScreen, Transition::standard());
 }
 
 void LandingScreen::routeSignInFailure(const QString& text)

@@ -28,8 +28,6 @@ inline constexpr int kLoadingListStepMs = 200;
 inline constexpr int kLoadingContentDelayMs = 80;
 inline constexpr int kLoadingContentFadeMs = 500;
 inline constexpr int kHomeFadeMs = 500;
-// The app's standard page transition (the landing screen to the loading screen).
-inline constexpr int kStandardTransitionMs = 300;
 inline constexpr int kMessageMs = 4000;
 
 // Shared layout of the splash and loading screens.
