@@ -19,6 +19,11 @@
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
 #include "utils/network_monitor.h"
+#include "widgets/image_box.h"
+#include "widgets/image_slot.h"
+#include "widgets/smart_cached_image.h"
+
+#include "test_pictures.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -310,6 +315,27 @@ private Q_SLOTS:
         QCOMPARE(bar.isShowing() ? bar.text() : QString(), message);
         QCOMPARE(shell.signInDialog(), dialog);
         QCOMPARE(dialog->errorText(), sentBody.isEmpty() ? QString() : message);
+    }
+
+    void logoFadesInCentredNearTheTop()
+    {
+        const QString url = QStringLiteral("https://media.example.com/logo.png");
+        Shell shell(&newLanding, assetsBody("[]", "\"centerLogo\":\"" + url.toUtf8() + "\""));
+        shell.env.http().setRoute("GET", url, test_pictures::pictureReply({900, 300}, Qt::blue, 200));
+        shell.advance(100);
+        auto* logo = shell.current<LandingScreen>()->findChild<CachedNetworkImage*>(QStringLiteral("centerLogo"));
+        QVERIFY(logo);
+        QCOMPARE(logo->imageUrl(), url);
+        // min(55 % of 1280, 450) wide, its top at 8 % of 720.
+        QCOMPARE(logo->geometry().topLeft(), QPoint((1280 - 450) / 2, 57));
+        QCOMPARE(logo->width(), 450);
+        QVERIFY(shell.env.runUntil([logo] { return logo->box().slot().state() == ImageSlot::State::Ready; }, 2000));
+        shell.env.clock().advance(250);
+        QVERIFY(logo->box().pictureOpacity() > 0.05 && logo->box().pictureOpacity() < 0.95);
+        shell.env.clock().advance(270);
+        const QImage window = shell.app->grab().toImage();
+        QCOMPARE(QColor(window.pixel(640, 57 + 75)), QColor(Qt::blue));
+        QVERIFY(QColor(window.pixel(640, 57 + 160)) != QColor(Qt::blue));
     }
 
     void longErrorTextIsDrawnWhole()
