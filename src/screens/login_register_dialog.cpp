@@ -9,12 +9,13 @@
 #include "screens/landing_style.h"
 #include "screens/landing_texts.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace landing_style;
 namespace texts = landing_texts;
@@ -38,26 +39,10 @@ QFont errorFont()
     return AppTheme::darkTheme().font(kErrorTextSize);
 }
 
-// Long words break too, so that the whole text stays inside the body's width.
-QTextOption errorTextOption()
+// The whole text, over as many lines as it needs within the body's width.
+QStringList errorLines(const QString& text, double width)
 {
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
-double wrappedHeight(const QString& text, const QFont& font, double width)
-{
-    QTextLayout layout(text, font);
-    layout.setTextOption(errorTextOption());
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return std::ceil(height);
+    return screen_paint::wrapLines(text, errorFont(), width);
 }
 
 int labelWidthFor(double dialogWidth)
@@ -323,7 +308,8 @@ Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, const QString& 
         top += kCheckBoxSize + kOptionsRowGap;
     }
     if (!error.isEmpty())
-        rows.error = QRectF(left, top, width, wrappedHeight(error, errorFont(), width));
+        rows.error = QRectF(left, top, width,
+                            std::ceil(errorLines(error, width).size() * QFontMetricsF(errorFont()).lineSpacing()));
     rows.buttons = QRectF(left, panel.bottom() - kDialogBodyBottom - kDialogButtonHeight, width, kDialogButtonHeight);
     return rows;
 }
@@ -389,6 +375,12 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
     if (!error.isEmpty()) {
         painter.setFont(errorFont());
         painter.setPen(QColor::fromRgba(kYellowAccent));
-        painter.drawText(rows.error, error, errorTextOption());
+        const double line = QFontMetricsF(errorFont()).lineSpacing();
+        double y = rows.error.top();
+        for (const QString& text : errorLines(error, rows.error.width())) {
+            painter.drawText(QRectF(rows.error.left(), y, rows.error.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                             text);
+            y += line;
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "screens/loading_bar.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "screens/splash_screen.h"
 #include "services/auth_service.h"
 #include "services/game_service.h"
@@ -315,6 +316,28 @@ private Q_SLOTS:
         QCOMPARE(bar.isShowing() ? bar.text() : QString(), message);
         QCOMPARE(shell.signInDialog(), dialog);
         QCOMPARE(dialog->errorText(), sentBody.isEmpty() ? QString() : message);
+    }
+
+    void messagesWrapAtSpaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "aaa bbb" << "aaa bbb" << QStringList{"aaa bbb"};
+        QTest::newRow("at the space that fits") << "aaa bbb ccc" << "aaa bbb" << QStringList{"aaa bbb", "ccc"};
+        QTest::newRow("own line breaks kept") << "aaa\nbbb ccc" << "bbb ccc" << QStringList{"aaa", "bbb ccc"};
+        QTest::newRow("a long word cut") << "ab abcdef" << "abc" << QStringList{"ab", "abc", "def"};
+        // Burmese runs its words together: the break falls at the space, not inside a syllable.
+        QTest::newRow("burmese") << "ချစ်ခင်ပါသော ဂိမ်းမှအနားယူ" << "ချစ်ခင်ပါသော ဂိမ်း"
+                                 << QStringList{"ချစ်ခင်ပါသော", "ဂိမ်းမှအနားယူ"};
+    }
+    void messagesWrapAtSpaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(QStringList, lines);
+        const QFont font = AppTheme::darkTheme().font(16, QFont::Bold);
+        QCOMPARE(screen_paint::wrapLines(text, font, QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5), lines);
     }
 
     void logoFadesInCentredNearTheTop()
