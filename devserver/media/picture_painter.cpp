@@ -857,10 +857,10 @@ QImage PicturePainter::thumbnail(const DemoTheme& theme)
     // The lobby card covers its thumbnail area, whose shape runs from about 0.37 wide per 1 high
     // (a card at its width limit on a wide screen) to about 0.6 (a short band): the sides or the
     // top and bottom are cut. The title stays in the part every shape keeps, and clear of the
-    // bottom-left corner, where a NEW emblem sits.
+    // bottom-left corner, where a NEW emblem sits. The card frame's inner edge covers a little more.
     const int w = 300;
     const int h = 690;
-    const QRectF safe(26, 100, w - 52, h - 200);
+    const QRectF safe(44, 100, w - 88, h - 200);
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
