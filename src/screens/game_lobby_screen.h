@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/game_model.h"
+#include "screens/home_style.h"
+#include "widgets/game_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <map>
 
 class BusySpinner;
-class GameCard;
 class Page;
 class QLabel;
 class QPushButton;
@@ -36,7 +37,7 @@ public:
 
     // The cards' frames reach this far below the band: the lobby's widget is that much taller
     // than the band it is given.
-    static constexpr int kBelowBand = 16;
+    static constexpr int kBelowBand = GameCard::kOverflow.bottom() - home_style::kStripBottomSpace;
 
     explicit GameLobbyScreen(QWidget* parent = nullptr);
     ~GameLobbyScreen() override;
