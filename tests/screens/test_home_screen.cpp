@@ -1,6 +1,7 @@
 #include "hall_fixture.h"
 
 #include "screens/game_lobby_screen.h"
+#include "screens/home_paint.h"
 #include "screens/home_screen.h"
 #include "screens/home_texts.h"
 #include "shell/message_bar.h"
@@ -13,6 +14,7 @@
 #include "test_pictures.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -229,6 +231,33 @@ private Q_SLOTS:
             hall.env.clock().advance(270);
             QCOMPARE(box.pictureOpacity(), 1.0);
         }
+    }
+
+    void defaultWithdrawIconDrawsACoinOfItsOwnWhenThePictureFails_data()
+    {
+        QTest::addColumn<QString>("coin");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("packaged coin") << "assets/images/coin.png" << false;
+        QTest::newRow("coin picture missing") << "assets/images/no_such_coin.png" << true;
+    }
+    void defaultWithdrawIconDrawsACoinOfItsOwnWhenThePictureFails()
+    {
+        QFETCH(QString, coin);
+        QFETCH(bool, drawn);
+        TestEnv env;
+        QWidget owner;
+        PictureSlot slot;
+        slot.setSource(coin, &owner);
+        QVERIFY(env.runUntil([&slot] { return slot.state() != PictureSlot::State::Loading; }, 1000));
+        QImage picture(60, 60, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        home_paint::drawDefaultWithdrawIcon(painter, picture.rect(), slot);
+        painter.end();
+        // Inside the disc, off the "$": the drawn coin's yellow.
+        QCOMPARE(QColor(picture.pixel(30, 14)) == QColor(0xFFFFEB3B), drawn);
+        if (!drawn)
+            QVERIFY(slot.isReady());
     }
 
     void backgroundFallsBackToDarkRedOnlyOnceItFails()
