@@ -55,8 +55,8 @@ GameLobbyScreen::GameLobbyScreen(QWidget* parent)
     m_strip->setAutoFillBackground(false);
     m_scrollArea->setWidget(m_strip);
     m_scrollArea->viewport()->installEventFilter(this);
-    DesktopScrollBehavior::apply(m_scrollArea,
-                                 [this](const QPointF& beyond, bool released) { overshoot(beyond, released); });
+    DesktopScrollBehavior::apply(
+        m_scrollArea, [this](const QPointF& beyond, bool released) { overshoot(beyond, released); });
     connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         syncVisibleCards();
         placeStrip();

@@ -94,7 +94,8 @@ void drawDefaultServiceIcon(QPainter& p, const QRect& r)
     p.setPen(QPen(QColor(0xFF, 0x98, 0x00), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(mail);
-    p.drawPolyline(QPolygonF({mail.topLeft(), QPointF(mail.center().x(), mail.center().y() + 2), mail.topRight()}));
+    p.drawPolyline(
+        QPolygonF({mail.topLeft(), QPointF(mail.center().x(), mail.center().y() + 2), mail.topRight()}));
     p.save();
     p.translate(disc.left() + 8, disc.top() + 8);
     p.rotate(-0.2 * 180.0 / std::numbers::pi);
@@ -109,8 +110,8 @@ void drawDefaultServiceIcon(QPainter& p, const QRect& r)
                                metrics.horizontalAdvance(home_texts::kService)) +
                           12,
                       metrics.height() * 2 * 1.1 + 4);
-    const QRectF label(disc.center().x() - size.width() / 2, disc.bottom() - 10 - size.height() / 2, size.width(),
-                       size.height());
+    const QRectF label(disc.center().x() - size.width() / 2, disc.bottom() - 10 - size.height() / 2,
+                       size.width(), size.height());
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(QColor(0x8B, 0, 0));
     p.drawRoundedRect(label, 4, 4);
@@ -154,10 +155,12 @@ void drawDefaultWithdrawIcon(QPainter& p, const QRect& r, const PictureSlot& coi
     const QPointF centre = circle.center();
     if (coin.isReady()) {
         const double half = kWithdrawCoinSize / 2.0;
-        p.drawImage(QRectF(centre.x() - half, centre.y() - half, kWithdrawCoinSize, kWithdrawCoinSize), coin.image());
+        p.drawImage(QRectF(centre.x() - half, centre.y() - half, kWithdrawCoinSize, kWithdrawCoinSize),
+                    coin.image());
     } else if (coin.state() == PictureSlot::State::Failed) {
         const double half = kWithdrawCoinIconSize / 2.0;
-        drawCoinIcon(p, QRectF(centre.x() - half, centre.y() - half, kWithdrawCoinIconSize, kWithdrawCoinIconSize));
+        drawCoinIcon(
+            p, QRectF(centre.x() - half, centre.y() - half, kWithdrawCoinIconSize, kWithdrawCoinIconSize));
     }
     p.setPen(Qt::white);
     p.setFont(styled(10, QFont::Black));

@@ -82,7 +82,6 @@ private:
     bool m_pressed = false;
 };
 
-
 // Lays child over the whole of parent.
 void fillWith(QWidget* parent, QWidget* child)
 {
@@ -106,7 +105,6 @@ CachedNetworkImage* controlPicture(QWidget* control, BoxFit fit, PaintedControl:
     fillWith(control, picture);
     return picture;
 }
-
 
 } // namespace
 
@@ -244,7 +242,8 @@ void HomeScreen::buildTopBar()
     CachedNetworkImage::Fields avatar;
     avatar.fit = BoxFit::Cover;
     avatar.fallbackBuilder = [](QWidget* parent, const QString&, const QString&) {
-        return new PaintedControl(parent, [](QPainter& p, const QRect& r) { drawAccountIcon(p, QRectF(r).center()); });
+        return new PaintedControl(
+            parent, [](QPainter& p, const QRect& r) { drawAccountIcon(p, QRectF(r).center()); });
     };
     m_avatar = new CachedNetworkImage(std::move(avatar), avatarCell);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -312,7 +311,8 @@ void HomeScreen::buildBottomBand()
         return widget;
     };
 
-    QWidget* service = add(QStringLiteral("service"), {}, [this] { HomeDialogs::showCustomerServiceDialog(this); });
+    QWidget* service =
+        add(QStringLiteral("service"), {}, [this] { HomeDialogs::showCustomerServiceDialog(this); });
     m_serviceImage = controlPicture(service, BoxFit::Contain, drawDefaultServiceIcon);
     m_serviceImage->setObjectName(QStringLiteral("service"));
 
@@ -367,7 +367,8 @@ void HomeScreen::buildBottomBand()
     m_ingot = badgePicture(QStringLiteral("assets/images/ingot.png"));
     m_ingot->setObjectName(QStringLiteral("ingot"));
 
-    QWidget* withdraw = add(QStringLiteral("withdraw"), {}, [this] { HomeDialogs::showWithdrawDialog(this); });
+    QWidget* withdraw =
+        add(QStringLiteral("withdraw"), {}, [this] { HomeDialogs::showWithdrawDialog(this); });
     m_withdrawImage = controlPicture(withdraw, BoxFit::Contain, [this](QPainter& p, const QRect& r) {
         drawDefaultWithdrawIcon(p, r, m_coinPackaged);
     });
@@ -512,9 +513,11 @@ void HomeScreen::placeBadgeIcons()
     const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
     CachedNetworkImage* shown = m_showCoin ? m_coin : m_ingot;
     CachedNetworkImage* leaving = m_showCoin ? m_ingot : m_coin;
-    shown->setGeometry(0, static_cast<int>(std::lround((1.0 - t) * kBadgeIconSize)), kBadgeIconSize, kBadgeIconSize);
+    shown->setGeometry(0, static_cast<int>(std::lround((1.0 - t) * kBadgeIconSize)), kBadgeIconSize,
+                       kBadgeIconSize);
     shown->show();
-    leaving->setGeometry(0, static_cast<int>(std::lround(-t * kBadgeIconSize)), kBadgeIconSize, kBadgeIconSize);
+    leaving->setGeometry(0, static_cast<int>(std::lround(-t * kBadgeIconSize)), kBadgeIconSize,
+                         kBadgeIconSize);
     leaving->setVisible(t < 1.0);
 }
 
@@ -531,8 +534,9 @@ void HomeScreen::refresh()
         m_avatar->setImageUrl(avatar);
     m_serviceImage->setImageUrl(m_assets.serviceBtnUrl.isEmpty() ? hall.asset(QStringLiteral("serviceBtnUrl"))
                                                                  : m_assets.serviceBtnUrl);
-    m_withdrawImage->setImageUrl(m_assets.withdrawBtnUrl.isEmpty() ? hall.asset(QStringLiteral("withdrawBtnUrl"))
-                                                                   : m_assets.withdrawBtnUrl);
+    m_withdrawImage->setImageUrl(m_assets.withdrawBtnUrl.isEmpty()
+                                     ? hall.asset(QStringLiteral("withdrawBtnUrl"))
+                                     : m_assets.withdrawBtnUrl);
     m_coin->setImageUrl(m_assets.topCoinUrl);
     m_ingot->setImageUrl(m_assets.topIngotUrl);
     m_marquee->setText(home_texts::kLinkPrefix + siteLink());

@@ -63,8 +63,8 @@ QStringList wrapLines(const QString& text, const QFont& font, double width)
             }
             if (!line.isEmpty())
                 lines.append(line);
-            QStringList pieces = metrics.horizontalAdvance(word) > width ? cutWord(word, metrics, width)
-                                                                         : QStringList{word};
+            QStringList pieces =
+                metrics.horizontalAdvance(word) > width ? cutWord(word, metrics, width) : QStringList{word};
             line = pieces.takeLast();
             lines.append(pieces);
         }

@@ -161,12 +161,15 @@ private Q_SLOTS:
     {
         HallFixture hall;
         const QString media = QStringLiteral("https://media.example.com/");
-        hall.env.http().setRoute("GET", media + "a.png", test_pictures::pictureReply({800, 1000}, Qt::red, 10));
-        hall.env.http().setRoute("GET", media + "b.png", test_pictures::pictureReply({800, 1000}, Qt::green, 10));
+        hall.env.http().setRoute("GET", media + "a.png",
+                                 test_pictures::pictureReply({800, 1000}, Qt::red, 10));
+        hall.env.http().setRoute("GET", media + "b.png",
+                                 test_pictures::pictureReply({800, 1000}, Qt::green, 10));
         hall.env.http().setRoute("GET", media + "gone.png", FakeReply::json(404, "{}", 10));
         hall.setGames("[" +
-                      HallFixture::game("g1", R"("thumbnail":")" + media.toUtf8() + "a.png|" + media.toUtf8() +
-                                                  "b.png|" + media.toUtf8() + R"(gone.png")") +
+                      HallFixture::game("g1", R"("thumbnail":")" + media.toUtf8() + "a.png|" +
+                                                  media.toUtf8() + "b.png|" + media.toUtf8() +
+                                                  R"(gone.png")") +
                       "]");
         GameLobbyScreen* lobby = openLobby(hall, 200);
         QCOMPARE(lobby->cards().size(), 1);
@@ -216,7 +219,8 @@ private Q_SLOTS:
         const auto send = [viewport](QEvent::Type type, int x, Qt::MouseButtons buttons) {
             const QPointF at(x, 100);
             QMouseEvent event(type, at, viewport->mapToGlobal(at),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
             QApplication::sendEvent(viewport, &event);
         };
         // A pull of 100 px to the right at the start moves the strip half as far.

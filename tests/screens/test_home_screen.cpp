@@ -189,7 +189,8 @@ private Q_SLOTS:
         // 1.5 px every 50 ms, whatever the moment.
         const double before = marquee->offset();
         hall.env.clock().advance(50);
-        QVERIFY2(std::abs(marquee->offset() - before - 1.5) < 0.01, qPrintable(QString::number(marquee->offset())));
+        QVERIFY2(std::abs(marquee->offset() - before - 1.5) < 0.01,
+                 qPrintable(QString::number(marquee->offset())));
     }
 
     void hallPicturesFadeInOrFallBack_data()
@@ -207,7 +208,8 @@ private Q_SLOTS:
         QFETCH(QString, view);
         for (const bool fails : {false, true}) {
             HallFixture hall;
-            const QString url = QStringLiteral("https://media.example.com/") + QString::fromLatin1(key) + ".png";
+            const QString url =
+                QStringLiteral("https://media.example.com/") + QString::fromLatin1(key) + ".png";
             hall.env.http().setRoute("GET", url,
                                      fails ? FakeReply::json(404, "{}", 2000)
                                            : test_pictures::pictureReply({40, 40}, Qt::blue, 2000));
@@ -218,7 +220,8 @@ private Q_SLOTS:
             QVERIFY(picture);
             QCOMPARE(picture->imageUrl(), url);
             const ImageBox& box = picture->box();
-            QVERIFY(hall.env.runUntil([&box] { return box.slot().state() != ImageSlot::State::Loading; }, 3000));
+            QVERIFY(
+                hall.env.runUntil([&box] { return box.slot().state() != ImageSlot::State::Loading; }, 3000));
             if (fails) {
                 QVERIFY(box.fallbackView());
                 QCOMPARE(box.pictureOpacity(), 0.0);

@@ -252,8 +252,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("log");
-        QTest::newRow("games not a list")
-            << assetsReply(R"({"id":"g"})") << QStringLiteral("Game List Fetch Error: \"games\" is not a list");
+        QTest::newRow("games not a list") << assetsReply(R"({"id":"g"})")
+                                          << QStringLiteral("Game List Fetch Error: \"games\" is not a list");
         QTest::newRow("data a list") << QByteArray(R"({"success":true,"data":[{"id":"g"}]})")
                                      << QStringLiteral("Game List Fetch Error: \"data\" is not a map");
         QTest::newRow("data a text") << QByteArray(R"({"success":true,"data":"games"})")
