@@ -13,10 +13,10 @@
 #include "screens/landing_dialog_panel.h"
 #include "screens/landing_icons.h"
 #include "screens/landing_style.h"
-#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "utils/network_monitor.h"
@@ -235,7 +235,8 @@ void LandingScreen::resizeEvent(QResizeEvent*)
 void LandingScreen::layOutControls()
 {
     // The logo's width is fixed and its height follows the picture: top-aligned in the space below.
-    const int logoWidth = static_cast<int>(std::min(width() * kLogoWidthFraction, double(kLandingLogoMaxWidth)));
+    const int logoWidth =
+        static_cast<int>(std::min(width() * kLogoWidthFraction, double(kLandingLogoMaxWidth)));
     const int logoTop = static_cast<int>(height() * kLogoTopFraction);
     m_logo->setGeometry((width() - logoWidth) / 2, logoTop, logoWidth, std::max(0, height() - logoTop));
 

@@ -308,8 +308,9 @@ Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, const QString& 
         top += kCheckBoxSize + kOptionsRowGap;
     }
     if (!error.isEmpty())
-        rows.error = QRectF(left, top, width,
-                            std::ceil(errorLines(error, width).size() * QFontMetricsF(errorFont()).lineSpacing()));
+        rows.error =
+            QRectF(left, top, width,
+                   std::ceil(errorLines(error, width).size() * QFontMetricsF(errorFont()).lineSpacing()));
     rows.buttons = QRectF(left, panel.bottom() - kDialogBodyBottom - kDialogButtonHeight, width, kDialogButtonHeight);
     return rows;
 }
@@ -378,8 +379,8 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
         const double line = QFontMetricsF(errorFont()).lineSpacing();
         double y = rows.error.top();
         for (const QString& text : errorLines(error, rows.error.width())) {
-            painter.drawText(QRectF(rows.error.left(), y, rows.error.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                             text);
+            painter.drawText(QRectF(rows.error.left(), y, rows.error.width(), line),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
             y += line;
         }
     }
