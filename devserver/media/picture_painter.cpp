@@ -854,9 +854,13 @@ QImage PicturePainter::background(const DemoTheme& theme, bool withTitle)
 
 QImage PicturePainter::thumbnail(const DemoTheme& theme)
 {
-    // The lobby card is tall and narrow (about 0.43 wide per 1 high); matching it keeps the title whole.
+    // The lobby card covers its thumbnail area, whose shape runs from about 0.37 wide per 1 high
+    // (a card at its width limit on a wide screen) to about 0.6 (a short band): the sides or the
+    // top and bottom are cut. The title stays in the part every shape keeps, and clear of the
+    // bottom-left corner, where a NEW emblem sits. The card frame's inner edge covers a little more.
     const int w = 300;
     const int h = 690;
+    const QRectF safe(44, 100, w - 88, h - 200);
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -864,9 +868,10 @@ QImage PicturePainter::thumbnail(const DemoTheme& theme)
     const QImage bg = background(theme, false);
     p.drawImage(QRectF(0, 0, w, h), bg,
                 QRectF(bg.width() / 2.0 - bg.height() * 0.35, 0, bg.height() * 0.7, bg.height()));
-    paintRays(p, QPointF(w / 2.0, h * 0.42), 260, 0.1, 16, QColor(0xFF, 0xD5, 0x4A, 90));
-    p.drawImage(QRectF(w / 2.0 - 140, h * 0.42 - 140, 280, 280), symbol(theme.hero));
-    const QRectF band(0, h * 0.76, w, h * 0.2);
+    const QPointF hero(w / 2.0, safe.top() + safe.height() * 0.62);
+    paintRays(p, hero, 250, 0.1, 16, QColor(0xFF, 0xD5, 0x4A, 90));
+    p.drawImage(QRectF(hero.x() - 125, hero.y() - 125, 250, 250), symbol(theme.hero));
+    const QRectF band(0, safe.top(), w, 128);
     QLinearGradient red(band.topLeft(), band.bottomLeft());
     red.setColorAt(0, QColor(0xB3, 0x12, 0x1B, 235));
     red.setColorAt(1, QColor(0x4A, 0x00, 0x06, 235));
@@ -874,10 +879,11 @@ QImage PicturePainter::thumbnail(const DemoTheme& theme)
     p.setBrush(red);
     p.drawRect(band.adjusted(-4, 0, 4, 0));
     const QStringList words = theme.title.toUpper().split(QLatin1Char(' '));
-    paintGoldText(p, words.value(0), QRectF(14, band.top() + 6, w - 28, band.height() * 0.45), 34, kGold,
+    const double line = (band.height() - 16) / 2;
+    paintGoldText(p, words.value(0), QRectF(safe.left(), band.top() + 8, safe.width(), line), 34, kGold,
                   QColor(0x3A, 0x00, 0x00), 3);
     paintGoldText(p, words.mid(1).join(QLatin1Char(' ')),
-                  QRectF(14, band.top() + band.height() * 0.48, w - 28, band.height() * 0.45), 34, kGold,
+                  QRectF(safe.left(), band.top() + 8 + line, safe.width(), line), 34, kGold,
                   QColor(0x3A, 0x00, 0x00), 3);
     return image;
 }

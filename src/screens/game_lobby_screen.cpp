@@ -11,6 +11,7 @@
 #include "shell/page.h"
 #include "utils/desktop_scroll_behavior.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/custom_home_widgets.h"
 #include "widgets/game_card.h"
 
 #include <QLabel>
@@ -42,6 +43,8 @@ GameLobbyScreen::GameLobbyScreen(QWidget* parent)
       m_refresh(new QPushButton(home_texts::kRefresh, m_empty)),
       m_scrollAnim(
           new platform::AnimController(platform::Env::get().clock(), home_style::kScrollAnimMs, this)),
+      m_bounceBack(
+          new platform::AnimController(platform::Env::get().clock(), home_style::kBounceBackMs, this)),
       m_spinner(new BusySpinner(QColor::fromRgba(home_style::kSpinnerAmber), 36, this))
 {
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -52,9 +55,12 @@ GameLobbyScreen::GameLobbyScreen(QWidget* parent)
     m_strip->setAutoFillBackground(false);
     m_scrollArea->setWidget(m_strip);
     m_scrollArea->viewport()->installEventFilter(this);
-    DesktopScrollBehavior::apply(m_scrollArea);
-    connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { syncVisibleCards(); });
+    DesktopScrollBehavior::apply(
+        m_scrollArea, [this](const QPointF& beyond, bool released) { overshoot(beyond, released); });
+    connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        syncVisibleCards();
+        placeStrip();
+    });
 
     m_emptyText->setTextFormat(Qt::PlainText);
     QFont font = m_emptyText->font();
@@ -75,6 +81,10 @@ GameLobbyScreen::GameLobbyScreen(QWidget* parent)
         const double eased = platform::Curve::easeOut().transform(value);
         m_scrollArea->horizontalScrollBar()->setValue(
             static_cast<int>(std::lround(m_scrollFrom + (m_scrollTo - m_scrollFrom) * eased)));
+    });
+    connect(m_bounceBack, &platform::AnimController::valueChanged, this, [this](double value) {
+        m_overscroll = m_bounceFrom * (1.0 - platform::Curve::easeOut().transform(value));
+        placeStrip();
     });
     connect(&provider<GameProvider>(), &GameProvider::changed, this, &GameLobbyScreen::rebuild);
     rebuild();
@@ -163,7 +173,8 @@ QRect GameLobbyScreen::cardBox(int index) const
 {
     const int w = static_cast<int>(std::lround(m_cardSize.width()));
     const int h = static_cast<int>(std::lround(m_cardSize.height()));
-    return {home_style::kStripEndSpace + index * (w + home_style::kCardGap), GameCard::kOverflow.top(), w, h};
+    return {home_style::kStripEndSpace + index * (w + home_style::kCardGap),
+            bandHeight() - home_style::kStripBottomSpace - h, w, h};
 }
 
 void GameLobbyScreen::layOutStrip()
@@ -171,7 +182,7 @@ void GameLobbyScreen::layOutStrip()
     m_empty->setGeometry(rect());
     m_spinner->move(width() / 2 - m_spinner->width() / 2, height() / 2 - m_spinner->height() / 2);
     m_scrollArea->setGeometry(rect());
-    m_cardSize = cardSize(height(), width());
+    m_cardSize = cardSize(bandHeight(), width());
     const int count = static_cast<int>(m_games.size());
     const int w = static_cast<int>(std::lround(m_cardSize.width()));
     const int stripWidth =
@@ -223,6 +234,30 @@ void GameLobbyScreen::scrollBy(double delta)
     m_scrollAnim->forward(0.0);
 }
 
+int GameLobbyScreen::bandHeight() const
+{
+    return std::max(0, height() - kBelowBand);
+}
+
+void GameLobbyScreen::overshoot(const QPointF& beyond, bool released)
+{
+    if (released) {
+        m_bounceFrom = m_overscroll;
+        if (m_overscroll != 0)
+            m_bounceBack->forward(0.0);
+        return;
+    }
+    m_bounceBack->stop();
+    // The strip follows a pull past its end at a fraction of the pointer's travel.
+    m_overscroll = beyond.x() * home_style::kOverscrollResistance;
+    placeStrip();
+}
+
+void GameLobbyScreen::placeStrip()
+{
+    m_strip->move(-scrollOffset() - static_cast<int>(std::lround(m_overscroll)), 0);
+}
+
 void GameLobbyScreen::openSubLobby(const GameModel& game, const QList<GameModel>& allGames)
 {
     provider<GameProvider>().playClickSound();
@@ -237,8 +272,7 @@ void GameLobbyScreen::openSubLobby(const GameModel& game, const QList<GameModel>
     if (found == screenFactories().end() || !found->second || !navigator)
         return;
     if (Page* page = found->second(game, allGames))
-        // The hall stays visible around the curtain: the route is not opaque.
-        navigator->push(page, Transition::painted({}, home_style::kCurtainMs, home_style::kCurtainMs, false));
+        navigator->push(page, CloudCurtainTransition::route());
 }
 
 bool GameLobbyScreen::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/game_model.h"
+#include "screens/home_style.h"
+#include "widgets/game_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <map>
 
 class BusySpinner;
-class GameCard;
 class Page;
 class QLabel;
 class QPushButton;
@@ -34,6 +35,10 @@ public:
     // Makes the screen a tapped game opens, given the game and the hall's whole game list.
     using ScreenFactory = std::function<Page*(const GameModel&, const QList<GameModel>&)>;
 
+    // The cards' frames reach this far below the band: the lobby's widget is that much taller
+    // than the band it is given.
+    static constexpr int kBelowBand = GameCard::kOverflow.bottom() - home_style::kStripBottomSpace;
+
     explicit GameLobbyScreen(QWidget* parent = nullptr);
     ~GameLobbyScreen() override;
 
@@ -44,6 +49,9 @@ public:
     // The strip's first and last positions and where it is now.
     int scrollOffset() const;
     int maxScrollOffset() const;
+    // How far a drag has pulled the strip past an end (negative at the start), springing back to
+    // 0 once released.
+    double overscroll() const { return m_overscroll; }
     // The cards made so far (only those in view are).
     QList<GameCard*> cards() const;
 
@@ -70,6 +78,9 @@ private:
     void syncVisibleCards();
     QRect cardBox(int index) const;
     void scrollBy(double delta);
+    int bandHeight() const;
+    void overshoot(const QPointF& beyond, bool released);
+    void placeStrip();
     void openSubLobby(const GameModel& game, const QList<GameModel>& allGames);
 
     QList<GameModel> m_games;
@@ -81,7 +92,10 @@ private:
     QLabel* m_emptyText;
     QPushButton* m_refresh;
     platform::AnimController* m_scrollAnim;
+    platform::AnimController* m_bounceBack;
     BusySpinner* m_spinner;
     double m_scrollFrom = 0;
     double m_scrollTo = 0;
+    double m_overscroll = 0;
+    double m_bounceFrom = 0;
 };

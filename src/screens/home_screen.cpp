@@ -10,6 +10,7 @@
 #include "providers/provider_scope.h"
 #include "screens/bind_account_dialog.h"
 #include "screens/game_lobby_screen.h"
+#include "screens/home_paint.h"
 #include "screens/home_style.h"
 #include "screens/home_texts.h"
 #include "services/api_client.h"
@@ -17,26 +18,25 @@
 #include "utils/home_dialogs.h"
 #include "utils/json_read.h"
 #include "utils/network_monitor.h"
+#include "widgets/custom_home_widgets.h"
+#include "widgets/smart_cached_image.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace home_style;
+using namespace home_paint;
 
 namespace {
 
 const QString kDirectAssetsErrorLog = QStringLiteral("Direct assets fetch failed: ");
-constexpr int kMarqueeStepMs = 30;
-constexpr double kMarqueeSpeed = 1.0; // px per step
-constexpr int kMarqueeGap = 40;
 
 // A control drawn by its owner; a tap runs its action. Without an action it takes no input.
 class PaintedControl final : public QWidget {
@@ -82,121 +82,28 @@ private:
     bool m_pressed = false;
 };
 
-// One line of text that scrolls to the left without end when it is wider than its box.
-class MarqueeLine final : public QWidget {
-public:
-    MarqueeLine(QWidget* parent, std::function<void()> tap) : QWidget(parent), m_tap(std::move(tap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        QFont f = font();
-        f.setPixelSize(kMarqueeTextSize);
-        f.setBold(true);
-        setFont(f);
-        platform::Env::get().clock().periodic(this, kMarqueeStepMs, [this] {
-            if (!isVisible() || fontMetrics().horizontalAdvance(m_text) <= width())
-                return;
-            m_offset += kMarqueeSpeed;
-            update();
-        });
-    }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        m_offset = 0;
-        update();
-    }
-    const QString& text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(kMarqueeBox));
-        painter.setPen(QColor::fromRgba(kMarqueeText));
-        const int textWidth = fontMetrics().horizontalAdvance(m_text);
-        if (textWidth <= width()) {
-            painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, m_text);
-            return;
-        }
-        const double period = textWidth + kMarqueeGap;
-        const double start = -std::fmod(m_offset, period);
-        for (double x = start; x < width(); x += period)
-            painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tap)
-            m_tap();
-    }
-
-private:
-    QString m_text;
-    double m_offset = 0;
-    std::function<void()> m_tap;
-};
-
-QFont styled(int pixelSize, int weight)
+// Lays child over the whole of parent.
+void fillWith(QWidget* parent, QWidget* child)
 {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
 }
 
-// Draws image fitted inside box, centred.
-void drawFitted(QPainter& painter, const QImage& image, const QRectF& box)
+// A picture of the cached image view that takes no taps (its control does), with a drawn
+// fallback for an empty address or a failed load.
+CachedNetworkImage* controlPicture(QWidget* control, BoxFit fit, PaintedControl::Paint fallback)
 {
-    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(box.center().x() - size.width() / 2.0, box.center().y() - size.height() / 2.0,
-                             size.width(), size.height()),
-                      image);
-}
-
-// Text shrunk until it fits the box's width, centred.
-void drawShrunk(QPainter& painter, const QString& text, const QRectF& box, QFont font)
-{
-    while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > box.width())
-        font.setPixelSize(font.pixelSize() - 1);
-    painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter, text);
-}
-
-void drawBalance(QPainter& painter, const QString& text, const QRectF& box)
-{
-    const QFont font = styled(kBalanceSize, QFont::Black);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgba(kBalanceGold));
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width());
-    painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, shown);
-}
-
-void drawAccountIcon(QPainter& painter, const QPointF& centre)
-{
-    const double s = kAccountIconSize;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(centre.x() - s / 2, centre.y() - s / 2, s, s));
-    painter.setBrush(QColor(0x55, 0x20, 0x20));
-    painter.drawEllipse(QRectF(centre.x() - s * 0.16, centre.y() - s * 0.32, s * 0.32, s * 0.32));
-    painter.drawChord(QRectF(centre.x() - s * 0.3, centre.y() + s * 0.02, s * 0.6, s * 0.5), 0, 180 * 16);
-}
-
-void drawGear(QPainter& painter, const QPointF& centre)
-{
-    const double r = kGearSize / 2.0;
-    QColor white(Qt::white);
-    white.setAlphaF(0.7);
-    painter.setPen(QPen(white, 3.0, Qt::SolidLine, Qt::FlatCap));
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * std::numbers::pi / 4.0;
-        painter.drawLine(QPointF(centre.x() + std::cos(a) * r * 0.55, centre.y() + std::sin(a) * r * 0.55),
-                         QPointF(centre.x() + std::cos(a) * r, centre.y() + std::sin(a) * r));
-    }
-    painter.setPen(QPen(white, 2.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, r * 0.55, r * 0.55);
+    CachedNetworkImage::Fields fields;
+    fields.fit = fit;
+    if (fallback)
+        fields.fallbackBuilder = [fallback](QWidget* parent, const QString&, const QString&) {
+            return new PaintedControl(parent, fallback);
+        };
+    auto* picture = new CachedNetworkImage(std::move(fields));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fillWith(control, picture);
+    return picture;
 }
 
 } // namespace
@@ -249,8 +156,18 @@ HomeScreen::HomeScreen(QWidget* parent)
       m_lobby(new GameLobbyScreen(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    CachedNetworkImage::Fields background;
+    background.fit = BoxFit::Fill;
+    background.memCacheWidth = kBackgroundDecodeWidth;
+    background.fallbackBuilder = [](QWidget* parent, const QString&, const QString&) {
+        return new PaintedControl(parent, [](QPainter& p, const QRect& r) {
+            p.fillRect(r, QColor::fromRgba(kFallbackBackground));
+        });
+    };
+    m_background = new CachedNetworkImage(std::move(background), this);
+    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_background->setObjectName(QStringLiteral("background"));
     m_coinPackaged.setSource(QStringLiteral("assets/images/coin.png"), this);
-    m_ingotPackaged.setSource(QStringLiteral("assets/images/ingot.png"), this);
     m_bindImage.setSource(QStringLiteral("assets/images/bind_btn.png"), this);
     m_vipImage.setSource(QStringLiteral("assets/images/vip_btn.png"), this);
     buildTopBar();
@@ -260,6 +177,7 @@ HomeScreen::HomeScreen(QWidget* parent)
     connect(&provider<AuthProvider>(), &AuthProvider::changed, this, &HomeScreen::refresh);
     connect(&provider<GameProvider>(), &GameProvider::changed, this, &HomeScreen::refresh);
     connect(m_badgeSwap, &platform::AnimController::valueChanged, this, [this] {
+        placeBadgeIcons();
         if (m_badge)
             m_badge->update();
     });
@@ -311,31 +229,32 @@ void HomeScreen::buildTopBar()
     add(
         1,
         [this, content](QPainter& p, const QRect& r) {
-            const QPointF centre = content(r).center();
-            if (!m_avatar.isReady()) {
-                drawAccountIcon(p, centre);
+            if (!m_avatarShown) {
+                drawAccountIcon(p, content(r).center());
                 return;
             }
-            const QRectF circle(centre.x() - kAvatarSize / 2.0, centre.y() - kAvatarSize / 2.0, kAvatarSize,
-                                kAvatarSize);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 80));
-            p.drawEllipse(circle.translated(0, 2));
-            p.save();
-            QPainterPath clip;
-            clip.addEllipse(circle);
-            p.setClipPath(clip);
-            const QImage& image = m_avatar.image();
-            const QSizeF size = QSizeF(image.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
-            p.drawImage(QRectF(circle.center().x() - size.width() / 2,
-                               circle.center().y() - size.height() / 2, size.width(), size.height()),
-                        image);
-            p.restore();
-            p.setPen(QPen(QColor(Qt::yellow), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(circle);
+            p.drawEllipse(QRectF(m_avatar->geometry()).translated(0, 2));
         },
         [this] { HomeDialogs::showProfileDialog(this); });
+    QWidget* avatarCell = m_controls.last().second;
+    CachedNetworkImage::Fields avatar;
+    avatar.fit = BoxFit::Cover;
+    avatar.fallbackBuilder = [](QWidget* parent, const QString&, const QString&) {
+        return new PaintedControl(
+            parent, [](QPainter& p, const QRect& r) { drawAccountIcon(p, QRectF(r).center()); });
+    };
+    m_avatar = new CachedNetworkImage(std::move(avatar), avatarCell);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_avatar->setObjectName(QStringLiteral("avatar"));
+    // The ring lies over the picture, hiding the mask's stepped edge.
+    m_avatarRing = new PaintedControl(avatarCell, [](QPainter& p, const QRect& r) {
+        p.setPen(QPen(QColor::fromRgba(kYellow), kAvatarBorder));
+        p.setBrush(Qt::NoBrush);
+        const double inset = 1 + kAvatarBorder / 2;
+        p.drawEllipse(QRectF(r).adjusted(inset, inset, -inset, -inset));
+    });
     add(2, {}, [this] { HomeDialogs::showWithdrawDialog(this); });
     add(
         3,
@@ -374,8 +293,14 @@ void HomeScreen::buildTopBar()
         11, [content](QPainter& p, const QRect& r) { drawGear(p, content(r).center()); },
         [this] { HomeDialogs::showSettingsMenu(this); });
 
-    auto* marquee = new MarqueeLine(this, [this] { copySiteLink(); });
-    m_marquee = marquee;
+    auto* marqueeBox = new PaintedControl(
+        this, [](QPainter& p, const QRect& r) { p.fillRect(r, QColor::fromRgba(kMarqueeBox)); },
+        [this] { copySiteLink(); });
+    m_controls.append({QStringLiteral("marquee"), marqueeBox});
+    m_marquee = new MarqueeText(home_texts::kLinkPrefix + siteLink(),
+                                TextStyle{kMarqueeTextSize, QFont::Bold, QColor::fromRgba(kYellowAccent)});
+    m_marquee->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fillWith(marqueeBox, m_marquee);
 }
 
 void HomeScreen::buildBottomBand()
@@ -386,51 +311,10 @@ void HomeScreen::buildBottomBand()
         return widget;
     };
 
-    add(
-        QStringLiteral("service"),
-        [this](QPainter& p, const QRect& r) {
-            if (m_serviceImage.isReady()) {
-                drawFitted(p, m_serviceImage.image(), r);
-                return;
-            }
-            if (m_serviceImage.state() == PictureSlot::State::Loading)
-                return;
-            // The drawn default: a white disc with a mail sign, a tilted phone and a 24-hour label.
-            const QRectF disc(r);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 90));
-            p.drawEllipse(disc.adjusted(2, 4, -2, 0));
-            p.setBrush(Qt::white);
-            p.drawEllipse(disc.adjusted(0, 0, 0, -4));
-            const QRectF mail(disc.center().x() - 16, disc.center().y() - 14, 32, 22);
-            p.setPen(QPen(QColor(0xFF, 0x98, 0x00), 3));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(mail);
-            p.drawPolyline(QPolygonF(
-                {mail.topLeft(), QPointF(mail.center().x(), mail.center().y() + 2), mail.topRight()}));
-            p.save();
-            p.translate(disc.left() + 8, disc.top() + 8);
-            p.rotate(-0.2 * 180.0 / std::numbers::pi);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xF4, 0x43, 0x36));
-            p.drawRoundedRect(QRectF(-12, -7, 24, 14), 7, 7);
-            p.restore();
-            const QFont font = styled(9, QFont::Black);
-            const QString lines = home_texts::kServiceHours + QLatin1Char('\n') + home_texts::kService;
-            const QFontMetricsF metrics(font);
-            const QSizeF size(std::max(metrics.horizontalAdvance(home_texts::kServiceHours),
-                                       metrics.horizontalAdvance(home_texts::kService)) +
-                                  12,
-                              metrics.height() * 2 * 1.1 + 4);
-            const QRectF label(disc.center().x() - size.width() / 2, disc.bottom() - 10 - size.height() / 2,
-                               size.width(), size.height());
-            p.setPen(QPen(Qt::white, 1.5));
-            p.setBrush(QColor(0x8B, 0, 0));
-            p.drawRoundedRect(label, 4, 4);
-            p.setFont(font);
-            p.drawText(label, Qt::AlignCenter, lines);
-        },
-        [this] { HomeDialogs::showCustomerServiceDialog(this); });
+    QWidget* service =
+        add(QStringLiteral("service"), {}, [this] { HomeDialogs::showCustomerServiceDialog(this); });
+    m_serviceImage = controlPicture(service, BoxFit::Contain, drawDefaultServiceIcon);
+    m_serviceImage->setObjectName(QStringLiteral("service"));
 
     m_badge =
         add(QStringLiteral("badge"),
@@ -440,24 +324,6 @@ void HomeScreen::buildBottomBand()
                     return formatNumber(user ? truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
                 };
                 const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
-                const QRectF icon(0, (r.height() - kBadgeIconSize) / 2.0, kBadgeIconSize, kBadgeIconSize);
-                const auto drawIcon = [&](bool coin, double dy) {
-                    const PictureSlot& own = coin ? m_coin : m_ingot;
-                    const PictureSlot& packaged = coin ? m_coinPackaged : m_ingotPackaged;
-                    const PictureSlot& shown = own.isReady() ? own : packaged;
-                    if (shown.isReady())
-                        drawFitted(p, shown.image(), icon.translated(0, dy));
-                };
-                p.save();
-                QPainterPath clip;
-                clip.addEllipse(icon);
-                p.setClipPath(clip);
-                // The new side slides up from below while the old one leaves upwards.
-                drawIcon(m_showCoin, (1.0 - t) * kBadgeIconSize);
-                if (t < 1.0)
-                    drawIcon(!m_showCoin, -t * kBadgeIconSize);
-                p.restore();
-
                 QFont font = styled(kBadgeNumberSize, QFont::Black);
                 font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
                 const QRectF box(kBadgeIconSize + kBadgeGap, 0, r.width() - kBadgeIconSize - kBadgeGap,
@@ -482,39 +348,31 @@ void HomeScreen::buildBottomBand()
                 p.setOpacity(1.0);
             },
             {});
+    // The icon box clips the coin and the ingot as they slide past each other.
+    m_badgeIcon = new QWidget(m_badge);
+    m_badgeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto badgePicture = [this](const QString& packaged) {
+        CachedNetworkImage::Fields fields;
+        fields.fit = BoxFit::Contain;
+        fields.fallbackBuilder = [packaged](QWidget* parent, const QString&, const QString&) {
+            CachedNetworkImage::Fields own;
+            own.imageUrl = packaged;
+            own.fit = BoxFit::Contain;
+            return new CachedNetworkImage(std::move(own), parent);
+        };
+        return new CachedNetworkImage(std::move(fields), m_badgeIcon);
+    };
+    m_coin = badgePicture(QStringLiteral("assets/images/coin.png"));
+    m_coin->setObjectName(QStringLiteral("coin"));
+    m_ingot = badgePicture(QStringLiteral("assets/images/ingot.png"));
+    m_ingot->setObjectName(QStringLiteral("ingot"));
 
-    add(
-        QStringLiteral("withdraw"),
-        [this](QPainter& p, const QRect& r) {
-            if (m_withdrawImage.isReady()) {
-                drawFitted(p, m_withdrawImage.image(), r);
-                return;
-            }
-            if (m_withdrawImage.state() == PictureSlot::State::Loading)
-                return;
-            const QRectF circle(r.center().x() - 25, 0, 50, 50);
-            QRadialGradient glow(circle.center(), 25);
-            QColor gold = QColor::fromRgba(kBalanceGold);
-            gold.setAlphaF(0.8);
-            QColor red(0x8B, 0, 0);
-            red.setAlphaF(0.9);
-            glow.setColorAt(0, gold);
-            glow.setColorAt(1, red);
-            QColor border(Qt::yellow);
-            border.setAlphaF(0.8);
-            p.setPen(QPen(border, 2));
-            p.setBrush(glow);
-            p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-            if (m_coinPackaged.isReady())
-                p.drawImage(QRectF(circle.center().x() - 16, circle.center().y() - 16, 32, 32),
-                            m_coinPackaged.image());
-            p.setPen(Qt::white);
-            p.setFont(styled(10, QFont::Black));
-            p.drawText(
-                QRectF(r.left() - 20, circle.bottom() + 2, r.width() + 40, r.height() - circle.height()),
-                Qt::AlignHCenter | Qt::AlignTop, home_texts::kWithdrawal);
-        },
-        [this] { HomeDialogs::showWithdrawDialog(this); });
+    QWidget* withdraw =
+        add(QStringLiteral("withdraw"), {}, [this] { HomeDialogs::showWithdrawDialog(this); });
+    m_withdrawImage = controlPicture(withdraw, BoxFit::Contain, [this](QPainter& p, const QRect& r) {
+        drawDefaultWithdrawIcon(p, r, m_coinPackaged);
+    });
+    m_withdrawImage->setObjectName(QStringLiteral("withdraw"));
 
     add(
         QStringLiteral("bind"),
@@ -528,7 +386,7 @@ void HomeScreen::buildBottomBand()
             const QSizeF size(metrics.horizontalAdvance(home_texts::kBindButton) + 24, metrics.height() + 16);
             const QRectF pill(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2,
                               size.width(), size.height());
-            p.setPen(QPen(QColor(Qt::yellow), 1.5));
+            p.setPen(QPen(QColor::fromRgba(kYellow), 1.5));
             p.setBrush(QColor(Qt::red));
             p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
             p.setPen(Qt::white);
@@ -545,7 +403,7 @@ void HomeScreen::buildBottomBand()
                 drawFitted(p, m_vipImage.image(), r);
                 return;
             }
-            p.setPen(QPen(QColor(Qt::yellow), 2));
+            p.setPen(QPen(QColor::fromRgba(kYellow), 2));
             p.setBrush(QColor::fromRgba(kBalanceGold));
             p.drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
             p.setPen(Qt::black);
@@ -599,7 +457,8 @@ void HomeScreen::layOut()
 {
     const int w = width();
     const int h = height();
-    m_lobby->setGeometry(0, kContentTop, w, std::max(0, h - kContentTop - kContentBottom));
+    m_lobby->setGeometry(0, kContentTop, w,
+                         std::max(0, h - kContentTop - kContentBottom) + GameLobbyScreen::kBelowBand);
     int x = 0;
     int weightSoFar = 0;
     for (int cell = 0; cell < 11; ++cell) {
@@ -608,14 +467,15 @@ void HomeScreen::layOut()
         m_controls.at(cell).second->setGeometry(x, 0, right - x, kTopBarHeight);
         x = right;
     }
-    m_marquee->setGeometry(static_cast<int>(w - w * kMarqueeRightFraction) - kMarqueeWidth, kContentTop,
-                           kMarqueeWidth, kMarqueeHeight);
+    m_background->setGeometry(rect());
     const auto place = [this, h](const QString& name, int left, int bottom, QSize size) {
         if (QWidget* widget = std::find_if(m_controls.begin(), m_controls.end(), [&name](const auto& c) {
                                   return c.first == name;
                               })->second)
             widget->setGeometry(left, h - bottom - size.height(), size.width(), size.height());
     };
+    m_marquee->parentWidget()->setGeometry(static_cast<int>(w - w * kMarqueeRightFraction) - kMarqueeWidth,
+                                           kContentTop, kMarqueeWidth, kMarqueeHeight);
     place(QStringLiteral("service"), kServiceLeft, kServiceBottom, {kServiceSize, kServiceSize});
     const QFont badgeFont = [] {
         QFont f = styled(kBadgeNumberSize, QFont::Black);
@@ -636,28 +496,56 @@ void HomeScreen::layOut()
           {kPictureButtonSize, kPictureButtonSize});
     place(QStringLiteral("deposit"), w - kDepositRight - kDepositSize, kDepositBottom,
           {kDepositSize, kDepositSize});
+    if (m_badge)
+        m_badgeIcon->setGeometry(0, (m_badge->height() - kBadgeIconSize) / 2, kBadgeIconSize, kBadgeIconSize);
+    placeBadgeIcons();
+    const QWidget* avatarCell = m_avatar->parentWidget();
+    QRect circle(0, 0, kAvatarSize, kAvatarSize);
+    circle.moveCenter(QRect(0, 0, avatarCell->width(), avatarCell->height() - kTopBarCellMargin).center());
+    m_avatar->setGeometry(circle);
+    m_avatar->setMask(QRegion(m_avatar->rect(), QRegion::Ellipse));
+    m_avatarRing->setGeometry(circle.adjusted(-1, -1, 1, 1));
+}
+
+void HomeScreen::placeBadgeIcons()
+{
+    // The new side slides up from below while the old one leaves upwards.
+    const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
+    CachedNetworkImage* shown = m_showCoin ? m_coin : m_ingot;
+    CachedNetworkImage* leaving = m_showCoin ? m_ingot : m_coin;
+    shown->setGeometry(0, static_cast<int>(std::lround((1.0 - t) * kBadgeIconSize)), kBadgeIconSize,
+                       kBadgeIconSize);
+    shown->show();
+    leaving->setGeometry(0, static_cast<int>(std::lround(-t * kBadgeIconSize)), kBadgeIconSize,
+                         kBadgeIconSize);
+    leaving->setVisible(t < 1.0);
 }
 
 void HomeScreen::refresh()
 {
     const std::optional<UserModel>& user = provider<AuthProvider>().user();
     const GameProvider& hall = provider<GameProvider>();
-    m_background.setSource(hall.asset(QStringLiteral("gameScreenBg")), this, kBackgroundDecodeWidth);
-    m_avatar.setSource(user ? user->avatar() : QString(), this);
-    m_serviceImage.setSource(m_assets.serviceBtnUrl.isEmpty() ? hall.asset(QStringLiteral("serviceBtnUrl"))
-                                                              : m_assets.serviceBtnUrl,
-                             this);
-    m_withdrawImage.setSource(m_assets.withdrawBtnUrl.isEmpty() ? hall.asset(QStringLiteral("withdrawBtnUrl"))
-                                                                : m_assets.withdrawBtnUrl,
-                              this);
-    m_coin.setSource(m_assets.topCoinUrl, this);
-    m_ingot.setSource(m_assets.topIngotUrl, this);
-    static_cast<MarqueeLine*>(m_marquee)->setText(home_texts::kLinkPrefix + siteLink());
+    m_background->setImageUrl(hall.asset(QStringLiteral("gameScreenBg")));
+    const QString avatar = user ? user->avatar() : QString();
+    m_avatarShown = !avatar.isEmpty();
+    m_avatar->setVisible(m_avatarShown);
+    m_avatarRing->setVisible(m_avatarShown);
+    if (m_avatarShown)
+        m_avatar->setImageUrl(avatar);
+    m_serviceImage->setImageUrl(m_assets.serviceBtnUrl.isEmpty() ? hall.asset(QStringLiteral("serviceBtnUrl"))
+                                                                 : m_assets.serviceBtnUrl);
+    m_withdrawImage->setImageUrl(m_assets.withdrawBtnUrl.isEmpty()
+                                     ? hall.asset(QStringLiteral("withdrawBtnUrl"))
+                                     : m_assets.withdrawBtnUrl);
+    m_coin->setImageUrl(m_assets.topCoinUrl);
+    m_ingot->setImageUrl(m_assets.topIngotUrl);
+    m_marquee->setText(home_texts::kLinkPrefix + siteLink());
     for (const auto& [name, widget] : m_controls)
         if (name == QLatin1String("bind"))
             widget->setVisible(user && user->isGuest());
-    // Later items are drawn over earlier ones: the lobby lies under the buttons.
+    // Later items are drawn over earlier ones: the lobby lies under the buttons, over the background.
     m_lobby->lower();
+    m_background->lower();
     layOut();
     update();
 }
@@ -759,14 +647,9 @@ QCoro::Task<> HomeScreen::fetchNewAssetsDirectly()
 
 void HomeScreen::paintEvent(QPaintEvent* /*event*/)
 {
+    // Black until the background picture has faded in, or its fallback fill replaces it.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (m_background.isReady()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), m_background.image());
-    } else {
-        painter.fillRect(rect(), QColor::fromRgba(kFallbackBackground));
-    }
 }
 
 void HomeScreen::resizeEvent(QResizeEvent* /*event*/)

@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class CachedNetworkImage;
 class GameLobbyScreen;
+class MarqueeText;
 class QWidget;
 namespace platform {
 class AnimController;
@@ -71,6 +73,7 @@ private:
     void buildTopBar();
     void buildBottomBand();
     void layOut();
+    void placeBadgeIcons();
     void refresh();
     void flipBadge();
     void copySiteLink();
@@ -88,15 +91,18 @@ private:
     GameLobbyScreen* m_lobby;
     QList<std::pair<QString, QWidget*>> m_controls;
     QWidget* m_badge = nullptr;
-    QWidget* m_marquee = nullptr;
-    PictureSlot m_background;
-    PictureSlot m_avatar;
-    PictureSlot m_serviceImage;
-    PictureSlot m_withdrawImage;
-    PictureSlot m_coin;
-    PictureSlot m_ingot;
+    QWidget* m_badgeIcon = nullptr;
+    MarqueeText* m_marquee = nullptr;
+    CachedNetworkImage* m_background;
+    CachedNetworkImage* m_avatar = nullptr;
+    QWidget* m_avatarRing = nullptr;
+    bool m_avatarShown = false;
+    CachedNetworkImage* m_serviceImage = nullptr;
+    CachedNetworkImage* m_withdrawImage = nullptr;
+    CachedNetworkImage* m_coin = nullptr;
+    CachedNetworkImage* m_ingot = nullptr;
+    // The default withdraw icon's coin.
     PictureSlot m_coinPackaged;
-    PictureSlot m_ingotPackaged;
     PictureSlot m_bindImage;
     PictureSlot m_vipImage;
 };

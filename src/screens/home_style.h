@@ -5,6 +5,9 @@
 // Sizes, colours and durations of the hall screens, in logical pixels and milliseconds.
 namespace home_style {
 inline constexpr QRgb kFallbackBackground = 0xFF2B0000;
+// The palette's yellow (borders, the badge's number); the marquee uses the brighter yellow accent.
+inline constexpr QRgb kYellow = 0xFFFFEB3B;
+inline constexpr QRgb kYellowAccent = 0xFFFFFF00;
 inline constexpr int kBackgroundDecodeWidth = 800;
 
 // Vertical bands: the painted top bar, the lobby between it and the bottom band.
@@ -21,6 +24,7 @@ inline constexpr int kBalanceSize = 16;
 inline constexpr int kTopUpSize = 13;
 inline constexpr int kCopySiteSize = 10;
 inline constexpr int kAvatarSize = 34;
+inline constexpr double kAvatarBorder = 1.5;
 inline constexpr int kAccountIconSize = 30;
 inline constexpr int kGearSize = 22;
 
@@ -30,7 +34,6 @@ inline constexpr int kMarqueeWidth = 180;
 inline constexpr int kMarqueeHeight = 20;
 inline constexpr int kMarqueeTextSize = 10;
 inline constexpr QRgb kMarqueeBox = 0x8A000000;
-inline constexpr QRgb kMarqueeText = 0xFFFFEB3B;
 
 // Bottom band buttons: left edge (px or fraction of the width) and bottom edge.
 inline constexpr int kServiceLeft = 15;
@@ -41,6 +44,9 @@ inline constexpr int kBadgeBottom = 24;
 inline constexpr double kWithdrawLeftFraction = 0.35;
 inline constexpr int kWithdrawBottom = 6;
 inline constexpr int kWithdrawSize = 60;
+inline constexpr int kWithdrawDiscSize = 50;
+inline constexpr int kWithdrawCoinSize = 32;
+inline constexpr int kWithdrawCoinIconSize = 30;
 inline constexpr double kBindLeftFraction = 0.455;
 inline constexpr int kBindBottom = 15;
 inline constexpr double kVipLeftFraction = 0.55;
@@ -57,9 +63,9 @@ inline constexpr int kBadgeGap = 8;
 inline constexpr int kBadgeNumberSize = 16;
 inline constexpr int kBadgeSwapMs = 3000;
 inline constexpr int kBadgeTransitionMs = 600;
-inline constexpr QRgb kBadgeNumber = 0xFFFFEB3B;
+inline constexpr QRgb kBadgeNumber = kYellow;
 inline constexpr QRgb kBadgeBox = 0x66000000;
-inline constexpr QRgb kBadgeBorder = 0x4DFFEB3B;
+inline constexpr QRgb kBadgeBorder = (kYellow & 0x00FFFFFF) | 0x4D000000; // at 30 %
 inline constexpr QRgb kBadgeGlow = 0xFFFF1744;
 
 inline constexpr QRgb kLinkCopiedBackground = 0xFF00E676;
@@ -74,12 +80,12 @@ inline constexpr int kStripEndSpace = 10;
 inline constexpr int kStripBottomSpace = 8;
 inline constexpr int kCardGap = 10;
 inline constexpr int kScrollAnimMs = 350;
+// A drag past an end moves the strip by this fraction of the pull; it springs back when released.
+inline constexpr double kOverscrollResistance = 0.5;
+inline constexpr int kBounceBackMs = 400;
 inline constexpr int kNoGamesSize = 18;
 inline constexpr int kNoGamesGap = 20;
 inline constexpr QRgb kSpinnerAmber = 0xFFFFC107;
-
-// Cloud-curtain route to the rooms and seats.
-inline constexpr int kCurtainMs = 1400;
 
 // Guest binding dialog.
 inline constexpr int kBindPanelWidth = 650;

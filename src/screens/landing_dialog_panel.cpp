@@ -3,6 +3,7 @@
 #include "config/theme.h"
 #include "screens/landing_style.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "widgets/custom_home_widgets.h"
 
 #include <QPainter>
@@ -66,10 +67,14 @@ void paintTitlePlate(QPainter& painter, const QRectF& panel, const QString& text
 
 void paintMessage(QPainter& painter, const QRectF& area, const QString& text)
 {
+    const QFont font = AppTheme::darkTheme().font(kMessageTextSize, QFont::Bold);
     QTextDocument document;
-    document.setDefaultFont(AppTheme::darkTheme().font(kMessageTextSize, QFont::Bold));
+    document.setDefaultFont(font);
     document.setDocumentMargin(0);
-    document.setPlainText(text);
+    QTextOption noWrap = document.defaultTextOption();
+    noWrap.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(noWrap);
+    document.setPlainText(screen_paint::wrapLines(text, font, area.width()).join(QLatin1Char('\n')));
     document.setTextWidth(area.width());
     QTextBlockFormat format;
     format.setAlignment(Qt::AlignHCenter);

@@ -13,13 +13,14 @@
 #include "screens/landing_dialog_panel.h"
 #include "screens/landing_icons.h"
 #include "screens/landing_style.h"
-#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "utils/network_monitor.h"
+#include "widgets/smart_cached_image.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -129,6 +130,14 @@ LandingScreen::LandingScreen(QWidget* parent)
     m_viberButton->setObjectName(QStringLiteral("viber"));
     m_telegramButton->setObjectName(QStringLiteral("telegram"));
 
+    CachedNetworkImage::Fields logo;
+    logo.fit = BoxFit::Contain;
+    logo.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    m_logo = new CachedNetworkImage(std::move(logo), this);
+    m_logo->setObjectName(QStringLiteral("centerLogo"));
+    m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_logo->lower();
+
     m_passwordButton = new PaintedButton(
         [](QPainter& painter, const QRectF& area) {
             const double half = kPasswordButtonBorderWidth / 2;
@@ -213,7 +222,7 @@ void LandingScreen::applyLinks()
     const GameProvider& games = provider<GameProvider>();
     m_viberLink = games.asset(QStringLiteral("viberLink"));
     m_telegramLink = games.asset(QStringLiteral("telegramLink"));
-    m_logo.setSource(games.asset(QStringLiteral("centerLogo")), this);
+    m_logo->setImageUrl(games.asset(QStringLiteral("centerLogo")));
     layOutControls();
     update();
 }
@@ -225,6 +234,12 @@ void LandingScreen::resizeEvent(QResizeEvent*)
 
 void LandingScreen::layOutControls()
 {
+    // The logo's width is fixed and its height follows the picture: top-aligned in the space below.
+    const int logoWidth =
+        static_cast<int>(std::min(width() * kLogoWidthFraction, double(kLandingLogoMaxWidth)));
+    const int logoTop = static_cast<int>(height() * kLogoTopFraction);
+    m_logo->setGeometry((width() - logoWidth) / 2, logoTop, logoWidth, std::max(0, height() - logoTop));
+
     int top = kSideColumnTop - kSideMargin;
     const int left = kSideColumnLeft - kSideMargin;
     const auto place = [&](PaintedButton* button, bool shown) {
@@ -253,10 +268,6 @@ void LandingScreen::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), QColor::fromRgba(kBlack));
     screen_paint::drawCover(painter, rect(), m_background.image());
-    const double logoWidth = std::min(width() * kLogoWidthFraction, static_cast<double>(kLandingLogoMaxWidth));
-    const QRectF logo = screen_paint::logoRect(m_logo.image(), logoWidth, width(), height() * kLogoTopFraction);
-    if (!logo.isEmpty())
-        painter.drawImage(logo, m_logo.image());
     const QFont versionFont = AppTheme::darkTheme().font(kVersionTextSize, QFont::Bold);
     painter.setFont(versionFont);
     painter.setPen(QColor::fromRgba(kWhite70));
@@ -290,6 +301,7 @@ DialogHandle LandingScreen::openDialog(QWidget* content, const std::function<voi
     DialogOptions options;
     options.barrierColor = QColor::fromRgba(kDialogBarrier);
     options.barrierDismissible = false;
+    options.openingMs = kDialogOpeningMs;
     const DialogHandle handle = DialogHost::of(this)->open(content, options);
     handle.closed().then(this, [this, onClosed](const QVariant&) {
         if (isMounted())
@@ -416,7 +428,7 @@ void LandingScreen::rememberAccount(const QString& username)
 void LandingScreen::replaceWithLoadingScreen()
 {
     if (Navigator* navigator = this->navigator())
-        navigator->replace(new GameLoadingScreen, Transition::fade(kStandardTransitionMs));
+        navigator->replace(new GameLoadingScreen, Transition::standard());
 }
 
 void LandingScreen::routeSignInFailure(const QString& text)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class LoginRegisterDialog;
+class CachedNetworkImage;
 class PaintedButton;
 namespace platform {
 class AnimController;
@@ -97,7 +98,8 @@ private:
     QString m_viberLink;
     QString m_telegramLink;
     PictureSlot m_background;
-    PictureSlot m_logo;
+    // Over the background, under every control; it takes no taps.
+    CachedNetworkImage* m_logo;
     PaintedButton* m_exitButton;
     PaintedButton* m_viberButton;
     PaintedButton* m_telegramButton;

@@ -28,8 +28,6 @@ inline constexpr int kLoadingListStepMs = 200;
 inline constexpr int kLoadingContentDelayMs = 80;
 inline constexpr int kLoadingContentFadeMs = 500;
 inline constexpr int kHomeFadeMs = 500;
-// The app's standard page transition (the landing screen to the loading screen).
-inline constexpr int kStandardTransitionMs = 300;
 inline constexpr int kMessageMs = 4000;
 
 // Shared layout of the splash and loading screens.
@@ -93,6 +91,7 @@ inline constexpr int kVersionTextSize = 16;
 
 // Dialogs of the landing screen.
 inline constexpr QRgb kDialogBarrier = 0x8A000000; // black at 54 %
+inline constexpr int kDialogOpeningMs = 200;
 inline constexpr double kWarningWidthFraction = 0.9;
 inline constexpr int kWarningMaxWidth = 480;
 inline constexpr int kWarningHeight = 280;

@@ -9,11 +9,13 @@
 #include "screens/landing_style.h"
 #include "screens/landing_texts.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 
 #include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace landing_style;
 namespace texts = landing_texts;
@@ -35,6 +37,12 @@ QFont optionFont()
 QFont errorFont()
 {
     return AppTheme::darkTheme().font(kErrorTextSize);
+}
+
+// The whole text, over as many lines as it needs within the body's width.
+QStringList errorLines(const QString& text, double width)
+{
+    return screen_paint::wrapLines(text, errorFont(), width);
 }
 
 int labelWidthFor(double dialogWidth)
@@ -283,7 +291,7 @@ void LoginRegisterDialog::refresh()
 
 namespace {
 
-Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, bool hasError)
+Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, const QString& error)
 {
     Rows rows;
     const int inset = dialog_panel::bodyInset(panel.width());
@@ -299,13 +307,20 @@ Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, bool hasError)
         rows.options = QRectF(left, top, width, kCheckBoxSize);
         top += kCheckBoxSize + kOptionsRowGap;
     }
-    if (hasError)
-        rows.error = QRectF(left, top, width, QFontMetricsF(errorFont()).height());
+    if (!error.isEmpty())
+        rows.error =
+            QRectF(left, top, width,
+                   std::ceil(errorLines(error, width).size() * QFontMetricsF(errorFont()).lineSpacing()));
     rows.buttons = QRectF(left, panel.bottom() - kDialogBodyBottom - kDialogButtonHeight, width, kDialogButtonHeight);
     return rows;
 }
 
 } // namespace
+
+QRectF LoginRegisterDialog::errorRect() const
+{
+    return rowsOf(panel(), m_mode, errorText()).error;
+}
 
 void LoginRegisterDialog::resizeEvent(QResizeEvent*)
 {
@@ -315,7 +330,7 @@ void LoginRegisterDialog::resizeEvent(QResizeEvent*)
 void LoginRegisterDialog::layOut()
 {
     const QRectF area = panel();
-    const Rows rows = rowsOf(area, m_mode, !errorText().isEmpty());
+    const Rows rows = rowsOf(area, m_mode, errorText());
     QLineEdit* const fields[3] = {m_username, m_password, m_confirm};
     const int labelWidth = labelWidthFor(area.width());
     for (int i = 0; i < rows.inputs.size(); ++i)
@@ -347,7 +362,7 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
                                   {kSignInFallbackPanel, kSignInFallbackInsetX, kSignInRoofHeight, kSignInFallbackInsetX});
     dialog_panel::paintTitlePlate(painter, area, title(), kTitleTextSize);
     const QString error = errorText();
-    const Rows rows = rowsOf(area, m_mode, !error.isEmpty());
+    const Rows rows = rowsOf(area, m_mode, error);
     const int labelWidth = labelWidthFor(area.width());
     painter.setFont(AppTheme::darkTheme().font(kInputLabelTextSize, QFont::Bold));
     for (int i = 0; i < rows.inputs.size(); ++i) {
@@ -361,7 +376,12 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
     if (!error.isEmpty()) {
         painter.setFont(errorFont());
         painter.setPen(QColor::fromRgba(kYellowAccent));
-        painter.drawText(rows.error, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(errorFont()).elidedText(error, Qt::ElideRight, rows.error.width()));
+        const double line = QFontMetricsF(errorFont()).lineSpacing();
+        double y = rows.error.top();
+        for (const QString& text : errorLines(error, rows.error.width())) {
+            painter.drawText(QRectF(rows.error.left(), y, rows.error.width(), line),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+            y += line;
+        }
     }
 }

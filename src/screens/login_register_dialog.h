@@ -29,6 +29,8 @@ public:
     QString title() const;
     // The error line's text; empty while none shows.
     QString errorText() const;
+    // Where the error text is drawn, wrapped over as many lines as it needs; empty without one.
+    QRectF errorRect() const;
 
     QLineEdit* usernameField() const { return m_username; }
     QLineEdit* passwordField() const { return m_password; }

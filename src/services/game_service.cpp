@@ -202,6 +202,12 @@ QCoro::Task<QList<GameModel>> GameService::getGames()
         platform::logDebug(game_texts::kGameListFetchErrorLog + failure);
         co_return QList<GameModel>();
     }
+    // A "data" of another kind has no "games" to read: a failure, unlike an absent one.
+    const auto data = s_cachedAssets->find("data");
+    if (data != s_cachedAssets->end() && !data->is_null() && !data->is_object()) {
+        platform::logDebug(game_texts::kGameListFetchErrorLog + game_texts::kDataNotAMap);
+        co_return QList<GameModel>();
+    }
     json* games = gamesOf(*s_cachedAssets);
     if (!games)
         co_return QList<GameModel>();

@@ -18,6 +18,7 @@ inline const QString kNoAssetsAvailable = QStringLiteral("Failed to fetch assets
 inline const QString kServerResponseInvalid = QStringLiteral("Server response invalid");
 inline const QString kSpinFailed = QStringLiteral("Spin လုပ်၍မရပါ");
 inline const QString kGamesNotAList = QStringLiteral("\"games\" is not a list");
+inline const QString kDataNotAMap = QStringLiteral("\"data\" is not a map");
 inline const QString kSpinDataNotAMap = QStringLiteral("Spin reply \"data\" is not a map");
 
 inline const QString kNetworkFetchFailedLog = QStringLiteral("Network fetch failed: ");

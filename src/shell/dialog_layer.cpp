@@ -3,6 +3,10 @@
 #include "shell/page.h"
 #include "shell/shell_style.h"
 
+#include "platform/anim_controller.h"
+#include "platform/env.h"
+
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,15 +19,47 @@ DialogLayer::DialogLayer(QWidget* content, const DialogOptions& options, Page* o
     setFocusPolicy(Qt::StrongFocus);
     content->setParent(this);
     content->show();
+    if (options.openingMs <= 0)
+        return;
+    m_opening = new platform::AnimController(platform::Env::get().clock(), options.openingMs, this);
+    m_contentFade = new QGraphicsOpacityEffect(content);
+    content->setGraphicsEffect(m_contentFade);
+    connect(m_opening, &platform::AnimController::valueChanged, this, &DialogLayer::onOpeningStep);
+    connect(m_opening, &platform::AnimController::finished, this, &DialogLayer::onOpeningStep);
+    m_opening->forward(0.0);
+    onOpeningStep();
 }
 
 DialogLayer::~DialogLayer() = default;
+
+double DialogLayer::openingValue() const
+{
+    return m_opening ? platform::Curve::easeOut().transform(m_opening->value()) : 1.0;
+}
+
+bool DialogLayer::isOpening() const
+{
+    return m_opening && m_opening->isAnimating();
+}
+
+void DialogLayer::onOpeningStep()
+{
+    if (!isOpening()) {
+        // The content draws straight to the window again once it is fully in.
+        if (m_content && m_contentFade)
+            m_content->setGraphicsEffect(nullptr);
+    } else if (m_contentFade) {
+        m_contentFade->setOpacity(openingValue());
+    }
+    update();
+}
 
 void DialogLayer::paintEvent(QPaintEvent*)
 {
     if (m_barrier.alpha() == 0)
         return;
     QPainter painter(this);
+    painter.setOpacity(openingValue());
     painter.fillRect(rect(), m_barrier);
 }
 

@@ -9,6 +9,10 @@
 #include <functional>
 
 class Page;
+class QGraphicsOpacityEffect;
+namespace platform {
+class AnimController;
+}
 
 struct DialogOptions {
     QColor barrierColor;            // invalid: the default barrier
@@ -16,6 +20,8 @@ struct DialogOptions {
     // The dialog's size in window pixels, asked again on every resize; unset: the content's own
     // size when it was resized, else its size hint. Never larger than the window.
     std::function<QSize(const QSize& window)> size;
+    // The barrier and the content fade in over this long when the dialog opens (0: at once).
+    int openingMs = 0;
 };
 
 // One open dialog: its barrier over the whole window and the content centred on it.
@@ -31,6 +37,9 @@ public:
     bool hasOwner() const { return m_hadOwner; }
     const Completion& completion() const { return m_completion; }
     QPointer<QWidget>& focusBefore() { return m_focusBefore; }
+    // How far the opening animation has come, eased: 0 at opening, 1 once it has ended.
+    double openingValue() const;
+    bool isOpening() const;
 
 Q_SIGNALS:
     void dismissRequested();
@@ -44,6 +53,7 @@ protected:
 
 private:
     void centreContent();
+    void onOpeningStep();
     bool onBarrier(const QPointF& pos) const;
 
     QPointer<QWidget> m_content;
@@ -54,4 +64,6 @@ private:
     Completion m_completion;
     QPointer<QWidget> m_focusBefore;
     bool m_barrierPressed = false;
+    platform::AnimController* m_opening = nullptr;
+    QPointer<QGraphicsOpacityEffect> m_contentFade;
 };

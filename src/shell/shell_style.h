@@ -7,6 +7,9 @@
 inline constexpr QSize kDefaultWindowSize(1280, 720);
 inline constexpr QSize kMinimumWindowSize(960, 540);
 
+// Pages.
+inline constexpr int kStandardTransitionMs = 300;
+
 // Dialogs.
 inline constexpr QRgb kDefaultBarrier = 0x8A000000; // black at 54 %
 

@@ -1,5 +1,7 @@
 #include "shell/transition.h"
 
+#include "shell/shell_style.h"
+
 #include <QPainter>
 
 namespace {
@@ -22,6 +24,11 @@ public:
 Transition Transition::none()
 {
     return {};
+}
+
+Transition Transition::standard()
+{
+    return fade(kStandardTransitionMs);
 }
 
 Transition Transition::fade(int inMs, int outMs)

@@ -35,6 +35,8 @@ public:
     using Factory = std::function<std::unique_ptr<PaintedTransition>()>;
 
     static Transition none();
+    // The app's ordinary page change: a 300 ms fade.
+    static Transition standard();
     // The entering page fades in over inMs; when popped it fades out over outMs (-1: inMs).
     static Transition fade(int inMs, int outMs = -1);
     // A non-opaque route keeps the page below it shown once it has entered.

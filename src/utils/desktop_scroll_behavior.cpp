@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // Watches the application's mouse events bound for the area's viewport and its children.
@@ -13,7 +15,8 @@ class DragScroller final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DragScroller)
 public:
-    explicit DragScroller(QAbstractScrollArea* area) : QObject(area), m_area(area)
+    DragScroller(QAbstractScrollArea* area, DesktopScrollBehavior::Overshoot overshoot)
+        : QObject(area), m_area(area), m_overshoot(std::move(overshoot))
     {
         qApp->installEventFilter(this);
     }
@@ -27,7 +30,9 @@ private:
     void cancelTargetClick();
 
     QAbstractScrollArea* m_area;
+    DesktopScrollBehavior::Overshoot m_overshoot;
     QPointer<QWidget> m_target;
+    bool m_overshooting = false;
     QPointF m_pressGlobal;
     QPoint m_startValues;
     bool m_pressed = false;
@@ -74,6 +79,10 @@ bool DragScroller::eventFilter(QObject* watched, QEvent* event)
         const bool consumed = m_dragging;
         m_pressed = false;
         m_dragging = false;
+        if (m_overshooting && m_overshoot) {
+            m_overshooting = false;
+            m_overshoot(QPointF(), true);
+        }
         return consumed;
     }
     }
@@ -91,8 +100,19 @@ void DragScroller::begin(QWidget* target, const QMouseEvent& event)
 void DragScroller::dragTo(const QPointF& globalPos)
 {
     const QPoint delta = (globalPos - m_pressGlobal).toPoint();
-    m_area->horizontalScrollBar()->setValue(m_startValues.x() - delta.x());
-    m_area->verticalScrollBar()->setValue(m_startValues.y() - delta.y());
+    const QPoint wanted = m_startValues - delta;
+    QScrollBar* horizontal = m_area->horizontalScrollBar();
+    QScrollBar* vertical = m_area->verticalScrollBar();
+    horizontal->setValue(wanted.x());
+    vertical->setValue(wanted.y());
+    if (!m_overshoot)
+        return;
+    const QPointF beyond(wanted.x() - std::clamp(wanted.x(), horizontal->minimum(), horizontal->maximum()),
+                         wanted.y() - std::clamp(wanted.y(), vertical->minimum(), vertical->maximum()));
+    if (beyond.isNull() && !m_overshooting)
+        return;
+    m_overshooting = true;
+    m_overshoot(beyond, false);
 }
 
 void DragScroller::cancelTargetClick()
@@ -115,11 +135,11 @@ QInputDevice::DeviceTypes DesktopScrollBehavior::dragDevices()
            QInputDevice::DeviceType::TouchPad | QInputDevice::DeviceType::Stylus;
 }
 
-void DesktopScrollBehavior::apply(QAbstractScrollArea* area)
+void DesktopScrollBehavior::apply(QAbstractScrollArea* area, Overshoot overshoot)
 {
     if (!area || area->findChild<DragScroller*>(QString(), Qt::FindDirectChildrenOnly))
         return;
-    new DragScroller(area);
+    new DragScroller(area, std::move(overshoot));
 }
 
 #include "desktop_scroll_behavior.moc"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QInputDevice>
+#include <QPointF>
+
+#include <functional>
 
 class QAbstractScrollArea;
 
@@ -10,11 +13,16 @@ class DesktopScrollBehavior final {
 public:
     DesktopScrollBehavior() = delete;
 
+    // How far a drag pulls past the area's ends (negative before the start, positive after the
+    // end, in content pixels) while it does, and released once that drag ends.
+    using Overshoot = std::function<void(const QPointF& beyond, bool released)>;
+
     // The pointer kinds that may drag a scrollable area.
     static QInputDevice::DeviceTypes dragDevices();
 
     // Lets a press-and-drag of an allowed pointer scroll the area. Widgets inside the area still
     // get the press; once it turns into a drag they get a release outside their bounds, which
-    // cancels their click. The helper lives as long as the area.
-    static void apply(QAbstractScrollArea* area);
+    // cancels their click. The helper lives as long as the area; a second call changes nothing.
+    // An area that bounces at its ends follows the overshoot.
+    static void apply(QAbstractScrollArea* area, Overshoot overshoot = {});
 };

@@ -26,6 +26,8 @@ public:
 
     // A new text keeps the current offset.
     void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    const QColor& colour() const { return m_style.color; }
     // The scrolled line: the text, 8 spaces, the text, 8 spaces, the text.
     static QString content(const QString& text);
 

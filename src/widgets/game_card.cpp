@@ -3,6 +3,7 @@
 #include "config/theme.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
+#include "widgets/animation_player.h"
 #include "widgets/game_card_texts.h"
 
 #include <QMouseEvent>
@@ -49,19 +50,6 @@ QFont heavyFont(int pixelSize)
     return font;
 }
 
-// The first frame of a "|" list; a single picture as it is.
-QString firstFrame(const QString& address)
-{
-    return address.section(QLatin1Char('|'), 0, 0).trimmed();
-}
-
-bool isPlayable(const QString& address)
-{
-    const QString lower = address.toLower();
-    return !lower.endsWith(QLatin1String(".mp4")) && !lower.endsWith(QLatin1String(".webm")) &&
-           !lower.endsWith(QLatin1String(".json"));
-}
-
 } // namespace
 
 GameCard::GameCard(GameModel game, std::function<void()> onTap, bool showNew, bool showHot, QWidget* parent)
@@ -90,8 +78,16 @@ QRect GameCard::cardRect() const
 
 void GameCard::refreshSources()
 {
-    const QString thumbnail = isPlayable(m_game.thumbnail()) ? firstFrame(m_game.thumbnail()) : QString();
-    m_thumbnail.setSource(thumbnail, this);
+    const QString thumbnail = m_game.thumbnail().trimmed().isEmpty() ? QString() : m_game.thumbnail();
+    if (!m_thumbnail || m_thumbnailUrl != thumbnail) {
+        delete m_thumbnail;
+        m_thumbnail = nullptr;
+        m_thumbnailUrl = thumbnail;
+        if (!thumbnail.isEmpty()) {
+            m_thumbnail = new AnimationPlayback(AnimationSpec{thumbnail, BoxFit::Cover}, this);
+            connect(m_thumbnail, &AnimationPlayback::changed, this, qOverload<>(&QWidget::update));
+        }
+    }
     m_frame.setSource(provider<GameProvider>().asset(QStringLiteral("gameCardFrameUrl")), this);
 }
 
@@ -122,21 +118,16 @@ void GameCard::paintThumbnail(QPainter& painter, const QRect& card)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(area), kThumbRadius, kThumbRadius);
     painter.setClipPath(clip);
-    if (m_game.thumbnail().trimmed().isEmpty()) {
+    if (!m_thumbnail) {
         painter.setFont(heavyFont(kEmojiSize));
         painter.setPen(Qt::white);
         painter.drawText(area, Qt::AlignCenter, game_card_texts::kSlotEmoji);
-    } else if (m_thumbnail.isReady()) {
-        const QImage& image = m_thumbnail.image();
-        // Cover: scale to fill, crop the overflow around the centre.
-        const QSizeF scaled = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(area.center().x() - scaled.width() / 2.0 + 0.5,
-                            area.center().y() - scaled.height() / 2.0 + 0.5, scaled.width(), scaled.height());
-        painter.drawImage(target, image);
-    } else if (m_thumbnail.needsFallback()) {
+    } else if (m_thumbnail->showsFallback()) {
         painter.setFont(heavyFont(kFallbackIconSize));
         painter.setPen(Qt::gray);
         painter.drawText(area, Qt::AlignCenter, game_card_texts::kControllerEmoji);
+    } else {
+        m_thumbnail->paint(painter, area);
     }
     painter.restore();
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class AnimationPlayback;
+
 // The card of one game, room or machine: its thumbnail inside the hall's card frame, with
 // optional HOT and NEW badges. The whole card takes taps.
 //
@@ -30,6 +32,8 @@ public:
     QRect cardRect() const;
     bool showsHot() const { return m_game.isHot() || m_showHot; }
     bool showsNew() const { return m_game.isNew() || m_showNew; }
+    // The thumbnail's player; null while the game has no thumbnail.
+    const AnimationPlayback* thumbnail() const { return m_thumbnail; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +52,8 @@ private:
     bool m_showNew;
     bool m_showHot;
     bool m_pressed = false;
-    PictureSlot m_thumbnail;
+    // Made afresh for a new address, so that a new frame list starts from its first frame.
+    AnimationPlayback* m_thumbnail = nullptr;
+    QString m_thumbnailUrl;
     PictureSlot m_frame;
 };

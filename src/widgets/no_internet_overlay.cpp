@@ -174,7 +174,7 @@ void NoInternetOverlay::handleExit()
     provider<AuthProvider>().logout();
     Navigator* navigator = Navigator::of(this);
     if (navigator && landingFactory())
-        navigator->resetTo(landingFactory()());
+        navigator->resetTo(landingFactory()(), Transition::standard());
 }
 
 QPixmap NoInternetOverlay::renderBackdrop() const

@@ -31,6 +31,9 @@ CachedNetworkImage::~CachedNetworkImage() = default;
 
 void CachedNetworkImage::setImageUrl(const QString& url)
 {
+    if (m_applied && url == m_fields.imageUrl)
+        return;
+    m_applied = true;
     m_fields.imageUrl = url;
     const FallbackBuilder builder = m_fields.fallbackBuilder;
     if (builder)

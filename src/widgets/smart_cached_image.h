@@ -45,10 +45,13 @@ public:
     explicit CachedNetworkImage(Fields fields, QWidget* parent = nullptr);
     ~CachedNetworkImage() override;
 
+    // The same address again changes nothing.
     void setImageUrl(const QString& url);
+    const QString& imageUrl() const { return m_fields.imageUrl; }
     const ImageBox& box() const { return *m_box; }
 
 private:
     Fields m_fields;
     ImageBox* m_box;
+    bool m_applied = false;
 };

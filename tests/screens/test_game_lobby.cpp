@@ -1,3 +1,4 @@
+#include "colour_page.h"
 #include "hall_fixture.h"
 
 #include "screens/game_lobby_screen.h"
@@ -6,7 +7,10 @@
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
+#include "widgets/animation_player.h"
 #include "widgets/game_card.h"
+
+#include "test_pictures.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +40,10 @@ public:
     GameLobbyScreen* lobby;
 
 protected:
-    void resizeEvent(QResizeEvent* /*event*/) override { lobby->setGeometry(0, 75, width(), m_bandHeight); }
+    void resizeEvent(QResizeEvent* /*event*/) override
+    {
+        lobby->setGeometry(0, 75, width(), m_bandHeight + GameLobbyScreen::kBelowBand);
+    }
 
 private:
     int m_bandHeight;
@@ -56,6 +63,16 @@ private:
         hall.start([&page, bandHeight] { return page = new LobbyPage(bandHeight); });
         hall.env.await(provider<GameProvider>().loadGames());
         return page->lobby;
+    }
+
+    // Twelve games in a 200 px band: a strip longer than the window.
+    GameLobbyScreen* openTwelveGames(HallFixture& hall)
+    {
+        QByteArray games = "[";
+        for (int i = 0; i < 12; ++i)
+            games += (i ? "," : "") + HallFixture::game("g" + QByteArray::number(i));
+        hall.setGames(games + "]");
+        return openLobby(hall, 200);
     }
 
 private Q_SLOTS:
@@ -134,18 +151,49 @@ private Q_SLOTS:
         QVERIFY2(cards.size() >= 9 && cards.size() <= 11, qPrintable(QString::number(cards.size())));
         QCOMPARE(cards.first()->game().id(), QStringLiteral("g0"));
         QCOMPARE(cards.first()->cardRect().size(), QSize(130, 168));
-        QCOMPARE(cards.first()->geometry().marginsRemoved(GameCard::kOverflow).topLeft(), QPoint(10, 2));
+        // 8 px under the cards: 200 - 8 - 168.
+        QCOMPARE(cards.first()->geometry().marginsRemoved(GameCard::kOverflow).topLeft(), QPoint(10, 24));
+        QCOMPARE(cards.at(1)->geometry().marginsRemoved(GameCard::kOverflow).topLeft(), QPoint(150, 24));
         QCOMPARE(lobby->maxScrollOffset(), 2 * 10 + 30 * 130 + 29 * 10 - 1280);
+    }
+
+    void frameListThumbnailPlaysOnTheClock()
+    {
+        HallFixture hall;
+        const QString media = QStringLiteral("https://media.example.com/");
+        hall.env.http().setRoute("GET", media + "a.png",
+                                 test_pictures::pictureReply({800, 1000}, Qt::red, 10));
+        hall.env.http().setRoute("GET", media + "b.png",
+                                 test_pictures::pictureReply({800, 1000}, Qt::green, 10));
+        hall.env.http().setRoute("GET", media + "gone.png", FakeReply::json(404, "{}", 10));
+        hall.setGames("[" +
+                      HallFixture::game("g1", R"("thumbnail":")" + media.toUtf8() + "a.png|" +
+                                                  media.toUtf8() + "b.png|" + media.toUtf8() +
+                                                  R"(gone.png")") +
+                      "]");
+        GameLobbyScreen* lobby = openLobby(hall, 200);
+        QCOMPARE(lobby->cards().size(), 1);
+        GameCard* card = lobby->cards().first();
+        const QPoint centre = card->cardRect().center();
+        const auto shown = [card, centre] { return QColor(card->grab().toImage().pixel(centre)); };
+        hall.env.clock().advance(60);
+        QCOMPARE(shown(), QColor(Qt::red));
+        // Network frames are decoded at most 400 px wide.
+        QCOMPARE(card->thumbnail()->sequence()->currentImage().width(), 400);
+        hall.env.clock().advance(120);
+        QCOMPARE(shown(), QColor(Qt::green));
+        // The failed frame is blank, not the fallback, and the sequence goes on to the first again.
+        hall.env.clock().advance(120);
+        QVERIFY(!card->thumbnail()->showsFallback());
+        QVERIFY(shown() != QColor(Qt::green) && shown() != QColor(Qt::red));
+        hall.env.clock().advance(120);
+        QCOMPARE(shown(), QColor(Qt::red));
     }
 
     void wheelMovesTheStripWithinItsEnds()
     {
         HallFixture hall;
-        QByteArray games = "[";
-        for (int i = 0; i < 12; ++i)
-            games += (i ? "," : "") + HallFixture::game("g" + QByteArray::number(i));
-        hall.setGames(games + "]");
-        GameLobbyScreen* lobby = openLobby(hall, 200);
+        GameLobbyScreen* lobby = openTwelveGames(hall);
         QWidget* viewport = lobby->findChild<QScrollArea*>()->viewport();
         const auto wheel = [viewport](int angleY) {
             QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, angleY),
@@ -160,6 +208,47 @@ private Q_SLOTS:
         hall.env.clock().advance(400);
         QCOMPARE(lobby->scrollOffset(), lobby->maxScrollOffset());
         QCOMPARE(lobby->maxScrollOffset(), 2 * 10 + 12 * 130 + 11 * 10 - 1280);
+    }
+
+    void dragPastAnEndBouncesBack()
+    {
+        HallFixture hall;
+        GameLobbyScreen* lobby = openTwelveGames(hall);
+        QWidget* viewport = lobby->findChild<QScrollArea*>()->viewport();
+        QWidget* strip = lobby->findChild<QScrollArea*>()->widget();
+        const auto send = [viewport](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPointF at(x, 100);
+            QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        // A pull of 100 px to the right at the start moves the strip half as far.
+        send(QEvent::MouseButtonPress, 300, Qt::LeftButton);
+        for (int x = 320; x <= 400; x += 20)
+            send(QEvent::MouseMove, x, Qt::LeftButton);
+        QCOMPARE(lobby->scrollOffset(), 0);
+        QCOMPARE(lobby->overscroll(), -50.0);
+        QCOMPARE(strip->x(), 50);
+        send(QEvent::MouseButtonRelease, 400, Qt::NoButton);
+        hall.env.clock().advance(200);
+        QVERIFY(strip->x() > 0 && strip->x() < 50);
+        hall.env.clock().advance(250);
+        QCOMPARE(lobby->overscroll(), 0.0);
+        QCOMPARE(strip->x(), 0);
+
+        // At the end the strip follows to the left of its last position.
+        const int end = lobby->maxScrollOffset();
+        send(QEvent::MouseButtonPress, 1200, Qt::LeftButton);
+        for (int x = 1100; x >= 1200 - end - 60; x -= 100)
+            send(QEvent::MouseMove, x, Qt::LeftButton);
+        send(QEvent::MouseMove, 1200 - end - 60, Qt::LeftButton);
+        QCOMPARE(lobby->scrollOffset(), end);
+        QCOMPARE(lobby->overscroll(), 30.0);
+        QCOMPARE(strip->x(), -end - 30);
+        send(QEvent::MouseButtonRelease, 1200 - end - 60, Qt::NoButton);
+        hall.env.clock().advance(450);
+        QCOMPARE(strip->x(), -end);
     }
 
     void emptyListShowsTheNoGamesTextAndARefresh()
@@ -195,7 +284,7 @@ private Q_SLOTS:
         GameLobbyScreen::setScreenFactory(
             GameLobbyScreen::Route::RoomList, [&opened](const GameModel& game, const QList<GameModel>& all) {
                 opened.append(game.id() + QStringLiteral("/%1").arg(all.size()));
-                return new Page;
+                return new ColourPage(Qt::blue);
             });
         GameLobbyScreen* lobby = openLobby(hall, 200);
         const QList<GameCard*> cards = lobby->cards();
@@ -212,6 +301,31 @@ private Q_SLOTS:
         QCOMPARE(opened, QList<QString>{"g1/3"});
         QCOMPARE(hall.app->navigator().depth(), 2);
         QCOMPARE(hall.clickPlayer().events.count(QStringLiteral("play")), 2);
+
+        // The cloud curtain: in from the left over the hall, out to the right over the rooms,
+        // 1400 ms each way.
+        Navigator& navigator = hall.app->navigator();
+        const int w = hall.app->width();
+        const auto pixel = [&hall](int x) {
+            return QColor(hall.app->grab().toImage().pixel(x, hall.app->height() / 2));
+        };
+        QVERIFY(navigator.isTransitioning());
+        hall.env.clock().advance(350);
+        QVERIFY(pixel(w - 20) != QColor(Qt::blue));
+        QVERIFY(pixel(20) != QColor(Qt::blue));
+        hall.env.clock().advance(700);
+        QCOMPARE(pixel(20), QColor(Qt::blue));
+        QVERIFY(pixel(w - 20) != QColor(Qt::blue));
+        hall.env.clock().advance(340);
+        QVERIFY(navigator.isTransitioning());
+        hall.env.clock().advance(20);
+        QVERIFY(!navigator.isTransitioning());
+        QCOMPARE(pixel(w - 20), QColor(Qt::blue));
+        navigator.pop();
+        hall.env.clock().advance(1390);
+        QVERIFY(navigator.isTransitioning());
+        hall.env.clock().advance(20);
+        QVERIFY(!navigator.isTransitioning());
         GameLobbyScreen::setScreenFactory(GameLobbyScreen::Route::RoomList, {});
     }
 };

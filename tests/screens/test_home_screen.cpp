@@ -1,12 +1,20 @@
 #include "hall_fixture.h"
 
 #include "screens/game_lobby_screen.h"
+#include "screens/home_paint.h"
 #include "screens/home_screen.h"
 #include "screens/home_texts.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "widgets/custom_home_widgets.h"
+#include "widgets/image_box.h"
+#include "widgets/image_slot.h"
+#include "widgets/smart_cached_image.h"
+
+#include "test_pictures.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -155,11 +163,121 @@ private Q_SLOTS:
         hall.setGames("[]", extraData);
         HomeScreen* home = openHome(hall);
         QVERIFY(home);
-        QWidget* cell = home->control(QStringLiteral("cell7"));
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-        QCOMPARE(hall.env.clipboard().value, copied);
-        QCOMPARE(hall.app->messages().text(), home_texts::kLinkCopied);
-        QCOMPARE(hall.app->messages().background(), QColor(0xFF00E676));
+        for (const char* control : {"cell7", "marquee"}) {
+            hall.env.clipboard().value.clear();
+            QWidget* cell = home->control(QString::fromLatin1(control));
+            QVERIFY(cell);
+            QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+            QCOMPARE(hall.env.clipboard().value, copied);
+            QCOMPARE(hall.app->messages().text(), home_texts::kLinkCopied);
+            QCOMPARE(hall.app->messages().background(), QColor(0xFF00E676));
+        }
+    }
+
+    void siteMarqueeScrollsTheLinkInYellowAccent()
+    {
+        HallFixture hall;
+        hall.setGames("[]", "\"websiteCopyLink\":\"https://site.example\"");
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        auto* marquee = home->findChild<MarqueeText*>();
+        QVERIFY(marquee && marquee->isScrolling());
+        QCOMPARE(marquee->text(), QStringLiteral("Link - https://site.example"));
+        QCOMPARE(marquee->colour(), QColor(0xFFFFFF00));
+        QCOMPARE(marquee->size(), QSize(180, 20));
+        QCOMPARE(marquee->mapTo(home, QPoint(0, 0)), QPoint(1280 - 128 - 180, 75));
+        // 1.5 px every 50 ms, whatever the moment.
+        const double before = marquee->offset();
+        hall.env.clock().advance(50);
+        QVERIFY2(std::abs(marquee->offset() - before - 1.5) < 0.01,
+                 qPrintable(QString::number(marquee->offset())));
+    }
+
+    void hallPicturesFadeInOrFallBack_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("background") << QByteArray("gameScreenBg") << "background";
+        QTest::newRow("service") << QByteArray("serviceBtnUrl") << "service";
+        QTest::newRow("withdraw") << QByteArray("withdrawBtnUrl") << "withdraw";
+        QTest::newRow("coin") << QByteArray("topCoinUrl") << "coin";
+    }
+    void hallPicturesFadeInOrFallBack()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QString, view);
+        for (const bool fails : {false, true}) {
+            HallFixture hall;
+            const QString url =
+                QStringLiteral("https://media.example.com/") + QString::fromLatin1(key) + ".png";
+            hall.env.http().setRoute("GET", url,
+                                     fails ? FakeReply::json(404, "{}", 2000)
+                                           : test_pictures::pictureReply({40, 40}, Qt::blue, 2000));
+            hall.setGames("[]", "\"" + key + "\":\"" + url.toUtf8() + "\"");
+            HomeScreen* home = openHome(hall);
+            QVERIFY(home);
+            auto* picture = home->findChild<CachedNetworkImage*>(view);
+            QVERIFY(picture);
+            QCOMPARE(picture->imageUrl(), url);
+            const ImageBox& box = picture->box();
+            QVERIFY(
+                hall.env.runUntil([&box] { return box.slot().state() != ImageSlot::State::Loading; }, 3000));
+            if (fails) {
+                QVERIFY(box.fallbackView());
+                QCOMPARE(box.pictureOpacity(), 0.0);
+                continue;
+            }
+            QVERIFY(!box.fallbackView());
+            hall.env.clock().advance(250);
+            QVERIFY2(box.pictureOpacity() > 0.05 && box.pictureOpacity() < 0.95,
+                     qPrintable(QString::number(box.pictureOpacity())));
+            hall.env.clock().advance(270);
+            QCOMPARE(box.pictureOpacity(), 1.0);
+        }
+    }
+
+    void defaultWithdrawIconDrawsACoinOfItsOwnWhenThePictureFails_data()
+    {
+        QTest::addColumn<QString>("coin");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("packaged coin") << "assets/images/coin.png" << false;
+        QTest::newRow("coin picture missing") << "assets/images/no_such_coin.png" << true;
+    }
+    void defaultWithdrawIconDrawsACoinOfItsOwnWhenThePictureFails()
+    {
+        QFETCH(QString, coin);
+        QFETCH(bool, drawn);
+        TestEnv env;
+        QWidget owner;
+        PictureSlot slot;
+        slot.setSource(coin, &owner);
+        QVERIFY(env.runUntil([&slot] { return slot.state() != PictureSlot::State::Loading; }, 1000));
+        QImage picture(60, 60, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        home_paint::drawDefaultWithdrawIcon(painter, picture.rect(), slot);
+        painter.end();
+        // Inside the disc, off the "$": the drawn coin's yellow.
+        QCOMPARE(QColor(picture.pixel(30, 14)) == QColor(0xFFFFEB3B), drawn);
+        if (!drawn)
+            QVERIFY(slot.isReady());
+    }
+
+    void backgroundFallsBackToDarkRedOnlyOnceItFails()
+    {
+        HallFixture hall;
+        const QString url = QStringLiteral("https://media.example.com/bg.png");
+        hall.env.http().setRoute("GET", url, FakeReply::json(404, "{}", 3000));
+        hall.setGames("[]", "\"gameScreenBg\":\"" + url.toUtf8() + "\"");
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        const auto pixel = [home] { return QColor(home->grab().toImage().pixel(5, 62)); };
+        auto* background = home->findChild<CachedNetworkImage*>(QStringLiteral("background"));
+        QVERIFY(background && background->box().slot().state() == ImageSlot::State::Loading);
+        // Until then the packaged picture stays; the fallback fill waits for the failure.
+        QVERIFY(pixel() != QColor(0xFF2B0000));
+        hall.env.clock().advance(3000);
+        QCOMPARE(pixel(), QColor(0xFF2B0000));
     }
 
     void homeAssetsComeFromTheTopLevelOfData()

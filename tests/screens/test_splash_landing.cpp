@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "config/theme.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
@@ -10,6 +11,7 @@
 #include "screens/loading_bar.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "screens/splash_screen.h"
 #include "services/auth_service.h"
 #include "services/game_service.h"
@@ -18,6 +20,11 @@
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
 #include "utils/network_monitor.h"
+#include "widgets/image_box.h"
+#include "widgets/image_slot.h"
+#include "widgets/smart_cached_image.h"
+
+#include "test_pictures.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -191,6 +198,13 @@ private Q_SLOTS:
         QCOMPARE(shell.dialogs(), QStringList{"exitDialog"});
         QCOMPARE(shell.clicks(), 2); // the button, then the dialog opening
         QVERIFY(landing->isDialogOpen());
+        // The landing's dialogs open with a 200 ms fade.
+        auto* layer = qobject_cast<DialogLayer*>(shell.app->dialogs().top().content()->parentWidget());
+        QVERIFY(layer && layer->isOpening());
+        shell.env.clock().advance(190);
+        QVERIFY(layer->isOpening());
+        shell.env.clock().advance(30);
+        QVERIFY(!layer->isOpening());
         shell.env.await(landing->showLoginRegisterDialog());
         QCOMPARE(shell.dialogs(), QStringList{"exitDialog"});
         shell.app->dialogs().top().close();
@@ -302,6 +316,84 @@ private Q_SLOTS:
         QCOMPARE(bar.isShowing() ? bar.text() : QString(), message);
         QCOMPARE(shell.signInDialog(), dialog);
         QCOMPARE(dialog->errorText(), sentBody.isEmpty() ? QString() : message);
+    }
+
+    void messagesWrapAtSpaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "aaa bbb" << "aaa bbb" << QStringList{"aaa bbb"};
+        QTest::newRow("at the space that fits") << "aaa bbb ccc" << "aaa bbb" << QStringList{"aaa bbb", "ccc"};
+        QTest::newRow("own line breaks kept") << "aaa\nbbb ccc" << "bbb ccc" << QStringList{"aaa", "bbb ccc"};
+        QTest::newRow("a long word cut") << "ab abcdef" << "abc" << QStringList{"ab", "abc", "def"};
+        // Burmese runs its words together: the break falls at the space, not inside a syllable.
+        QTest::newRow("burmese") << "ချစ်ခင်ပါသော ဂိမ်းမှအနားယူ" << "ချစ်ခင်ပါသော ဂိမ်း"
+                                 << QStringList{"ချစ်ခင်ပါသော", "ဂိမ်းမှအနားယူ"};
+    }
+    void messagesWrapAtSpaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(QStringList, lines);
+        const QFont font = AppTheme::darkTheme().font(16, QFont::Bold);
+        QCOMPARE(screen_paint::wrapLines(text, font, QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5), lines);
+    }
+
+    void logoFadesInCentredNearTheTop()
+    {
+        const QString url = QStringLiteral("https://media.example.com/logo.png");
+        Shell shell(&newLanding, assetsBody("[]", "\"centerLogo\":\"" + url.toUtf8() + "\""));
+        shell.env.http().setRoute("GET", url, test_pictures::pictureReply({900, 300}, Qt::blue, 200));
+        shell.advance(100);
+        auto* logo = shell.current<LandingScreen>()->findChild<CachedNetworkImage*>(QStringLiteral("centerLogo"));
+        QVERIFY(logo);
+        QCOMPARE(logo->imageUrl(), url);
+        // min(55 % of 1280, 450) wide, its top at 8 % of 720.
+        QCOMPARE(logo->geometry().topLeft(), QPoint((1280 - 450) / 2, 57));
+        QCOMPARE(logo->width(), 450);
+        QVERIFY(shell.env.runUntil([logo] { return logo->box().slot().state() == ImageSlot::State::Ready; }, 2000));
+        shell.env.clock().advance(250);
+        QVERIFY(logo->box().pictureOpacity() > 0.05 && logo->box().pictureOpacity() < 0.95);
+        shell.env.clock().advance(270);
+        const QImage window = shell.app->grab().toImage();
+        QCOMPARE(QColor(window.pixel(640, 57 + 75)), QColor(Qt::blue));
+        QVERIFY(QColor(window.pixel(640, 57 + 160)) != QColor(Qt::blue));
+    }
+
+    void longErrorTextIsDrawnWhole()
+    {
+        Shell shell(&newLanding);
+        const QByteArray message = "Account locked after too many attempts; please contact customer service through "
+                                   "the service button of the hall to unlock it";
+        shell.env.http().setRoute("POST", "/auth/login",
+                                  FakeReply::json(401, R"({"success":false,"message":")" + message + R"("})", kDelayMs));
+        auto* landing = shell.current<LandingScreen>();
+        tap(landing->passwordButton());
+        shell.advance(300);
+        LoginRegisterDialog* dialog = shell.signInDialog();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->usernameField(), QStringLiteral("name"));
+        QTest::keyClicks(dialog->passwordField(), QStringLiteral("pw"));
+        tap(dialog->rightButton());
+        shell.advance(500);
+        QCOMPARE(dialog->errorText(), QString::fromUtf8(message));
+        const QRectF error = dialog->errorRect();
+        const double line = QFontMetricsF(AppTheme::darkTheme().font(13)).lineSpacing();
+        QVERIFY2(error.height() >= 2 * line, qPrintable(QString::number(error.height())));
+        // The last line holds yellow-accent text too, within the body's width.
+        const QImage picture = dialog->grab().toImage();
+        const auto yellowIn = [&picture](const QRectF& band) {
+            for (int y = static_cast<int>(band.top()); y < static_cast<int>(band.bottom()); ++y)
+                for (int x = static_cast<int>(band.left()); x < static_cast<int>(band.right()); ++x) {
+                    const QColor c(picture.pixel(x, y));
+                    if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(yellowIn(error.adjusted(0, error.height() - line, 0, 0)));
+        QVERIFY(!yellowIn(QRectF(error.right() + 1, error.top(), 20, error.height())));
     }
 
     // Only the account name is remembered, never a password; the choice comes back at the next start.

@@ -248,12 +248,27 @@ private Q_SLOTS:
         QCOMPARE(list->first().id(), QStringLiteral("slow"));
     }
 
-    void gamesThatAreNotAListGiveAnEmptyList()
+    void unreadableGameListsGiveAnEmptyListAndTheirLogLine_data()
     {
-        m_env->http().setRoute("GET", kAssets, FakeReply::json(200, assetsReply(R"({"id":"g"})"), kDelayMs));
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("games not a list") << assetsReply(R"({"id":"g"})")
+                                          << QStringLiteral("Game List Fetch Error: \"games\" is not a list");
+        QTest::newRow("data a list") << QByteArray(R"({"success":true,"data":[{"id":"g"}]})")
+                                     << QStringLiteral("Game List Fetch Error: \"data\" is not a map");
+        QTest::newRow("data a text") << QByteArray(R"({"success":true,"data":"games"})")
+                                     << QStringLiteral("Game List Fetch Error: \"data\" is not a map");
+        QTest::newRow("data absent") << QByteArray(R"({"success":true})") << QString();
+    }
+    void unreadableGameListsGiveAnEmptyListAndTheirLogLine()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, log);
+        m_env->http().setRoute("GET", kAssets, FakeReply::json(200, reply, kDelayMs));
         const auto list = m_env->await(GameService::getGames());
         QVERIFY(list && list->isEmpty());
-        QVERIFY(m_env->log().lines.contains(game_texts::kGameListFetchErrorLog + game_texts::kGamesNotAList));
+        QCOMPARE(m_env->log().lines.filter(QStringLiteral("Game List Fetch Error: ")),
+                 log.isEmpty() ? QStringList() : QStringList{log});
     }
 
     void spinSendsTheOrderedBody()

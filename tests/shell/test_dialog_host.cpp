@@ -5,6 +5,8 @@
 #include "shell/page.h"
 #include "shell/velmora_app.h"
 
+#include "platform/anim_controller.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -168,6 +170,47 @@ private Q_SLOTS:
         f.app.navigator().resetTo(new ButtonPage);
         QVERIFY(!dialog.isOpen());
         QVERIFY(dialog.closed().isDone());
+    }
+
+    void openingFadesTheBarrierAndTheContentIn_data()
+    {
+        QTest::addColumn<int>("openingMs");
+        QTest::newRow("200 ms") << 200;
+        QTest::newRow("at once") << 0;
+    }
+    void openingFadesTheBarrierAndTheContentIn()
+    {
+        QFETCH(int, openingMs);
+        Fixture f;
+        const QPoint onBarrier(f.app.width() - 5, f.app.height() - 5);
+        const QPoint onContent(f.app.width() / 2, f.app.height() / 2);
+        const auto pixel = [&f](QPoint at) { return QColor(f.app.grab().toImage().pixel(at)); };
+        const QColor page = pixel(onBarrier);
+        auto* body = new QWidget;
+        body->resize(300, 200);
+        body->setAutoFillBackground(true);
+        QPalette palette = body->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        body->setPalette(palette);
+        DialogOptions options;
+        options.barrierColor = QColor(0, 0, 0, 138);
+        options.openingMs = openingMs;
+        const DialogHandle dialog = f.dialogs().open(body, options);
+        const int dimmed = qRound(page.blue() * (255 - 138) / 255.0);
+        if (openingMs > 0) {
+            QCOMPARE(pixel(onBarrier), page);
+            QCOMPARE(pixel(onContent), page);
+            f.env.clock().advance(100);
+            const QColor half = pixel(onBarrier);
+            QVERIFY2(half.blue() < page.blue() - 2 && half.blue() > dimmed + 2, qPrintable(half.name()));
+            const QColor content = pixel(onContent);
+            QVERIFY2(content != page && content != QColor(Qt::red), qPrintable(content.name()));
+            // The last frame tick after 200 ms ends it.
+            f.env.clock().advance(100 + platform::AnimController::kFrameMs);
+        }
+        QVERIFY(std::abs(pixel(onBarrier).blue() - dimmed) <= 1);
+        QCOMPARE(pixel(onContent), QColor(Qt::red));
+        QCOMPARE(dialog.content()->graphicsEffect(), nullptr);
     }
 
     void dialogIsSizedInWindowPixelsAndRecentredOnResize()

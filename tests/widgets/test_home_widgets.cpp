@@ -1,3 +1,4 @@
+#include "colour_page.h"
 #include "widget_fixture.h"
 
 #include "shell/navigator.h"
@@ -11,17 +12,6 @@
 using namespace widget_fixture;
 
 namespace {
-
-class ColourPage final : public Page {
-public:
-    explicit ColourPage(QColor fill)
-    {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, fill);
-        setPalette(p);
-    }
-};
 
 bool near(double a, double b)
 {

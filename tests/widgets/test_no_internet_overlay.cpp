@@ -133,6 +133,12 @@ private Q_SLOTS:
         QVERIFY(f.env.secure().values.contains(QStringLiteral("velmora_secure_token")));
         QCOMPARE(f.navigator->depth(), 1);
         QVERIFY(!f.navigator->canPop());
+        // The landing screen comes in with the ordinary 300 ms page change.
+        QVERIFY(f.navigator->isTransitioning());
+        f.env.clock().advance(290);
+        QVERIFY(f.navigator->isTransitioning());
+        f.env.clock().advance(30);
+        QVERIFY(!f.navigator->isTransitioning());
 
         // The old pages are gone before the landing screen's entry steps run, so the game's
         // restart of the music is stopped again by the landing screen.
