@@ -7,16 +7,16 @@
 #include "platform/url_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/bind_account_dialog.h"
 #include "screens/game_lobby_screen.h"
+#include "screens/home_dialogs.h"
 #include "screens/home_style.h"
 #include "screens/home_texts.h"
 #include "services/api_client.h"
 #include "shell/message_bar.h"
-#include "utils/home_dialogs.h"
 #include "utils/json_read.h"
-#include "utils/network_monitor.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -8,18 +8,18 @@
 #include "platform/url_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/game_loading_screen.h"
 #include "screens/landing_dialog_panel.h"
 #include "screens/landing_icons.h"
 #include "screens/landing_style.h"
-#include "screens/screen_paint.h"
 #include "screens/landing_texts.h"
 #include "screens/login_register_dialog.h"
 #include "screens/painted_button.h"
+#include "screens/screen_paint.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
-#include "utils/network_monitor.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -2,17 +2,17 @@
 #include "loopback_env.h"
 
 #include "platform/clock.h"
-#include "providers/auth_provider.h"
 #include "platform/env.h"
 #include "platform/http_client.h"
 #include "platform/secure_store.h"
+#include "providers/auth_provider.h"
+#include "providers/network_monitor.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
 #include "services/deposit_status_service.h"
 #include "services/game_service.h"
 #include "services/wallet_service.h"
 #include "utils/json_read.h"
-#include "utils/network_monitor.h"
 
 #include "fake_platform.h"
 

@@ -2,6 +2,7 @@
 
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/game_loading_screen.h"
 #include "screens/home_screen.h"
@@ -17,7 +18,6 @@
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
-#include "utils/network_monitor.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "test_env.h"
 
 #include "platform/http_client.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QTest>
 
