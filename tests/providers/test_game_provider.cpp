@@ -15,9 +15,12 @@ namespace {
 constexpr int kDelayMs = 50;
 const QString kAssets = QStringLiteral("/game/assets");
 
+// The hall's sounds lie at the site root: the base address below without its "/api".
+const QString kApiBase = QStringLiteral("https://hall.example/api");
+
 QString site()
 {
-    return ApiClient::siteBaseUrl();
+    return QStringLiteral("https://hall.example");
 }
 
 QByteArray assetsReply(const QByteArray& data)
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<TestEnv>();
+        ApiClient::setApiBaseUrlForTests(kApiBase);
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();
         m_provider = std::make_unique<GameProvider>();
@@ -66,6 +70,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_provider.reset();
+        ApiClient::setApiBaseUrlForTests({});
         m_env.reset();
         GameService::resetCacheForTests();
     }
