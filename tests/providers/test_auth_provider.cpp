@@ -536,6 +536,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         signInAs(record("u1"));
+        // The store answers at once, so each operation waits on its request when the state goes.
+        m_env->secure().delayMs = 0;
         auto& http = m_env->http();
         for (const char* path :
              {"/auth/login", "/auth/guest-login", "/user/forfeit-freespins", "/user/bind-bank"})
@@ -558,9 +560,11 @@ private Q_SLOTS:
         else
             task = m_auth->logout();
         m_env->clock().advance(2);
+        const qsizetype sent = http.requests().size();
         m_auth.reset();
         m_env->clock().advance(20'000);
-        QCOMPARE(http.inFlight(), 0);
+        // Each step stops at its first re-check once the state is gone: nothing more is sent.
+        QCOMPARE(http.requests().size(), sent);
     }
 
 private:

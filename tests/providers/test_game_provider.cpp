@@ -289,7 +289,11 @@ private Q_SLOTS:
                       FakeReply::json(200, assetsReply(R"({"games":[{"id":"a"}]})"), kDelayMs));
         http.setRoute("POST", QStringLiteral("/game/seat/occupy"), FakeReply::json(200, "{}", kDelayMs));
         http.setRoute("POST", QStringLiteral("/game/seat/leave"), FakeReply::json(200, "{}", kDelayMs));
-        m_env->clock().singleShot(this, destroyAtMs, [this] { m_provider.reset(); });
+        qsizetype sent = -1;
+        m_env->clock().singleShot(this, destroyAtMs, [this, &sent] {
+            sent = m_env->http().requests().size();
+            m_provider.reset();
+        });
         std::optional<QCoro::Task<>> task;
         if (operation == u"loadAssets")
             task = m_provider->loadAssets();
@@ -301,7 +305,8 @@ private Q_SLOTS:
             m_provider->occupySeat(QStringLiteral("a"));
         m_env->runUntil([&] { return false; }, 5'000);
         QVERIFY(!m_provider);
-        QCOMPARE(http.inFlight(), 0);
+        // The step that was waiting stops there: nothing more is sent for a provider that is gone.
+        QCOMPARE(http.requests().size(), sent);
     }
 
     void fixUrlResolvesHallSounds_data()
