@@ -67,7 +67,8 @@ private:
     std::shared_ptr<JobResult> m_result = std::make_shared<JobResult>();
 };
 
-QCoro::Task<JobResult> runBounded(Clock& clock, QKeychain::Job* job, const KeychainSecureStore::JobStarter& start)
+QCoro::Task<JobResult> runBounded(Clock& clock, QKeychain::Job* job,
+                                  const KeychainSecureStore::JobStarter& start)
 {
     const JobResult result = co_await BoundedJob(clock, job, start);
     co_return result;

@@ -258,12 +258,15 @@ private Q_SLOTS:
         QTest::newRow("empty name, silent") << false << "" << "pw" << "" << "" << "" << 1;
         QTest::newRow("empty password, silent") << false << "name" << "" << "" << "" << "" << 1;
         QTest::newRow("name trimmed, password as typed")
-            << false << "  abc " << " p w " << "" << "Login failed" << R"({"username":"abc","password":" p w "})" << 1;
+            << false << "  abc " << " p w " << "" << "Login failed"
+            << R"({"username":"abc","password":" p w "})" << 1;
         QTest::newRow("spaces-only name sent empty")
             << false << "   " << "1" << "" << "Login failed" << R"({"username":"","password":"1"})" << 1;
-        QTest::newRow("passwords differ") << true << "name" << "pw1" << "pw2" << texts::kPasswordsDiffer << "" << 1;
+        QTest::newRow("passwords differ")
+            << true << "name" << "pw1" << "pw2" << texts::kPasswordsDiffer << "" << 1;
         QTest::newRow("two quick taps, one sign-in")
-            << false << "name" << "pw" << "" << "Login failed" << R"({"username":"name","password":"pw"})" << 2;
+            << false << "name" << "pw" << "" << "Login failed" << R"({"username":"name","password":"pw"})"
+            << 2;
         QTest::newRow("two quick taps, one registration")
             << true << "name" << "pw" << "pw" << "Registration failed"
             << R"({"username":"name","password":"pw","phone":""})" << 2;
@@ -279,7 +282,8 @@ private Q_SLOTS:
         QFETCH(int, taps);
         Shell shell(&newLanding);
         shell.env.http().setRoute("POST", "/auth/login", FakeReply::json(401, R"({"success":false})", kDelayMs));
-        shell.env.http().setRoute("POST", "/auth/register", FakeReply::json(401, R"({"success":false})", kDelayMs));
+        shell.env.http().setRoute("POST", "/auth/register",
+                                  FakeReply::json(401, R"({"success":false})", kDelayMs));
         auto* landing = shell.current<LandingScreen>();
         tap(landing->passwordButton());
         shell.advance(100);

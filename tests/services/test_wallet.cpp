@@ -89,8 +89,9 @@ private Q_SLOTS:
         QCOMPARE(wallet.error(), std::optional<QString>(QStringLiteral("x")));
 
         m_env->http().setRoute("POST", QStringLiteral("/user/withdraw"), FakeReply::json(200, R"({"success":true})"));
-        QCOMPARE(m_env->await(wallet.withdraw(QStringLiteral("wave"), QStringLiteral("0911"), 12500.5)).value(),
-                 true);
+        const auto withdrawn =
+            m_env->await(wallet.withdraw(QStringLiteral("wave"), QStringLiteral("0911"), 12500.5));
+        QCOMPARE(withdrawn, std::optional(true));
         QCOMPARE(wallet.error(), std::nullopt);
         QCOMPARE(m_env->http().requests().last().body,
                  QByteArray(R"({"amount":12500.5,"paymentMethod":"wave","note":"0911"})"));
