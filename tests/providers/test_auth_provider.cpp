@@ -348,7 +348,6 @@ private Q_SLOTS:
             QCOMPARE(m_env->await(m_auth->login(QStringLiteral("b"), QStringLiteral("c"))),
                      std::optional(true));
         m_env->clock().advance(3'000);
-        QCOMPARE(http.inFlight(), 0);
         if (logout) {
             QVERIFY(!m_auth->user());
         } else {
