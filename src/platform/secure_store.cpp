@@ -22,7 +22,10 @@ struct JobResult {
 // Resumes once the job finishes or the time-out passes, whichever comes first.
 class BoundedJob {
 public:
-    BoundedJob(Clock& clock, QKeychain::Job* job) : m_clock(clock), m_job(job) {}
+    BoundedJob(Clock& clock, QKeychain::Job* job, const KeychainSecureStore::JobStarter& start)
+        : m_clock(clock), m_job(job), m_start(start)
+    {
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
@@ -50,26 +53,31 @@ public:
                                  result->text = read->textData();
                              handle.resume();
                          });
-        m_job->start();
+        if (m_start)
+            m_start(*m_job);
+        else
+            m_job->start();
     }
     JobResult await_resume() const { return *m_result; }
 
 private:
     Clock& m_clock;
     QKeychain::Job* m_job;
+    const KeychainSecureStore::JobStarter& m_start;
     std::shared_ptr<JobResult> m_result = std::make_shared<JobResult>();
 };
 
-QCoro::Task<JobResult> runBounded(Clock& clock, QKeychain::Job* job)
+QCoro::Task<JobResult> runBounded(Clock& clock, QKeychain::Job* job,
+                                  const KeychainSecureStore::JobStarter& start)
 {
-    const JobResult result = co_await BoundedJob(clock, job);
+    const JobResult result = co_await BoundedJob(clock, job, start);
     co_return result;
 }
 
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(Clock& clock, QString service)
-    : m_clock(clock), m_service(std::move(service))
+KeychainSecureStore::KeychainSecureStore(Clock& clock, QString service, JobStarter startJob)
+    : m_clock(clock), m_service(std::move(service)), m_startJob(std::move(startJob))
 {
 }
 
@@ -77,7 +85,7 @@ QCoro::Task<SecureRead> KeychainSecureStore::read(QString key)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    const JobResult result = co_await runBounded(m_clock, job);
+    const JobResult result = co_await runBounded(m_clock, job, m_startJob);
     SecureRead read;
     if (!result.finished)
         read.outcome = SecureRead::Outcome::Refused;
@@ -96,7 +104,7 @@ QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
-    const JobResult result = co_await runBounded(m_clock, job);
+    const JobResult result = co_await runBounded(m_clock, job, m_startJob);
     co_return result.finished && result.error == QKeychain::NoError;
 }
 
@@ -104,7 +112,7 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
 {
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    const JobResult result = co_await runBounded(m_clock, job);
+    const JobResult result = co_await runBounded(m_clock, job, m_startJob);
     co_return result.finished &&
         (result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound);
 }

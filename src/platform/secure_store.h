@@ -4,6 +4,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
+namespace QKeychain {
+class Job;
+}
+
 namespace platform {
 
 struct SecureRead {
@@ -32,8 +38,11 @@ class Clock;
 class KeychainSecureStore final : public SecureStore {
 public:
     static constexpr int kJobTimeoutMs = 3000;
+    // Starts a job; empty starts it on the keyring. Tests hand in one that never lets the job
+    // finish, as a keyring waiting on its password prompt does not.
+    using JobStarter = std::function<void(QKeychain::Job&)>;
 
-    KeychainSecureStore(Clock& clock, QString service);
+    KeychainSecureStore(Clock& clock, QString service, JobStarter startJob = {});
     KeychainSecureStore(const KeychainSecureStore&) = delete;
     KeychainSecureStore& operator=(const KeychainSecureStore&) = delete;
 
@@ -44,6 +53,7 @@ public:
 private:
     Clock& m_clock;
     QString m_service;
+    JobStarter m_startJob;
 };
 
 } // namespace platform

@@ -12,7 +12,7 @@
 #include "screens/game/bet_steps.h"
 #include "screens/game_play_style.h"
 #include "utils/json_read.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 namespace style = game_play_style;
 

@@ -12,7 +12,7 @@
 #include "screens/game/money_format.h"
 #include "screens/game_play_style.h"
 #include "shell/navigator.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

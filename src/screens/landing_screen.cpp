@@ -8,6 +8,7 @@
 #include "platform/url_launcher.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/game_loading_screen.h"
 #include "screens/landing_dialog_panel.h"
@@ -19,7 +20,6 @@
 #include "screens/screen_paint.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
-#include "utils/network_monitor.h"
 #include "widgets/smart_cached_image.h"
 
 #include <QGuiApplication>

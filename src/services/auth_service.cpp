@@ -15,6 +15,14 @@ std::optional<QString>& memoryToken()
     return token;
 }
 
+// Logouts begun in this process. A sign-in answered after one began no longer speaks for this
+// machine: storing its token would replace the next account's.
+quint64& logoutCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 // A preference that holds something other than a text ends the migration.
 enum class LegacyValue { Absent, Text, OtherType };
 
@@ -108,6 +116,7 @@ QCoro::Task<> AuthService::saveUserLocal(nlohmann::json user)
 QCoro::Task<> AuthService::logout()
 {
     auto& env = platform::Env::get();
+    ++logoutCount();
     memoryToken().reset();
     const bool tokenRemoved = co_await env.secureStore().remove(auth_keys::kSecureToken);
     if (tokenRemoved)
@@ -141,20 +150,24 @@ QCoro::Task<ApiResult<AuthReply>> AuthService::registerUser(QString username, QS
 QCoro::Task<ApiResult<AuthReply>> AuthService::signIn(QString path, nlohmann::ordered_json body,
                                                       int expectedStatus, QString fixedFailure)
 {
+    const quint64 logouts = logoutCount();
     const ApiResponse response =
         co_await ApiClient::send("POST", path, ApiClient::headersWithToken(HeaderVariant::Plain, {}),
                                  std::move(body), kSignInTimeoutMs);
     if (!response.succeeded(expectedStatus))
         co_return ApiResult<AuthReply>::failure(response.failureText(fixedFailure));
-    const auto accepted = co_await acceptSignIn(response, false);
+    const auto accepted = co_await acceptSignIn(response, false, logouts);
     co_return accepted;
 }
 
-QCoro::Task<ApiResult<AuthReply>> AuthService::acceptSignIn(ApiResponse response, bool keepAsGuestToken)
+QCoro::Task<ApiResult<AuthReply>> AuthService::acceptSignIn(ApiResponse response, bool keepAsGuestToken,
+                                                            quint64 logoutsAtStart)
 {
     const nlohmann::json* token = json_read::member(response.body, "token");
     if (!token || !token->is_string())
         co_return ApiResult<AuthReply>::failure(typeError("token", "string", token));
+    if (logoutCount() != logoutsAtStart)
+        co_return ApiResult<AuthReply>::failure(auth_texts::kSignedOutMeanwhile);
     AuthReply reply;
     reply.success = true;
     reply.token = QString::fromStdString(token->get<std::string>());
@@ -171,7 +184,8 @@ QCoro::Task<ApiResult<AuthReply>> AuthService::acceptSignIn(ApiResponse response
     co_return ApiResult<AuthReply>::success(std::move(reply));
 }
 
-QCoro::Task<std::optional<AuthReply>> AuthService::resumeStoredGuest(QString guestToken)
+QCoro::Task<std::optional<AuthReply>> AuthService::resumeStoredGuest(QString guestToken,
+                                                                     quint64 logoutsAtStart)
 {
     const ApiResponse response = co_await ApiClient::send(
         "GET", QStringLiteral("/auth/me"), ApiClient::headersWithToken(HeaderVariant::Bearer, guestToken),
@@ -184,7 +198,7 @@ QCoro::Task<std::optional<AuthReply>> AuthService::resumeStoredGuest(QString gue
     // A guest that was given a name and password since is no longer this machine's guest: its
     // token must not open that account to whoever presses the guest button next.
     const nlohmann::json* isGuest = json_read::member(*user, "isGuest");
-    if (!isGuest || !isGuest->is_boolean() || !isGuest->get<bool>())
+    if (!isGuest || !isGuest->is_boolean() || !isGuest->get<bool>() || logoutCount() != logoutsAtStart)
         co_return std::nullopt;
     AuthReply reply;
     reply.success = true;
@@ -197,22 +211,25 @@ QCoro::Task<std::optional<AuthReply>> AuthService::resumeStoredGuest(QString gue
 
 QCoro::Task<ApiResult<AuthReply>> AuthService::guestLogin()
 {
+    const quint64 logouts = logoutCount();
     co_await migrateLegacyStorage();
     const platform::SecureRead stored =
         co_await platform::Env::get().secureStore().read(auth_keys::kSecureGuestToken);
     // A keyring that refuses the read counts as holding no guest token, as for the sign-in token:
     // otherwise a machine without a working keyring could never play as a guest.
     if (stored.found() && !stored.value.isEmpty()) {
-        const std::optional<AuthReply> resumed = co_await resumeStoredGuest(stored.value);
+        const std::optional<AuthReply> resumed = co_await resumeStoredGuest(stored.value, logouts);
         if (resumed)
             co_return ApiResult<AuthReply>::success(*resumed);
     }
+    if (logoutCount() != logouts)
+        co_return ApiResult<AuthReply>::failure(auth_texts::kSignedOutMeanwhile);
     const ApiResponse response = co_await ApiClient::send(
         "POST", QStringLiteral("/auth/guest-login"), ApiClient::headersWithToken(HeaderVariant::Plain, {}),
         std::nullopt, kSignInTimeoutMs);
     if (!response.succeeded())
         co_return ApiResult<AuthReply>::failure(response.failureText(auth_texts::kGuestLoginFailed));
-    const auto accepted = co_await acceptSignIn(response, true);
+    const auto accepted = co_await acceptSignIn(response, true, logouts);
     co_return accepted;
 }
 

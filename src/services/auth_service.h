@@ -61,7 +61,8 @@ public:
     static constexpr int kBindAccountTimeoutMs = 10'000;
     static constexpr int kBindBankTimeoutMs = 15'000;
 
-    // Each stores the token and the user record once the backend accepts the account.
+    // Each stores the token and the user record once the backend accepts the account, unless a
+    // logout began while it waited: the acceptance then fails and stores nothing.
     static QCoro::Task<ApiResult<AuthReply>> login(QString username, QString password);
     // Named for the request; "register" is a C++ keyword.
     static QCoro::Task<ApiResult<AuthReply>> registerUser(QString username, QString password);
@@ -97,6 +98,8 @@ private:
     static QCoro::Task<ApiResult<AuthReply>> signIn(QString path, nlohmann::ordered_json body,
                                                     int expectedStatus, QString fixedFailure);
     // Stores what an accepting sign-in reply carries; fails when its token or user has the wrong type.
-    static QCoro::Task<ApiResult<AuthReply>> acceptSignIn(ApiResponse response, bool keepAsGuestToken);
-    static QCoro::Task<std::optional<AuthReply>> resumeStoredGuest(QString guestToken);
+    static QCoro::Task<ApiResult<AuthReply>> acceptSignIn(ApiResponse response, bool keepAsGuestToken,
+                                                          quint64 logoutsAtStart);
+    static QCoro::Task<std::optional<AuthReply>> resumeStoredGuest(QString guestToken,
+                                                                   quint64 logoutsAtStart);
 };

@@ -10,6 +10,8 @@ inline const QString kRegistrationFailed = QStringLiteral("Registration failed")
 inline const QString kGuestLoginFailed = QStringLiteral("Guest Login failed");
 inline const QString kSessionExpired = QStringLiteral("Session expired");
 inline const QString kServerError = QStringLiteral("Server error");
+// A sign-in accepted after a logout began; never shown, as the sign-in state drops such replies.
+inline const QString kSignedOutMeanwhile = QStringLiteral("Signed out while signing in");
 inline const QString kBindBankFailed = QStringLiteral("ဘဏ်အကောင့် ချိတ်ဆက်ခြင်း မအောင်မြင်ပါ");
 // Account binding answers with these instead of failing.
 inline const QString kNoToken = QStringLiteral("No token");

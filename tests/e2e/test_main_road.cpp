@@ -9,6 +9,7 @@
 #include "platform/secure_store.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "screens/game_loading_screen.h"
 #include "screens/game_lobby_screen.h"
 #include "screens/home_screen.h"
@@ -20,7 +21,6 @@
 #include "services/game_service.h"
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
-#include "utils/network_monitor.h"
 #include "widgets/game_card.h"
 
 #include <QHash>

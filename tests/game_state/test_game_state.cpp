@@ -6,7 +6,7 @@
 #include "shell/dialog_host.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QSignalSpy>
 #include <QTest>

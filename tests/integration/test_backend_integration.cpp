@@ -2,17 +2,17 @@
 #include "loopback_env.h"
 
 #include "platform/clock.h"
-#include "providers/auth_provider.h"
 #include "platform/env.h"
 #include "platform/http_client.h"
 #include "platform/secure_store.h"
+#include "providers/auth_provider.h"
+#include "providers/network_monitor.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
 #include "services/deposit_status_service.h"
 #include "services/game_service.h"
 #include "services/wallet_service.h"
 #include "utils/json_read.h"
-#include "utils/network_monitor.h"
 
 #include "fake_platform.h"
 
@@ -107,12 +107,17 @@ private Q_SLOTS:
     {
         const auto [token, user] = m_server.guest();
         m_secure->values.insert(auth_keys::kSecureToken, QString::fromUtf8(token));
+        QVERIFY(m_server.setPoints(QString::fromStdString(user.at("username").get<std::string>()), 1000.0));
         const QList<GameModel> games = run(GameService::getGames());
         QVERIFY(!games.isEmpty());
         const auto spin = run(GameService::spin(games.first().id(), false, 80.0));
         QVERIFY2(spin.ok(), qPrintable(spin.error));
         QVERIFY(spin.value->at("grid").is_array());
         QCOMPARE(static_cast<int>(spin.value->at("grid").size()), games.first().reelCount());
+        // The next record carries the charge and the round's win.
+        const MeResult me = run(AuthService::getMe());
+        QVERIFY2(me.ok(), qPrintable(me.error));
+        QCOMPARE(me.user->points(), 920.0 + spin.value->value("totalWin", 0.0));
 
         m_server.forceReply("POST", QStringLiteral("/api/game/spin"),
                             {{"status", 200}, {"bodyText", "<html>"}, {"contentType", "text/html"}});

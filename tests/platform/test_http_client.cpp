@@ -314,35 +314,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("marker");
         QTest::newRow("host") << int(QNetworkReply::HostNotFoundError)
-                              << QStringLiteral("Socket error: Failed host lookup: 'nowhere.invalid'")
-                              << QStringLiteral("failed host");
+                              << QStringLiteral("Socket error: Failed host lookup: 'nowhere.invalid'");
         QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError)
-                                 << QStringLiteral("Socket error: Connection refused") << QStringLiteral("socket");
+                                 << QStringLiteral("Socket error: Connection refused");
         QTest::newRow("reset") << int(QNetworkReply::RemoteHostClosedError)
-                               << QStringLiteral("Socket error: Connection reset by peer")
-                               << QStringLiteral("socket");
+                               << QStringLiteral("Socket error: Connection reset by peer");
         QTest::newRow("dropped, not resent") << int(QNetworkReply::ContentReSendError)
-                                             << QStringLiteral("Socket error: Connection reset by peer")
-                                             << QStringLiteral("socket");
+                                             << QStringLiteral("Socket error: Connection reset by peer");
         QTest::newRow("timeout") << int(QNetworkReply::TimeoutError)
-                                 << QStringLiteral("Request timeout: timed out after 250 ms")
-                                 << QStringLiteral("timeout");
+                                 << QStringLiteral("Request timeout: timed out after 250 ms");
         QTest::newRow("other") << int(QNetworkReply::SslHandshakeFailedError)
-                               << QStringLiteral("Socket error: handshake x")
-                               << QStringLiteral("socket");
+                               << QStringLiteral("Socket error: handshake x");
     }
     void networkErrorsMapToTheTextsTheAppTellsApart()
     {
         QFETCH(int, error);
         QFETCH(QString, text);
-        QFETCH(QString, marker);
         const QString mapped = platform::http_errors::fromNetworkError(
             error, QStringLiteral("nowhere.invalid"), QStringLiteral("handshake Exception: x"), 250);
         QCOMPARE(mapped, text);
-        QVERIFY(mapped.toLower().contains(marker));
-        QVERIFY(!mapped.contains(u"Exception: "));
     }
 
 private:

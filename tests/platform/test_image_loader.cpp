@@ -77,8 +77,8 @@ private Q_SLOTS:
         ImageLoader& loader = env.images();
         QCOMPARE(loader.maxCount(), 50);
         QCOMPARE(loader.maxBytes(), 52'428'800);
-        // 10 x 10 ARGB pictures cost 400 bytes each: 1000 bytes hold two.
-        loader.setLimits(50, 1000);
+        // 10 x 10 ARGB pictures cost 400 bytes each: 800 bytes hold exactly two.
+        loader.setLimits(50, 800);
         const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
         for (const QColor& colour : colours)
             QVERIFY(loader.tryNow(ImageSource::network(dataUri({10, 10}, colour)))->ok());
@@ -98,6 +98,12 @@ private Q_SLOTS:
         QCOMPARE(loader.cachedCount(), 2);
         loader.setLimits(1, 314'572'800);
         QCOMPARE(loader.cachedCount(), 1);
+
+        // A picture costing exactly the whole budget is kept.
+        loader.setLimits(50, 400);
+        QVERIFY(loader.tryNow(ImageSource::network(dataUri({10, 10}, Qt::cyan)))->ok());
+        QVERIFY(loader.isCached(ImageSource::network(dataUri({10, 10}, Qt::cyan))));
+        QCOMPARE(loader.cachedBytes(), 400);
     }
 
     void waitersForOneAddressShareOneFetch()

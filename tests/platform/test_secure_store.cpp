@@ -1,3 +1,5 @@
+#include "virtual_clock.h"
+
 #include "platform/clock.h"
 #include "platform/secure_store.h"
 
@@ -6,7 +8,35 @@
 
 #include <QCoro/QCoroTask>
 
-// The keychain adapter without a reachable keyring: every job is a refusal, and none outlives its bound.
+#include <qt6keychain/keychain.h>
+
+#include <optional>
+
+namespace {
+
+// Runs one job of the store; true once it reads as refused.
+QCoro::Task<> runJob(platform::SecureStore& store, QString job, std::optional<bool>* refused)
+{
+    const QString key = QStringLiteral("velmora_secure_token");
+    if (job == u"read") {
+        QCoro::Task<platform::SecureRead> pending = store.read(key);
+        const platform::SecureRead read = co_await std::move(pending);
+        *refused = read.outcome == platform::SecureRead::Outcome::Refused;
+    } else if (job == u"write") {
+        QCoro::Task<bool> pending = store.write(key, QStringLiteral("v"));
+        const bool stored = co_await std::move(pending);
+        *refused = !stored;
+    } else {
+        QCoro::Task<bool> pending = store.remove(key);
+        const bool removed = co_await std::move(pending);
+        *refused = !removed;
+    }
+}
+
+} // namespace
+
+// The keychain adapter without a reachable keyring, or with one that never answers: every job is a
+// refusal, and none outlives its bound.
 class TestSecureStore final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -23,6 +53,29 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("k"), QStringLiteral("v"))), false);
         QCOMPARE(QCoro::waitFor(store.remove(QStringLiteral("k"))), false);
         QVERIFY(took.elapsed() < 3 * platform::KeychainSecureStore::kJobTimeoutMs + 500);
+    }
+
+    // A locked keyring waits on its password prompt: the job never finishes, and 3 s end the wait.
+    void hungJobIsRefusedAfterThreeSeconds_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::newRow("read") << "read";
+        QTest::newRow("write") << "write";
+        QTest::newRow("remove") << "remove";
+    }
+    void hungJobIsRefusedAfterThreeSeconds()
+    {
+        QFETCH(QString, job);
+        VirtualClock clock;
+        QObject hung; // the jobs that were never started, deleted with the test
+        platform::KeychainSecureStore store(clock, QStringLiteral("VelmoraTest"),
+                                            [&hung](QKeychain::Job& started) { started.setParent(&hung); });
+        std::optional<bool> refused;
+        const QCoro::Task<> running = runJob(store, job, &refused);
+        clock.advance(2999);
+        QVERIFY(!refused);
+        clock.advance(1);
+        QCOMPARE(refused, std::optional(true));
     }
 };
 

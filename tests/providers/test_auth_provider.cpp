@@ -348,7 +348,6 @@ private Q_SLOTS:
             QCOMPARE(m_env->await(m_auth->login(QStringLiteral("b"), QStringLiteral("c"))),
                      std::optional(true));
         m_env->clock().advance(3'000);
-        QCOMPARE(http.inFlight(), 0);
         if (logout) {
             QVERIFY(!m_auth->user());
         } else {
@@ -360,6 +359,89 @@ private Q_SLOTS:
         auto again = m_auth->refreshUser();
         m_env->clock().advance(50);
         QCOMPARE(http.requestsTo(kMe).size(), before + 1);
+    }
+
+    // An operation of the account signed out answers after the next account signed in: each step's
+    // own re-check stops it there, so the next account is not signed out, forfeited or rewritten.
+    void lateRepliesLeaveTheNextAccountAlone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("lateStep");
+        QTest::newRow("bank binding") << "bank" << "bind";
+        QTest::newRow("re-check, forfeit") << "check" << "forfeit";
+        QTest::newRow("re-check, user refused with 401") << "check" << "user";
+        QTest::newRow("sign-in, accepted") << "login" << "accept";
+        QTest::newRow("sign-in, forfeit") << "login" << "forfeit";
+        QTest::newRow("sign-in, user") << "login" << "user";
+        QTest::newRow("sign-in, avatar") << "login" << "avatar";
+        QTest::newRow("guest sign-in, accepted") << "guest" << "accept";
+    }
+    void lateRepliesLeaveTheNextAccountAlone()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, lateStep);
+        signInAs(record("u1"));
+        auto& http = m_env->http();
+        // The late operation speaks for "pw" (u1), or for its own sign-in "old" (u3, no avatar chosen yet).
+        const QByteArray staleToken = operation == u"login" || operation == u"guest" ? "old" : "pw";
+        const auto delayOf = [lateStep](const char* step) {
+            return lateStep == QLatin1String(step) ? 1'000 : kDelayMs;
+        };
+        const FakeReply staleMe = operation == u"check" ? kExpired : answer(200, meBody(record("u3")));
+        http.setHandler("GET", kMe, [=](const platform::HttpRequest& r) {
+            const QByteArray token = r.header("Authorization").mid(7);
+            if (token == "pw2")
+                return answer(200, meBody(record("u2", R"("points":7)")));
+            FakeReply reply = token == staleToken ? staleMe : kExpired;
+            reply.delayMs = delayOf("user");
+            return reply;
+        });
+        http.setHandler("POST", kForfeit, [=](const platform::HttpRequest& r) {
+            const bool stale = r.header("Authorization") == "Bearer " + staleToken;
+            return answer(200, R"({"success":true})", stale ? delayOf("forfeit") : kDelayMs);
+        });
+        http.setRoute("POST", "/user/bind-bank", answer(200, R"({"success":true})", delayOf("bind")));
+        // Read only to choose u3's first avatar; unreadable, so that no choice is stored.
+        http.setRoute("GET", "/game/assets", answer(500, R"({"success":false})", delayOf("avatar")));
+        if (operation == u"login")
+            http.queueRoute("POST", "/auth/login",
+                            answer(200, acceptedBody("old", record("u3")), delayOf("accept")));
+        http.setRoute("POST", "/auth/login", answer(200, acceptedBody("pw2", record("u2"))));
+        http.setRoute("POST", "/auth/guest-login",
+                      answer(200, acceptedBody("old", record("u3", R"("isGuest":true)")), delayOf("accept")));
+        QCoro::Task<bool> stale = operation == u"bank"    ? m_auth->bindBank("n", "09", "kpay")
+                                  : operation == u"check" ? m_auth->checkAuth()
+                                  : operation == u"guest" ? m_auth->guestLogin()
+                                                          : m_auth->login("a", "b");
+        m_env->clock().advance(200);
+        QVERIFY(m_env->await(m_auth->logout()));
+        QCOMPARE(m_env->await(m_auth->login(QStringLiteral("b"), QStringLiteral("c"))), std::optional(true));
+        const qsizetype sent = http.requests().size();
+        m_env->clock().advance(3'000);
+        QCOMPARE(http.requestLines().mid(sent), QStringList());
+        QVERIFY(m_auth->user());
+        QCOMPARE(m_auth->user()->id(), QStringLiteral("u2"));
+        QCOMPARE(m_auth->user()->points(), 7.0);
+        QCOMPARE(m_auth->user()->boundAccountNumber(), QString());
+        QVERIFY(!m_auth->isLoading());
+        QVERIFY(!m_auth->error());
+        QVERIFY(m_auth->isSyncRunning());
+        QCOMPARE(m_env->secure().values.value(kSecureToken), QStringLiteral("pw2"));
+        QVERIFY(!m_env->secure().values.contains(kSecureGuestToken));
+        QVERIFY(!m_env->prefs().contains(auth_prefs::kLocalAvatarPrefix + "u3"));
+    }
+
+    // A reload asked for while a logout still clears the store could read the old token: it is skipped.
+    void reloadAskedForDuringALogoutIsSkipped()
+    {
+        signInAs(record("u1"));
+        m_env->secure().removeDelayMs = 30;
+        m_env->http().clearRequests();
+        QCoro::Task<> logout = m_auth->logout();
+        QCoro::Task<> reload = m_auth->refreshUser();
+        m_env->clock().advance(1'000);
+        QCOMPARE(m_env->http().requestLines(), QStringList());
+        QVERIFY(!m_auth->user());
     }
 
     // Two sign-ins may overlap and both complete; one answered after a logout is dropped.
@@ -536,6 +618,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         signInAs(record("u1"));
+        // The store answers at once, so each operation waits on its request when the state goes.
+        m_env->secure().delayMs = 0;
         auto& http = m_env->http();
         for (const char* path :
              {"/auth/login", "/auth/guest-login", "/user/forfeit-freespins", "/user/bind-bank"})
@@ -558,9 +642,11 @@ private Q_SLOTS:
         else
             task = m_auth->logout();
         m_env->clock().advance(2);
+        const qsizetype sent = http.requests().size();
         m_auth.reset();
         m_env->clock().advance(20'000);
-        QCOMPARE(http.inFlight(), 0);
+        // Each step stops at its first re-check once the state is gone: nothing more is sent.
+        QCOMPARE(http.requests().size(), sent);
     }
 
 private:

@@ -15,9 +15,12 @@ namespace {
 constexpr int kDelayMs = 50;
 const QString kAssets = QStringLiteral("/game/assets");
 
+// The hall's sounds lie at the site root: the base address below without its "/api".
+const QString kApiBase = QStringLiteral("https://hall.example/api");
+
 QString site()
 {
-    return ApiClient::siteBaseUrl();
+    return QStringLiteral("https://hall.example");
 }
 
 QByteArray assetsReply(const QByteArray& data)
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<TestEnv>();
+        ApiClient::setApiBaseUrlForTests(kApiBase);
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();
         m_provider = std::make_unique<GameProvider>();
@@ -66,6 +70,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_provider.reset();
+        ApiClient::setApiBaseUrlForTests({});
         m_env.reset();
         GameService::resetCacheForTests();
     }
@@ -284,7 +289,11 @@ private Q_SLOTS:
                       FakeReply::json(200, assetsReply(R"({"games":[{"id":"a"}]})"), kDelayMs));
         http.setRoute("POST", QStringLiteral("/game/seat/occupy"), FakeReply::json(200, "{}", kDelayMs));
         http.setRoute("POST", QStringLiteral("/game/seat/leave"), FakeReply::json(200, "{}", kDelayMs));
-        m_env->clock().singleShot(this, destroyAtMs, [this] { m_provider.reset(); });
+        qsizetype sent = -1;
+        m_env->clock().singleShot(this, destroyAtMs, [this, &sent] {
+            sent = m_env->http().requests().size();
+            m_provider.reset();
+        });
         std::optional<QCoro::Task<>> task;
         if (operation == u"loadAssets")
             task = m_provider->loadAssets();
@@ -296,7 +305,8 @@ private Q_SLOTS:
             m_provider->occupySeat(QStringLiteral("a"));
         m_env->runUntil([&] { return false; }, 5'000);
         QVERIFY(!m_provider);
-        QCOMPARE(http.inFlight(), 0);
+        // The step that was waiting stops there: nothing more is sent for a provider that is gone.
+        QCOMPARE(http.requests().size(), sent);
     }
 
     void fixUrlResolvesHallSounds_data()

@@ -3,6 +3,7 @@
 #include "config/theme.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/game_loading_screen.h"
 #include "screens/home_screen.h"
@@ -19,7 +20,6 @@
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
-#include "utils/network_monitor.h"
 #include "widgets/image_box.h"
 #include "widgets/image_slot.h"
 #include "widgets/smart_cached_image.h"
@@ -259,7 +259,7 @@ private Q_SLOTS:
         }
     }
 
-    // Hints and titles per mode; the submit's checks before any request.
+    // Hints and titles per mode; the submit's checks before any request; a second quick tap sends nothing.
     void signInDialogChecks_data()
     {
         QTest::addColumn<bool>("registration");
@@ -268,13 +268,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("sentBody");
-        QTest::newRow("empty name, silent") << false << "" << "pw" << "" << "" << "";
-        QTest::newRow("empty password, silent") << false << "name" << "" << "" << "" << "";
+        QTest::addColumn<int>("taps");
+        QTest::newRow("empty name, silent") << false << "" << "pw" << "" << "" << "" << 1;
+        QTest::newRow("empty password, silent") << false << "name" << "" << "" << "" << "" << 1;
         QTest::newRow("name trimmed, password as typed")
-            << false << "  abc " << " p w " << "" << "Login failed" << R"({"username":"abc","password":" p w "})";
+            << false << "  abc " << " p w " << "" << "Login failed"
+            << R"({"username":"abc","password":" p w "})" << 1;
         QTest::newRow("spaces-only name sent empty")
-            << false << "   " << "1" << "" << "Login failed" << R"({"username":"","password":"1"})";
-        QTest::newRow("passwords differ") << true << "name" << "pw1" << "pw2" << texts::kPasswordsDiffer << "";
+            << false << "   " << "1" << "" << "Login failed" << R"({"username":"","password":"1"})" << 1;
+        QTest::newRow("passwords differ")
+            << true << "name" << "pw1" << "pw2" << texts::kPasswordsDiffer << "" << 1;
+        QTest::newRow("two quick taps, one sign-in")
+            << false << "name" << "pw" << "" << "Login failed" << R"({"username":"name","password":"pw"})"
+            << 2;
+        QTest::newRow("two quick taps, one registration")
+            << true << "name" << "pw" << "pw" << "Registration failed"
+            << R"({"username":"name","password":"pw","phone":""})" << 2;
     }
     void signInDialogChecks()
     {
@@ -284,8 +293,11 @@ private Q_SLOTS:
         QFETCH(QString, confirm);
         QFETCH(QString, message);
         QFETCH(QString, sentBody);
+        QFETCH(int, taps);
         Shell shell(&newLanding);
         shell.env.http().setRoute("POST", "/auth/login", FakeReply::json(401, R"({"success":false})", kDelayMs));
+        shell.env.http().setRoute("POST", "/auth/register",
+                                  FakeReply::json(401, R"({"success":false})", kDelayMs));
         auto* landing = shell.current<LandingScreen>();
         tap(landing->passwordButton());
         shell.advance(100);
@@ -306,10 +318,12 @@ private Q_SLOTS:
         if (registration)
             QTest::keyClicks(dialog->confirmField(), confirm);
         shell.env.http().clearRequests();
-        tap(dialog->rightButton());
+        for (int i = 0; i < taps; ++i)
+            tap(dialog->rightButton());
         shell.advance(500);
-        const auto sent = shell.env.http().requestsTo(QStringLiteral("/auth/login"));
-        QCOMPARE(sent.isEmpty(), sentBody.isEmpty());
+        const auto sent = shell.env.http().requestsTo(registration ? QStringLiteral("/auth/register")
+                                                                   : QStringLiteral("/auth/login"));
+        QCOMPARE(sent.size(), sentBody.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
             QCOMPARE(QString::fromUtf8(sent.first().body), sentBody);
         MessageBar& bar = shell.app->messages();

@@ -192,6 +192,10 @@ private Q_SLOTS:
         QTest::newRow("plain") << "https://host.example/api" << "https://host.example";
         QTest::newRow("api host") << "https://api.example.com/api" << "https://api.example.com";
         QTest::newRow("loopback") << "http://127.0.0.1:8787/api" << "http://127.0.0.1:8787";
+        QTest::newRow("trailing slash") << "https://host.example/api/" << "https://host.example";
+        QTest::newRow("no api") << "https://host.example/v1" << "https://host.example/v1";
+        QTest::newRow("api inside the path")
+            << "https://host.example/api/v2/api" << "https://host.example/api/v2";
     }
     void siteAddressDropsOnlyTheTrailingApi()
     {

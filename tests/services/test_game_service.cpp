@@ -190,7 +190,7 @@ private Q_SLOTS:
 
         const auto& request = http.requests().first();
         QCOMPARE(request.url.toString(), QStringLiteral(VELMORA_API_BASE_URL "/game/assets"));
-        QCOMPARE(request.timeoutMs, GameService::kAssetsTimeoutMs);
+        QCOMPARE(request.timeoutMs, 40000);
         QVERIFY(!request.hasHeader("Authorization"));
     }
 
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(request.url.toString(), QStringLiteral(VELMORA_API_BASE_URL "/game/spin"));
         QCOMPARE(request.body,
                  QByteArray(R"({"betAmount":800.0,"gameId":"g_copy1_copy2","isFreeSpin":true})"));
-        QCOMPARE(request.timeoutMs, GameService::kSpinTimeoutMs);
+        QCOMPARE(request.timeoutMs, 20000);
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
     }
 
@@ -313,7 +313,7 @@ private Q_SLOTS:
             << 200 << QByteArray(R"({"success":true})") << kDelayMs << game_texts::kSpinDataNotAMap;
         QTest::newRow("time-out passes through")
             << 200 << QByteArray("{}") << 30'000
-            << platform::http_errors::timeout(GameService::kSpinTimeoutMs);
+            << platform::http_errors::timeout(20000);
     }
     void spinFailureTexts()
     {

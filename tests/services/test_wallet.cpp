@@ -73,6 +73,8 @@ private Q_SLOTS:
         QCOMPARE(m_env->await(wallet.deposit(QStringLiteral("kpay"), QStringLiteral("Trx: 1"), 500)).value(),
                  std::optional<QString>(QStringLiteral("77")));
         QCOMPARE(notified, 2);
+        QCOMPARE(m_env->http().requests().last().body,
+                 QByteArray(R"({"amount":500.0,"paymentMethod":"kpay","note":"Trx: 1"})"));
 
         // No transaction: an empty id, which the pending list ignores.
         m_env->http().setRoute("POST", QStringLiteral("/user/deposit"), FakeReply::json(200, R"({"success":true})"));
@@ -87,8 +89,12 @@ private Q_SLOTS:
         QCOMPARE(wallet.error(), std::optional<QString>(QStringLiteral("x")));
 
         m_env->http().setRoute("POST", QStringLiteral("/user/withdraw"), FakeReply::json(200, R"({"success":true})"));
-        QCOMPARE(m_env->await(wallet.withdraw(QStringLiteral("kpay"), QStringLiteral("0911"), 500)).value(), true);
+        const auto withdrawn =
+            m_env->await(wallet.withdraw(QStringLiteral("wave"), QStringLiteral("0911"), 12500.5));
+        QCOMPARE(withdrawn, std::optional(true));
         QCOMPARE(wallet.error(), std::nullopt);
+        QCOMPARE(m_env->http().requests().last().body,
+                 QByteArray(R"({"amount":12500.5,"paymentMethod":"wave","note":"0911"})"));
     }
 
     void pendingIdsKeepOrderAndOneCopy()

@@ -30,7 +30,7 @@ QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 QCoro::Task<bool> FakeSecureStore::remove(QString key)
 {
     operations.append(QStringLiteral("delete ") + key);
-    co_await m_clock.sleep(delayMs);
+    co_await m_clock.sleep(removeDelayMs < 0 ? delayMs : removeDelayMs);
     if (refuseDeletes)
         co_return false;
     values.remove(key);

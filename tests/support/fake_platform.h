@@ -33,6 +33,8 @@ public:
     // "read k", "write k", "delete k" in order.
     QStringList operations;
     int delayMs = 0;
+    // A keyring may delete slower than it reads; -1 deletes after delayMs.
+    int removeDelayMs = -1;
 
 private:
     VirtualClock& m_clock;

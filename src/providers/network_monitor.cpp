@@ -1,4 +1,4 @@
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include "platform/clock.h"
 #include "platform/env.h"

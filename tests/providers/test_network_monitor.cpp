@@ -1,7 +1,7 @@
 #include "test_env.h"
 
 #include "platform/http_client.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QTest>
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(NetworkMonitor::consecutiveFailures(), up ? 0 : 1);
         const auto& probe = m_env->http().requests().first();
         QVERIFY(probe.headers.isEmpty());
-        QCOMPARE(probe.timeoutMs, NetworkMonitor::kProbeTimeoutMs);
+        QCOMPARE(probe.timeoutMs, 6000);
     }
 
     void probeTimesOutAfterSixSeconds()

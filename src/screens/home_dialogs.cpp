@@ -1,4 +1,4 @@
-#include "utils/home_dialogs.h"
+#include "screens/home_dialogs.h"
 
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
