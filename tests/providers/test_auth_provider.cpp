@@ -375,6 +375,7 @@ private Q_SLOTS:
         QTest::newRow("sign-in, user") << "login" << "user";
         QTest::newRow("sign-in, avatar") << "login" << "avatar";
         QTest::newRow("guest sign-in, accepted") << "guest" << "accept";
+        QTest::newRow("guest sign-in, guest token resumed") << "guest" << "user";
     }
     void lateRepliesLeaveTheNextAccountAlone()
     {
@@ -387,15 +388,19 @@ private Q_SLOTS:
         const auto delayOf = [lateStep](const char* step) {
             return lateStep == QLatin1String(step) ? 1'000 : kDelayMs;
         };
-        const FakeReply staleMe = operation == u"check" ? kExpired : answer(200, meBody(record("u3")));
+        const FakeReply staleMe =
+            operation == u"check" ? kExpired : answer(200, meBody(record("u3", R"("isGuest":true)")));
         http.setHandler("GET", kMe, [=](const platform::HttpRequest& r) {
             const QByteArray token = r.header("Authorization").mid(7);
             if (token == "pw2")
                 return answer(200, meBody(record("u2", R"("points":7)")));
             FakeReply reply = token == staleToken ? staleMe : kExpired;
-            reply.delayMs = delayOf("user");
+            reply.delayMs = token == staleToken ? delayOf("user") : kDelayMs;
             return reply;
         });
+        if (operation == u"guest" && lateStep == u"user")
+            m_env->secure().values.insert(kSecureGuestToken, QStringLiteral("old"));
+        const QString guestToken = m_env->secure().values.value(kSecureGuestToken);
         http.setHandler("POST", kForfeit, [=](const platform::HttpRequest& r) {
             const bool stale = r.header("Authorization") == "Bearer " + staleToken;
             return answer(200, R"({"success":true})", stale ? delayOf("forfeit") : kDelayMs);
@@ -427,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(!m_auth->error());
         QVERIFY(m_auth->isSyncRunning());
         QCOMPARE(m_env->secure().values.value(kSecureToken), QStringLiteral("pw2"));
-        QVERIFY(!m_env->secure().values.contains(kSecureGuestToken));
+        QCOMPARE(m_env->secure().values.value(kSecureGuestToken), guestToken);
         QVERIFY(!m_env->prefs().contains(auth_prefs::kLocalAvatarPrefix + "u3"));
     }
 
