@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -107,6 +109,18 @@ NetworkHttpClient::NetworkHttpClient(Clock& clock) : m_d(new Private(clock))
 
 NetworkHttpClient::~NetworkHttpClient()
 {
+    // Exchanges still waiting finish now, as cancelled, rather than stay suspended for good once
+    // their replies go with the manager: abort() finishes each reply, and its queued resumption
+    // is delivered here.
+    const QList<QNetworkReply*> running = m_d->manager.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : running) {
+        const QPointer<QNetworkReply> guard(reply);
+        if (!guard || !reply->isRunning())
+            continue;
+        reply->abort();
+        if (guard)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
     delete m_d;
 }
 
