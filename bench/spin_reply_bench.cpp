@@ -59,8 +59,8 @@ struct Fixture {
 Fixture demoFixture()
 {
     const DemoCatalog catalog;
-    const nlohmann::json data = catalog.assetsData(QStringLiteral("http://127.0.0.1:8787/media"),
-                                                   [](const QString&) { return false; }, false);
+    const nlohmann::json data = catalog.assetsData(
+        QStringLiteral("http://127.0.0.1:8787/media"), [](const QString&) { return false; }, false);
     QList<GameModel> games;
     for (const nlohmann::json& entry : data.at("games")) {
         if (std::optional<GameModel> model = GameModel::fromJson(entry)) {
@@ -186,8 +186,8 @@ int main(int argc, char* argv[])
     const double laterMs = medianMs(
         rounds, [&] { copy = data; }, [&] { sink += clientWork(std::move(copy), fixture, screen); });
 
-    std::printf("spin reply of %lld bytes, %zu wins, %d rounds\n", static_cast<long long>(body.size()), fixture.wins,
-                rounds);
+    std::printf("spin reply of %lld bytes, %zu wins, %d rounds\n", static_cast<long long>(body.size()),
+                fixture.wins, rounds);
     std::printf("bare JSON parse:                               %.4f ms\n", parseMs);
     std::printf("client work, every later reply:                %.4f ms (%.2fx the parse)\n", laterMs,
                 laterMs / parseMs);

@@ -25,8 +25,8 @@ SpinResult playSpin(FreeSpinState& state, const QByteArray& replyText, bool free
     const json reply = parseJson(replyText);
     SpinResult result{followFreeSpinReply(state, reply, true, freeAtStart, totalWin, currentBet), {}};
     state = result.follow.state;
-    result.credit = creditRound({totalWin, true, freeAtStart, state.mode, totalWin, 1000.0,
-                                 readFreeSpinCounts(reply).replyTotal});
+    result.credit = creditRound(
+        {totalWin, true, freeAtStart, state.mode, totalWin, 1000.0, readFreeSpinCounts(reply).replyTotal});
     if (result.credit.freeSpinTotalWin) {
         state.totalWin = *result.credit.freeSpinTotalWin;
     }
@@ -41,6 +41,7 @@ private Q_SLOTS:
     void awardCount_data();
     void awardCount();
     void awardStages();
+    void freeSpinSounds();
     void awardFreeSpinsAndSummaryInSequence();
     void enteringTakesTheBet_data();
     void enteringTakesTheBet();
@@ -61,7 +62,8 @@ void TestFreeSpinsAndScheduling::awardCount_data()
     QTest::addColumn<int>("expected");
 
     QTest::newRow("paid award") << QByteArray(R"({"awardedFreeSpins": 10})") << false << 3 << 10;
-    QTest::newRow("numeric text during free spins") << QByteArray(R"({"awardedFreeSpins": "4"})") << true << 3 << 4;
+    QTest::newRow("numeric text during free spins")
+        << QByteArray(R"({"awardedFreeSpins": "4"})") << true << 3 << 4;
     QTest::newRow("free, 2 scatters, none awarded") << QByteArray("{}") << true << 2 << 5;
     QTest::newRow("free, 3 scatters") << QByteArray(R"({"awardedFreeSpins": 0})") << true << 3 << 8;
     QTest::newRow("free, 4 scatters") << QByteArray("{}") << true << 4 << 15;
@@ -83,14 +85,32 @@ void TestFreeSpinsAndScheduling::awardCount()
 
 void TestFreeSpinsAndScheduling::awardStages()
 {
-    QCOMPARE(awardStageSteps(false), (QList<AwardStep>{{K::Gong},
-                                                       {K::AwardSound},
-                                                       {K::Wait, 2500},
-                                                       {K::AwardOverlay},
-                                                       {K::Wait, 1500}}));
+    QCOMPARE(
+        awardStageSteps(false),
+        (QList<AwardStep>{{K::Gong}, {K::AwardSound}, {K::Wait, 2500}, {K::AwardOverlay}, {K::Wait, 1500}}));
     QCOMPARE(awardStageSteps(true),
              (QList<AwardStep>{{K::AwardSound}, {K::RetriggerNotice}, {K::Wait, 2500}, {K::AwardOverlay}}));
     QCOMPARE(retriggerMessage(8), QStringLiteral("8 FREE SPINS RETRIGGERED!"));
+}
+
+void TestFreeSpinsAndScheduling::freeSpinSounds()
+{
+    const QList<GameModel> hall = {
+        gameFrom(R"({"id": "p", "coinSoundUrl": "p-coin.mp3", "scatterHitSoundUrl": "p-hit.mp3",
+        "freeSpinStartSoundUrl": "p-start.mp3", "winSoundUrl": "p-win.mp3", "bgmUrl": "p-bgm.mp3"})")};
+    // The game's second field comes before the parent's first.
+    const GameModel coinOnly = gameFrom(R"({"id": "c", "parentGameId": "p", "coinSoundUrl": "c-coin.mp3",
+        "bgmUrl": "c-bgm.mp3"})");
+    QCOMPARE(awardSoundUrl(coinOnly, hall), QStringLiteral("c-coin.mp3"));
+    QCOMPARE(freeSpinMusicUrl(coinOnly, hall), QStringLiteral("c-bgm.mp3"));
+    QCOMPARE(awardOverlaySoundUrl(coinOnly, hall), QStringLiteral("p-start.mp3"));
+    const GameModel bare = gameFrom(R"({"id": "b", "parentGameId": "p"})");
+    QCOMPARE(awardSoundUrl(bare, hall), QStringLiteral("p-hit.mp3"));
+    QCOMPARE(freeSpinMusicUrl(bare, hall), QStringLiteral("p-bgm.mp3"));
+    const GameModel lone =
+        gameFrom(R"({"id": "l", "winSoundUrl": "l-win.mp3", "freeSpinBgmUrl": "l-free.mp3"})");
+    QCOMPARE(awardOverlaySoundUrl(lone, hall), QStringLiteral("l-win.mp3"));
+    QCOMPARE(freeSpinMusicUrl(lone, hall), QStringLiteral("l-free.mp3"));
 }
 
 void TestFreeSpinsAndScheduling::awardFreeSpinsAndSummaryInSequence()
@@ -99,10 +119,11 @@ void TestFreeSpinsAndScheduling::awardFreeSpinsAndSummaryInSequence()
 
     // A paid spin wins 10 free spins and 50: free-spin mode is on by the credit step, so the win
     // goes to the free-spin total and the displayed credit waits for the summary.
-    SpinResult spin = playSpin(state,
-                               R"({"awardedFreeSpins": 10, "freeSpinsRemaining": 10, "freeSpinBetAmount": "400",
+    SpinResult spin =
+        playSpin(state,
+                 R"({"awardedFreeSpins": 10, "freeSpinsRemaining": 10, "freeSpinBetAmount": "400",
                                    "freeSpinTotalWin": 0})",
-                               false, 50.0, 800.0);
+                 false, 50.0, 800.0);
     QCOMPARE(spin.follow.change, FreeSpinChange::Entering);
     QCOMPARE(state, (FreeSpinState{true, 10, 0.0, 0.0, 400.0}));
     QCOMPARE(spin.credit, (CreditDecision{std::nullopt, 0.0}));
@@ -113,7 +134,8 @@ void TestFreeSpinsAndScheduling::awardFreeSpinsAndSummaryInSequence()
 
     // A retrigger by three scatters that the reply does not count: 8 presented, the reply's
     // remaining count kept.
-    const json retrigger = parseJson(R"({"awardedFreeSpins": 0, "freeSpinsRemaining": 16, "freeSpinTotalWin": 120})");
+    const json retrigger =
+        parseJson(R"({"awardedFreeSpins": 0, "freeSpinsRemaining": 16, "freeSpinTotalWin": 120})");
     QCOMPARE(gameplay::awardCount(retrigger, state.mode, 3), 8);
     spin = playSpin(state, retrigger.dump().c_str(), true, 0.0, 800.0);
     QCOMPARE(state, (FreeSpinState{true, 16, 120.0, 120.0, 400.0}));
@@ -132,7 +154,8 @@ void TestFreeSpinsAndScheduling::enteringTakesTheBet_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<double>("bet");
 
-    QTest::newRow("the reply's") << QByteArray(R"({"freeSpinsRemaining": 5, "freeSpinBetAmount": 160.0})") << 160.0;
+    QTest::newRow("the reply's") << QByteArray(R"({"freeSpinsRemaining": 5, "freeSpinBetAmount": 160.0})")
+                                 << 160.0;
     QTest::newRow("absent: the current bet") << QByteArray(R"({"freeSpinsRemaining": 5})") << 800.0;
     QTest::newRow("not a number: the current bet")
         << QByteArray(R"({"freeSpinsRemaining": "5", "freeSpinBetAmount": "lots"})") << 800.0;
@@ -175,9 +198,10 @@ void TestFreeSpinsAndScheduling::nextSpin_data()
     const int stop = int(NextSpinAction::StopAutoSpin);
     QTest::newRow("screen closed") << false << false << true << false << true << 5 << nothing << 0 << 5;
     QTest::newRow("offline hold") << true << true << false << false << true << 5 << nothing << 0 << 5;
-    QTest::newRow("free spins go first, auto count kept") << true << false << true << false << true << 5 << free
-                                                          << 80 << 5;
-    QTest::newRow("free spins after an award") << true << false << true << true << false << 0 << free << 2000 << 0;
+    QTest::newRow("free spins go first, auto count kept")
+        << true << false << true << false << true << 5 << free << 80 << 5;
+    QTest::newRow("free spins after an award")
+        << true << false << true << true << false << 0 << free << 2000 << 0;
     QTest::newRow("auto counting") << true << false << false << false << true << 10 << autoSpin << 100 << 9;
     QTest::newRow("auto's last spin") << true << false << false << false << true << 1 << stop << 0 << 0;
     QTest::newRow("auto endless") << true << false << false << false << true << -1 << autoSpin << 100 << -1;
@@ -244,13 +268,14 @@ void TestFreeSpinsAndScheduling::afterFailure_data()
     QTest::newRow("auto: first failure") << general << true << false << true << 0 << retryAuto << 1500 << 1;
     QTest::newRow("auto: second failure") << general << true << false << true << 1 << retryAuto << 1500 << 2;
     QTest::newRow("auto: third failure stops") << general << true << false << true << 2 << stop << 0 << 3;
-    QTest::newRow("auto: time-out leaves it idle") << timeout << true << false << true << 1 << nothing << 0 << 1;
-    QTest::newRow("auto: network failure leaves it idle") << network << true << false << true << 0 << nothing << 0
-                                                          << 0;
-    QTest::newRow("free spins retry without limit") << general << true << true << true << 2 << retryFree << 1500
-                                                    << 2;
-    QTest::newRow("free spins: time-out, nothing scheduled") << timeout << true << true << false << 0 << nothing
-                                                             << 0 << 0;
+    QTest::newRow("auto: time-out leaves it idle")
+        << timeout << true << false << true << 1 << nothing << 0 << 1;
+    QTest::newRow("auto: network failure leaves it idle")
+        << network << true << false << true << 0 << nothing << 0 << 0;
+    QTest::newRow("free spins retry without limit")
+        << general << true << true << true << 2 << retryFree << 1500 << 2;
+    QTest::newRow("free spins: time-out, nothing scheduled")
+        << timeout << true << true << false << 0 << nothing << 0 << 0;
     QTest::newRow("screen closed") << general << false << true << true << 0 << nothing << 0 << 0;
     QTest::newRow("a plain spin") << general << true << false << false << 0 << nothing << 0 << 0;
 }
@@ -273,16 +298,17 @@ void TestFreeSpinsAndScheduling::scheduledStartChecks()
 {
     const SpinStartState idle{true, false, false, false, true};
     QVERIFY(scheduledSpinMayStart(NextSpinAction::AutoSpin, idle));
-    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, false, true, false, true}));  // offline
-    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, false, false, true, true}));  // free spins
-    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, true, false, false, true}));  // spinning
+    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, false, true, false, true})); // offline
+    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, false, false, true, true})); // free spins
+    QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {true, true, false, false, true})); // spinning
     QVERIFY(!scheduledSpinMayStart(NextSpinAction::AutoSpin, {false, false, false, false, true})); // closed
-    QVERIFY(!scheduledSpinMayStart(NextSpinAction::FreeSpin, idle));                             // mode ended
+    QVERIFY(!scheduledSpinMayStart(NextSpinAction::FreeSpin, idle)); // mode ended
     QVERIFY(scheduledSpinMayStart(NextSpinAction::FreeSpin, {true, false, false, true, false}));
     QVERIFY(!scheduledSpinMayStart(NextSpinAction::FreeSpin, {true, false, true, true, false})); // offline
     QVERIFY(retryMayStart(RetryAction::RetryAutoSpin, idle));
-    QVERIFY(!retryMayStart(RetryAction::RetryAutoSpin, {true, false, false, false, false})); // stopped meanwhile
-    QVERIFY(!retryMayStart(RetryAction::RetryFreeSpin, {true, true, false, true, false}));   // spinning
+    QVERIFY(
+        !retryMayStart(RetryAction::RetryAutoSpin, {true, false, false, false, false})); // stopped meanwhile
+    QVERIFY(!retryMayStart(RetryAction::RetryFreeSpin, {true, true, false, true, false})); // spinning
 }
 
 int runFreeSpinAndSchedulingTests(int argc, char** argv)

@@ -14,7 +14,8 @@ namespace {
 // A game with the big-win animations named by letters: s super, m mega, b big.
 GameModel gameWithAnimations(const QString& letters)
 {
-    json entry = {{"id", "g"}, {"megaWinAnimScale", 150}, {"megaWinAnimScaleX", 0}, {"megaWinAnimScaleY", 80}};
+    json entry = {
+        {"id", "g"}, {"megaWinAnimScale", 150}, {"megaWinAnimScaleX", 0}, {"megaWinAnimScaleY", 80}};
     if (letters.contains(u's')) {
         entry["superWinAnimUrl"] = "https://cdn.test/super.json";
     }
@@ -63,11 +64,11 @@ void TestOutcomeAndBigWin::tier_data()
     QTest::newRow("5x: big") << "smb" << 500.0 << 100.0 << false << 0.0 << "bigWin";
     QTest::newRow("just below 5x") << "smb" << 499.0 << 100.0 << false << 0.0 << "none";
     // The player raised the bet to 1000 during free spins played at 100.
-    QTest::newRow("free spins: judged against their bet") << "smb" << 1000.0 << 1000.0 << true << 100.0
-                                                           << "superWin";
+    QTest::newRow("free spins: judged against their bet")
+        << "smb" << 1000.0 << 1000.0 << true << 100.0 << "superWin";
     QTest::newRow("free spins, their bet unknown") << "smb" << 1000.0 << 1000.0 << true << 0.0 << "none";
-    QTest::newRow("a paid round ignores the free-spin bet") << "smb" << 1000.0 << 1000.0 << false << 100.0
-                                                            << "none";
+    QTest::newRow("a paid round ignores the free-spin bet")
+        << "smb" << 1000.0 << 1000.0 << false << 100.0 << "none";
 }
 
 void TestOutcomeAndBigWin::tier()
@@ -86,17 +87,20 @@ void TestOutcomeAndBigWin::tier()
 void TestOutcomeAndBigWin::tierScales()
 {
     // Percent values; one below 1 gives 1.0, absent ones the default 100.
-    QCOMPARE(resolveBigWinAnim(2000.0, 100.0, gameWithAnimations(QStringLiteral("m"))),
-             (BigWinChoice{QStringLiteral("https://cdn.test/mega.json"), 1.5, 1.0, 0.8, round_texts::kMegaWin}));
-    QCOMPARE(resolveBigWinAnim(2000.0, 100.0, gameWithAnimations(QStringLiteral("s"))),
-             (BigWinChoice{QStringLiteral("https://cdn.test/super.json"), 1.0, 1.0, 1.0, round_texts::kSuperWin}));
+    QCOMPARE(
+        resolveBigWinAnim(2000.0, 100.0, gameWithAnimations(QStringLiteral("m"))),
+        (BigWinChoice{QStringLiteral("https://cdn.test/mega.json"), 1.5, 1.0, 0.8, round_texts::kMegaWin}));
+    QCOMPARE(
+        resolveBigWinAnim(2000.0, 100.0, gameWithAnimations(QStringLiteral("s"))),
+        (BigWinChoice{QStringLiteral("https://cdn.test/super.json"), 1.0, 1.0, 1.0, round_texts::kSuperWin}));
 }
 
 void TestOutcomeAndBigWin::jackpotForcesAnAnimation()
 {
     // The tier's percents divided by 100 as they are, 0 included.
-    QCOMPARE(forcedJackpotAnim(gameWithAnimations(QStringLiteral("mb"))),
-             (BigWinChoice{QStringLiteral("https://cdn.test/mega.json"), 1.5, 0.0, 0.8, round_texts::kMegaWin}));
+    QCOMPARE(
+        forcedJackpotAnim(gameWithAnimations(QStringLiteral("mb"))),
+        (BigWinChoice{QStringLiteral("https://cdn.test/mega.json"), 1.5, 0.0, 0.8, round_texts::kMegaWin}));
     QCOMPARE(forcedJackpotAnim(gameWithAnimations(QStringLiteral("smb")))->type, round_texts::kSuperWin);
     QCOMPARE(forcedJackpotAnim(gameWithAnimations(QStringLiteral("b")))->type, round_texts::kBigWin);
     QVERIFY(!forcedJackpotAnim(gameWithAnimations(QString())));
@@ -160,8 +164,8 @@ void TestOutcomeAndBigWin::credit_data()
     QTest::addColumn<bool>("freeAtStart");
     QTest::addColumn<bool>("freeSpinMode");
     QTest::addColumn<bool>("shown");
-    QTest::addColumn<double>("displayCredit"); // -1: none
-    QTest::addColumn<double>("creditAfter");   // -1: unchanged
+    QTest::addColumn<double>("displayCredit");  // -1: none
+    QTest::addColumn<double>("creditAfter");    // -1: unchanged
     QTest::addColumn<double>("freeTotalAfter"); // -1: unchanged
 
     QTest::newRow("paid win") << 50.0 << false << false << true << 1000.0 << 1050.0 << -1.0;
@@ -184,14 +188,15 @@ void TestOutcomeAndBigWin::credit()
     QFETCH(double, creditAfter);
     QFETCH(double, freeTotalAfter);
     const std::optional<double> credit = displayCredit < 0 ? std::nullopt : std::optional(displayCredit);
-    const CreditDecision decision = creditRound({lastWin, shown, freeAtStart, freeSpinMode, 50.0, credit, 900.0});
+    const CreditDecision decision =
+        creditRound({lastWin, shown, freeAtStart, freeSpinMode, 50.0, credit, 900.0});
     QCOMPARE(decision.displayCredit.value_or(-1.0), creditAfter);
     QCOMPARE(decision.freeSpinTotalWin.value_or(-1.0), freeTotalAfter);
 }
 
 void TestOutcomeAndBigWin::stepsAndHolds()
 {
-    const QList<OutcomeStepSpec>& steps = outcomeSteps();
+    const QList<OutcomeStepPlan>& steps = outcomeSteps();
     QCOMPARE(steps.size(), 22);
     QStringList holding;
     for (int i = 0; i < steps.size(); ++i) {
@@ -205,7 +210,8 @@ void TestOutcomeAndBigWin::stepsAndHolds()
         }
     }
     // Award stage, multiplier pops, win presentation, summary: the only waits, each checked.
-    QCOMPARE(holding, (QStringList{"3:2:0 checked", "15:1:2800 checked", "16:3:0 checked", "18:4:0 checked"}));
+    QCOMPARE(holding,
+             (QStringList{"3:2:0 checked", "15:1:2800 checked", "16:3:0 checked", "18:4:0 checked"}));
     QCOMPARE(plainWinHoldMs(true, true, true), 1200);
     QCOMPARE(plainWinHoldMs(false, true, false), 900);
     QCOMPARE(plainWinHoldMs(false, false, true), 900);
@@ -232,7 +238,8 @@ void TestOutcomeAndBigWin::winPresentation()
     QVERIFY(!popPending(true, {{QStringLiteral("2-1"), 1}}, 10.0));
     const QList<GameModel> hall = {gameFrom(R"({"id": "p", "winSoundUrl": "p-win.mp3",
                                                 "normalWinSoundUrl": "p-normal.mp3"})")};
-    QCOMPARE(normalWinSoundUrl(gameFrom(R"({"id": "r", "parentGameId": "p"})"), hall), QStringLiteral("p-win.mp3"));
+    QCOMPARE(normalWinSoundUrl(gameFrom(R"({"id": "r", "parentGameId": "p"})"), hall),
+             QStringLiteral("p-win.mp3"));
     QCOMPARE(normalWinSoundUrl(gameFrom(R"({"id": "r", "normalWinSoundUrl": "n.mp3"})"), hall),
              QStringLiteral("n.mp3"));
 }

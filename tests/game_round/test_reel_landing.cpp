@@ -90,22 +90,26 @@ void TestReelLanding::scatterLandingSound_data()
     QTest::addColumn<int>("ordinal");
     QTest::addColumn<QString>("expected");
 
-    const QByteArray all = R"([{"name": "a"}, {"name": "s", "isScatter": "true", "landingSound1Url": "one.mp3",
+    const QByteArray all =
+        R"([{"name": "a"}, {"name": "s", "isScatter": "true", "landingSound1Url": "one.mp3",
         "landingSound2Url": "two.mp3", "landingSound3Url": "three.mp3", "landingSound5Url": "five.mp3"}])";
     QTest::newRow("own ordinal") << all << 2 << "two.mp3";
     QTest::newRow("ordinal 4 falls to 3") << all << 4 << "three.mp3";
     QTest::newRow("the sixth scatter uses 5") << all << 6 << "five.mp3";
     QTest::newRow("ordinal 0 counts as 1") << all << 0 << "one.mp3";
     QTest::newRow("only the first sound") << QByteArray(R"([{"name": "s", "isScatter": true,
-        "landingSound1Url": "one.mp3"}])") << 3 << "one.mp3";
+        "landingSound1Url": "one.mp3"}])") << 3
+                                          << "one.mp3";
     QTest::newRow("blank skipped, trimmed")
-        << QByteArray(R"([{"name": "s", "isScatter": true, "landingSound3Url": "  ", "landingSound2Url": " two.mp3 "}])")
+        << QByteArray(
+               R"([{"name": "s", "isScatter": true, "landingSound3Url": "  ", "landingSound2Url": " two.mp3 "}])")
         << 3 << "two.mp3";
     QTest::newRow("only the first scatter is asked")
         << QByteArray(R"([{"name": "s", "isScatter": true}, {"name": "t", "isScatter": true,
-            "landingSound1Url": "t.mp3"}])") << 1 << "fallback.mp3";
-    QTest::newRow("no scatter symbol") << QByteArray(R"([{"name": "a", "landingSound1Url": "a.mp3"}])") << 1
-                                       << "fallback.mp3";
+            "landingSound1Url": "t.mp3"}])")
+        << 1 << "fallback.mp3";
+    QTest::newRow("no scatter symbol")
+        << QByteArray(R"([{"name": "a", "landingSound1Url": "a.mp3"}])") << 1 << "fallback.mp3";
 }
 
 void TestReelLanding::scatterLandingSound()
@@ -113,7 +117,8 @@ void TestReelLanding::scatterLandingSound()
     QFETCH(QByteArray, symbols);
     QFETCH(int, ordinal);
     QFETCH(QString, expected);
-    QCOMPARE(resolveScatterLandingSound(ordinal, symbolsFrom(symbols), QStringLiteral("fallback.mp3")), expected);
+    QCOMPARE(resolveScatterLandingSound(ordinal, symbolsFrom(symbols), QStringLiteral("fallback.mp3")),
+             expected);
 }
 
 void TestReelLanding::soundFallbacks()
@@ -136,7 +141,8 @@ void TestReelLanding::soundFallbacks()
     // An empty landing sound: scatter hit, coin, win, reel stop, each the game's before the parent's.
     QCOMPARE(scatterHitSoundUrl(QStringLiteral("given.mp3"), room, hall), QStringLiteral("given.mp3"));
     QCOMPARE(scatterHitSoundUrl({}, room, hall), QStringLiteral("p-hit.mp3"));
-    const GameModel lone = gameFrom(R"({"id": "l", "winSoundUrl": "l-win.mp3", "reelStopUrl": "l-stop.mp3"})");
+    const GameModel lone =
+        gameFrom(R"({"id": "l", "winSoundUrl": "l-win.mp3", "reelStopUrl": "l-stop.mp3"})");
     QCOMPARE(scatterHitSoundUrl({}, lone, hall), QStringLiteral("l-win.mp3"));
     QCOMPARE(scatterHitSoundUrl({}, gameFrom(R"({"id": "e"})"), hall), QString());
 
@@ -147,7 +153,10 @@ void TestReelLanding::soundFallbacks()
 
 void TestReelLanding::tickWaitTimeoutLine()
 {
-    QCOMPARE(gameplay::tickWaitTimeoutLine(3, 12, -1), QStringLiteral("Reel tick wait timeout col=3 target=12 got=-1"));
+    QCOMPARE(tickWaitTarget({3, 7}, 1, 12), 19);
+    QCOMPARE(tickWaitTarget({3, 7}, 4, 8), 8);
+    QCOMPARE(gameplay::tickWaitTimeoutLine(3, 12, -1),
+             QStringLiteral("Reel tick wait timeout col=3 target=12 got=-1"));
 }
 
 int runReelLandingTests(int argc, char** argv)

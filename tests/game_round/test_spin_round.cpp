@@ -20,7 +20,8 @@ QStringList namesOf(const ReelGrid& grid)
         QStringList names;
         for (const SymbolCell& cell : column) {
             names.append(!cell ? QStringLiteral("-")
-                               : symbolName(cell) + (cell->contains("completed") ? QStringLiteral("+") : QString()));
+                               : symbolName(cell) +
+                                     (cell->contains("completed") ? QStringLiteral("+") : QString()));
         }
         columns.append(names.join(u' '));
     }
@@ -62,28 +63,31 @@ void TestSpinRound::failureJudgement_data()
     const QString failed = QStringLiteral("အမှားအယွင်းဖြစ်ပေါ်နေပါသည်");
 
     // The round charged 400; a refund gives back exactly that.
-    QTest::newRow("round's own bound") << "Request timeout: timed out after 25000 ms" << false << timeout << slow
-                                       << 400.0 << true;
+    QTest::newRow("round's own bound") << spinCallTimeoutText() << false << timeout << slow << 400.0 << true;
     QTest::newRow("service time-out in free spins")
         << "Request timeout: timed out after 20000 ms" << true << timeout << slow << 0.0 << true;
-    QTest::newRow("time-out exception text") << "TimeoutException after 0:00:25.000000" << false << timeout << slow
-                                             << 400.0 << true;
-    QTest::newRow("refused") << "Socket error: Connection refused" << false << network << slow << 400.0 << true;
-    QTest::newRow("reset") << "Socket error: Connection reset by peer" << false << network << slow << 400.0 << true;
+    QTest::newRow("time-out exception text")
+        << "TimeoutException after 0:00:25.000000" << false << timeout << slow << 400.0 << true;
+    QTest::newRow("refused") << "Socket error: Connection refused" << false << network << slow << 400.0
+                             << true;
+    QTest::newRow("reset") << "Socket error: Connection reset by peer" << false << network << slow << 400.0
+                           << true;
     QTest::newRow("host lookup") << "Socket error: Failed host lookup: 'api.velmora.test'" << false << network
                                  << slow << 400.0 << true;
     QTest::newRow("any other transport failure")
         << "Socket error: Network access is disabled." << false << network << slow << 400.0 << true;
     QTest::newRow("econnreset in free spins") << "read ECONNRESET" << true << network << slow << 0.0 << true;
-    QTest::newRow("5xx without a message") << QStringLiteral("Spin လုပ်၍မရပါ") << false << general << failed << 0.0
-                                           << false;
-    QTest::newRow("5xx with a message") << "Internal server error" << false << general << failed << 0.0 << false;
-    QTest::newRow("reply not JSON") << "Server response invalid" << false << general << failed << 0.0 << false;
+    QTest::newRow("5xx without a message")
+        << QStringLiteral("Spin လုပ်၍မရပါ") << false << general << failed << 0.0 << false;
+    QTest::newRow("5xx with a message")
+        << "Internal server error" << false << general << failed << 0.0 << false;
+    QTest::newRow("reply not JSON") << "Server response invalid" << false << general << failed << 0.0
+                                    << false;
     QTest::newRow("data not a map") << "Spin reply \"data\" is not a map" << false << general << failed << 0.0
                                     << false;
     QTest::newRow("grid missing") << "Invalid Grid Data" << false << general << failed << 0.0 << false;
-    QTest::newRow("backend refuses for funds") << "Insufficient balance" << false << general << failed << 0.0
-                                               << false;
+    QTest::newRow("backend refuses for funds")
+        << "Insufficient balance" << false << general << failed << 0.0 << false;
     QTest::newRow("a message naming sockets is no transport failure")
         << "socket pool exhausted" << false << general << failed << 0.0 << false;
 }
@@ -111,7 +115,8 @@ void TestSpinRound::lateFailureOfAStaleRoundTouchesNothing()
 {
     // Aborted by the watchdog (session 7 -> 8), the round's request times out later.
     const SpinRound round{7, false, 400.0, kFiveByFour};
-    const SpinFailurePlan plan = planSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), round, 8);
+    const SpinFailurePlan plan =
+        planSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), round, 8);
     QCOMPARE(plan.kind, SpinFailureKind::Timeout);
     QCOMPARE(plan.logLine, QStringLiteral("Spin Error: Request timeout: timed out after 20000 ms"));
     QVERIFY(!plan.touchesState);
@@ -122,6 +127,7 @@ void TestSpinRound::lateFailureOfAStaleRoundTouchesNothing()
 
 void TestSpinRound::refundAddsToTheDisplayedCredit()
 {
+    QCOMPARE(spinCallTimeoutText(), QStringLiteral("Request timeout: timed out after 25000 ms"));
     QCOMPARE(refundedCredit(1600.0, 400.0), 2000.0);
     QCOMPARE(refundedCredit(std::nullopt, 400.0), 400.0);
 }
@@ -135,12 +141,14 @@ void TestSpinRound::charge_data()
     QTest::addColumn<double>("displayCredit"); // -1: left as it is
     QTest::addColumn<double>("charged");
 
-    QTest::newRow("points cover the bet") << 1000.0 << 400.0 << false << int(Charge::Outcome::Charged) << 600.0
-                                          << 400.0;
-    QTest::newRow("points equal to the bet") << 400.0 << 400.0 << false << int(Charge::Outcome::Charged) << 0.0
-                                             << 400.0;
-    QTest::newRow("one unit short") << 399.0 << 400.0 << false << int(Charge::Outcome::NoFunds) << -1.0 << 0.0;
-    QTest::newRow("free spin, no funds test") << 50.0 << 400.0 << true << int(Charge::Outcome::Free) << 50.0 << 0.0;
+    QTest::newRow("points cover the bet")
+        << 1000.0 << 400.0 << false << int(Charge::Outcome::Charged) << 600.0 << 400.0;
+    QTest::newRow("points equal to the bet")
+        << 400.0 << 400.0 << false << int(Charge::Outcome::Charged) << 0.0 << 400.0;
+    QTest::newRow("one unit short") << 399.0 << 400.0 << false << int(Charge::Outcome::NoFunds) << -1.0
+                                    << 0.0;
+    QTest::newRow("free spin, no funds test")
+        << 50.0 << 400.0 << true << int(Charge::Outcome::Free) << 50.0 << 0.0;
 }
 
 void TestSpinRound::charge()
@@ -167,16 +175,17 @@ void TestSpinRound::replyValidation_data()
     QTest::addColumn<QString>("multipliers");
 
     QTest::newRow("multipliers normalised")
-        << QByteArray(R"({"grid": [[]], "totalWin": "12.5", "wildMultipliers": {"2_1": "3", "1_0": "x", "3_3": 1}})")
+        << QByteArray(
+               R"({"grid": [[]], "totalWin": "12.5", "wildMultipliers": {"2_1": "3", "1_0": "x", "3_3": 1}})")
         << QString() << 12.5 << "1-0=1 2-1=3 3-3=1";
     QTest::newRow("a real multiplier is no integer text")
-        << QByteArray(R"({"grid": [], "totalWin": 40, "wildMultipliers": {"0_1": 3.0, "4_2": 2}})") << QString()
-        << 40.0 << "0-1=1 4-2=2";
+        << QByteArray(R"({"grid": [], "totalWin": 40, "wildMultipliers": {"0_1": 3.0, "4_2": 2}})")
+        << QString() << 40.0 << "0-1=1 4-2=2";
     QTest::newRow("totalWin absent") << QByteArray(R"({"grid": []})") << QString() << 0.0 << "";
-    QTest::newRow("totalWin not a number") << QByteArray(R"({"grid": [], "totalWin": "lots"})") << QString() << 0.0
-                                           << "";
-    QTest::newRow("wildMultipliers null") << QByteArray(R"({"grid": [], "wildMultipliers": null})") << QString()
-                                          << 0.0 << "";
+    QTest::newRow("totalWin not a number")
+        << QByteArray(R"({"grid": [], "totalWin": "lots"})") << QString() << 0.0 << "";
+    QTest::newRow("wildMultipliers null")
+        << QByteArray(R"({"grid": [], "wildMultipliers": null})") << QString() << 0.0 << "";
     QTest::newRow("a column beyond the screen is not read")
         << QByteArray(R"({"grid": [[], [], [], [], [], 7]})") << QString() << 0.0 << "";
     QTest::newRow("no grid") << QByteArray(R"({"totalWin": 5})") << "Invalid Grid Data" << 0.0 << "";
@@ -184,8 +193,8 @@ void TestSpinRound::replyValidation_data()
     QTest::newRow("grid a map") << QByteArray(R"({"grid": {"0": []}})") << "Invalid Grid Data" << 0.0 << "";
     QTest::newRow("a column on the screen is not a list")
         << QByteArray(R"({"grid": [[], "lion"]})") << round_texts::kGridColumnNotAList << 0.0 << "";
-    QTest::newRow("wildMultipliers a list")
-        << QByteArray(R"({"grid": [], "wildMultipliers": [3]})") << round_texts::kWildMultipliersNotAMap << 0.0 << "";
+    QTest::newRow("wildMultipliers a list") << QByteArray(R"({"grid": [], "wildMultipliers": [3]})")
+                                            << round_texts::kWildMultipliersNotAMap << 0.0 << "";
 }
 
 void TestSpinRound::replyValidation()

@@ -73,7 +73,8 @@ void TestWins::winList_data()
                           {"symbol": "sun", "winAmount": 10, "positions": ["0-0"]}])")
         << 50.0 << "sun:0-0:10:1";
     QTest::newRow("no positions: dropped")
-        << QByteArray(R"([{"symbol": "lion", "winAmount": 40}, {"symbol": "sun", "winAmount": 1, "positions": []}])")
+        << QByteArray(
+               R"([{"symbol": "lion", "winAmount": 40}, {"symbol": "sun", "winAmount": 1, "positions": []}])")
         << 41.0 << "";
     QTest::newRow("a scatter without an amount stays; the text true does not count")
         << QByteArray(R"([{"symbol": "moon", "winAmount": 0, "isScatter": true, "positions": ["0-0"]},
@@ -81,9 +82,10 @@ void TestWins::winList_data()
                           {"symbol": "sun", "winAmount": "x", "positions": ["2-0"]}])")
         << 10.0 << "moon:0-0:0:1";
     QTest::newRow("not a map, no symbol, multiplier not an integer")
-        << QByteArray(R"([3, {"winAmount": 8, "wildMultiplier": "x", "positions": ["4-3"]}])") << 8.0 << ":4-3:8:1";
-    QTest::newRow("totalWin 0 with wins") << QByteArray(R"([{"symbol": "lion", "winAmount": 40, "positions": ["0-0"]}])")
-                                          << 0.0 << "";
+        << QByteArray(R"([3, {"winAmount": 8, "wildMultiplier": "x", "positions": ["4-3"]}])") << 8.0
+        << ":4-3:8:1";
+    QTest::newRow("totalWin 0 with wins")
+        << QByteArray(R"([{"symbol": "lion", "winAmount": 40, "positions": ["0-0"]}])") << 0.0 << "";
     QTest::newRow("wins not a list") << QByteArray(R"({"symbol": "lion"})") << 40.0 << "";
 }
 
@@ -122,46 +124,60 @@ void TestWins::winStage_data()
 {
     QTest::addColumn<QByteArray>("wins");
     QTest::addColumn<bool>("freeAtStart");
-    QTest::addColumn<QString>("stored");       // cell multipliers stored with the win list
-    QTest::addColumn<QString>("fromReply");    // the reply multiplier map
+    QTest::addColumn<QString>("stored");    // cell multipliers stored with the win list
+    QTest::addColumn<QString>("fromReply"); // the reply multiplier map
     QTest::addColumn<QStringList>("sounds");
-    QTest::addColumn<QString>("flags");        // W wild win, S sound played, X wild sound, M multiplier round, N normal-win sound
+    QTest::addColumn<QString>(
+        "flags"); // W wild win, S sound played, X wild sound, M multiplier round, N normal-win sound
     QTest::addColumn<QString>("multipliers");
 
     const QByteArray lionTwice = R"([{"symbol": "Lion", "winAmount": 10, "positions": ["0-0"]},
                                      {"symbol": "lion", "winAmount": 5, "positions": ["1-2"]}])";
-    QTest::newRow("paid: two wins of one symbol sound once")
-        << lionTwice << false << "" << "" << QStringList{"roar.mp3"} << "S" << "";
+    QTest::newRow("paid: two wins of one symbol sound once") << lionTwice << false << ""
+                                                             << "" << QStringList{"roar.mp3"} << "S"
+                                                             << "";
     QTest::newRow("paid: a win on a wild cell is heard through its symbol only")
         << QByteArray(R"([{"symbol": "Lion", "winAmount": 10, "positions": ["0-0", "1-1"]}])") << false << ""
-        << "" << QStringList{"roar.mp3"} << "WS" << "";
+        << "" << QStringList{"roar.mp3"} << "WS"
+        << "";
     QTest::newRow("paid: no symbol sound, the normal-win sound plays")
-        << QByteArray(R"([{"symbol": "Dragon", "winAmount": 10, "positions": ["0-0"]}])") << false << "" << ""
-        << QStringList{} << "N" << "";
+        << QByteArray(R"([{"symbol": "Dragon", "winAmount": 10, "positions": ["0-0"]}])") << false << ""
+        << "" << QStringList{} << "N"
+        << "";
     QTest::newRow("a held but empty win sound hides the animation sound")
         << QByteArray(R"([{"symbol": "moon", "winAmount": 3, "positions": ["0-0"]},
                           {"symbol": "sun", "winAmount": 3, "positions": ["0-0"]}])")
-        << false << "" << "" << QStringList{"sun.mp3"} << "S" << "";
+        << false << ""
+        << "" << QStringList{"sun.mp3"} << "S"
+        << "";
     QTest::newRow("paid: a wild symbol's own sound plays")
-        << QByteArray(R"([{"symbol": "W", "winAmount": 10, "positions": ["0-1"]}])") << false << "" << ""
-        << QStringList{"w.mp3"} << "WS" << "";
+        << QByteArray(R"([{"symbol": "W", "winAmount": 10, "positions": ["0-1"]}])") << false << ""
+        << "" << QStringList{"w.mp3"} << "WS"
+        << "";
     QTest::newRow("free: a wild symbol's own sound is skipped, the wild-win sound plays")
-        << QByteArray(R"([{"symbol": "W", "winAmount": 10, "positions": ["0-1"]}])") << true << "" << ""
-        << QStringList{"wild.mp3", "award.mp3"} << "WSXN" << "";
+        << QByteArray(R"([{"symbol": "W", "winAmount": 10, "positions": ["0-1"]}])") << true << ""
+        << "" << QStringList{"wild.mp3", "award.mp3"} << "WSXN"
+        << "";
     QTest::newRow("free with 2-1 x3 stored: no symbol sounds, multiplier round")
-        << QByteArray(R"([{"symbol": "Lion", "winAmount": 30, "positions": ["2-1", "2-2"]}])") << true << "2-1=3"
-        << "2-1=3" << QStringList{"wild.mp3"} << "WSXMN" << "2-1=3";
+        << QByteArray(R"([{"symbol": "Lion", "winAmount": 30, "positions": ["2-1", "2-2"]}])") << true
+        << "2-1=3"
+        << "2-1=3" << QStringList{"wild.mp3"} << "WSXMN"
+        << "2-1=3";
     QTest::newRow("free, wins x3 then x2, no reply multipliers: x2 on the wilds of columns 1 to 3")
         << QByteArray(R"([{"symbol": "Lion", "winAmount": 30, "wildMultiplier": 3, "positions": ["1-1"]},
                           {"symbol": "Sun", "winAmount": 20, "wildMultiplier": "2", "positions": ["2-2"]}])")
-        << true << "" << "" << QStringList{"roar.mp3", "sun.mp3", "wild.mp3", "award.mp3"} << "WSXMN"
+        << true << ""
+        << "" << QStringList{"roar.mp3", "sun.mp3", "wild.mp3", "award.mp3"} << "WSXMN"
         << "1-1=2 2-1=2 3-2=2";
     QTest::newRow("free, reply multipliers not yet stored are taken")
         << QByteArray(R"([{"symbol": "Dragon", "winAmount": 30, "positions": ["0-0"]}])") << true << ""
-        << "0-1=1 2-2=4" << QStringList{"wild.mp3"} << "SXMN" << "2-2=4";
+        << "0-1=1 2-2=4" << QStringList{"wild.mp3"} << "SXMN"
+        << "2-2=4";
     QTest::newRow("free, a multiplier on a win away from the wilds still marks them")
         << QByteArray(R"([{"symbol": "Dragon", "winAmount": 30, "wildMultiplier": 4, "positions": ["0-0"]}])")
-        << true << "" << "" << QStringList{"wild.mp3"} << "SXMN" << "1-1=4 2-1=4 3-2=4";
+        << true << ""
+        << "" << QStringList{"wild.mp3"} << "SXMN"
+        << "1-1=4 2-1=4 3-2=4";
 }
 
 void TestWins::winStage()
@@ -180,8 +196,19 @@ void TestWins::winStage()
     const CellMultipliers replyMap = multipliersOf(fromReply);
     const ReelGrid grid = gridOf(kWildGrid);
     const SymbolList symbols = symbolsFrom(kGameSymbols);
-    const WinStageInputs in{records, replyWins, replyMap, storedMap, grid, kFiveByFour, freeAtStart, 50.0,
-                            true, symbols, QStringLiteral("wild.mp3"), QStringLiteral("award.mp3"), identityEnrich};
+    const WinStageInputs in{records,
+                            replyWins,
+                            replyMap,
+                            storedMap,
+                            grid,
+                            kFiveByFour,
+                            freeAtStart,
+                            50.0,
+                            true,
+                            symbols,
+                            QStringLiteral("wild.mp3"),
+                            QStringLiteral("award.mp3"),
+                            identityEnrich};
     const WinStage stage = runWinStage(in);
 
     QCOMPARE(stage.sounds, sounds);
@@ -203,11 +230,16 @@ void TestWins::multipliersStoredWithTheWins_data()
     QTest::addColumn<QString>("fromReply");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("free spin: the entries above 1") << true << false << false << "2-1=3 1-0=1" << "2-1=3";
-    QTest::newRow("paid spin entering free spins") << false << true << false << "2-1=3" << "2-1=3";
-    QTest::newRow("paid spin: none") << false << false << false << "2-1=3" << "";
-    QTest::newRow("free spin without reply multipliers") << true << true << false << "" << "";
-    QTest::newRow("pops showing keep theirs") << false << false << true << "" << "4-0=7";
+    QTest::newRow("free spin: the entries above 1") << true << false << false << "2-1=3 1-0=1"
+                                                    << "2-1=3";
+    QTest::newRow("paid spin entering free spins") << false << true << false << "2-1=3"
+                                                   << "2-1=3";
+    QTest::newRow("paid spin: none") << false << false << false << "2-1=3"
+                                     << "";
+    QTest::newRow("free spin without reply multipliers") << true << true << false << ""
+                                                         << "";
+    QTest::newRow("pops showing keep theirs") << false << false << true << ""
+                                              << "4-0=7";
 }
 
 void TestWins::multipliersStoredWithTheWins()

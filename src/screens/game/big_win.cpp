@@ -59,16 +59,16 @@ std::optional<BigWinChoice> resolveBigWinAnim(double win, double bet, const Game
                                               const BigWinAnimations& animations)
 {
     if (win > kMegaRatio * bet && !animations.megaUrl.isEmpty()) {
-        return choice(animations.megaUrl, game.megaWinAnimScale(), game.megaWinAnimScaleX(), game.megaWinAnimScaleY(),
-                      round_texts::kMegaWin);
+        return choice(animations.megaUrl, game.megaWinAnimScale(), game.megaWinAnimScaleX(),
+                      game.megaWinAnimScaleY(), round_texts::kMegaWin);
     }
     if (win >= kSuperRatio * bet && !animations.superUrl.isEmpty()) {
         return choice(animations.superUrl, game.superWinAnimScale(), game.superWinAnimScaleX(),
                       game.superWinAnimScaleY(), round_texts::kSuperWin);
     }
     if (win >= kBigRatio * bet && !animations.bigUrl.isEmpty()) {
-        return choice(animations.bigUrl, game.bigWinAnimScale(), game.bigWinAnimScaleX(), game.bigWinAnimScaleY(),
-                      round_texts::kBigWin);
+        return choice(animations.bigUrl, game.bigWinAnimScale(), game.bigWinAnimScaleX(),
+                      game.bigWinAnimScaleY(), round_texts::kBigWin);
     }
     return std::nullopt;
 }
@@ -92,12 +92,12 @@ std::optional<BigWinChoice> forcedJackpotAnim(const GameModel& game)
                       game.superWinAnimScaleY(), forcedAnimType(animations.superUrl, animations));
     }
     if (!animations.megaUrl.isEmpty()) {
-        return forced(animations.megaUrl, game.megaWinAnimScale(), game.megaWinAnimScaleX(), game.megaWinAnimScaleY(),
-                      forcedAnimType(animations.megaUrl, animations));
+        return forced(animations.megaUrl, game.megaWinAnimScale(), game.megaWinAnimScaleX(),
+                      game.megaWinAnimScaleY(), forcedAnimType(animations.megaUrl, animations));
     }
     if (!animations.bigUrl.isEmpty()) {
-        return forced(animations.bigUrl, game.bigWinAnimScale(), game.bigWinAnimScaleX(), game.bigWinAnimScaleY(),
-                      forcedAnimType(animations.bigUrl, animations));
+        return forced(animations.bigUrl, game.bigWinAnimScale(), game.bigWinAnimScaleX(),
+                      game.bigWinAnimScaleY(), forcedAnimType(animations.bigUrl, animations));
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "screens/game/round_style.h"
 #include "screens/game/round_texts.h"
+#include "screens/game/symbol_resolution.h"
 #include "utils/json_read.h"
 
 #include <algorithm>
@@ -9,6 +10,15 @@
 namespace gameplay {
 
 namespace {
+
+// The first field when the game has it, else the second.
+GameMediaGetter eitherOf(const QString& (GameModel::*first)() const,
+                         const QString& (GameModel::*second)() const)
+{
+    return [first, second](const GameModel& game) {
+        return !(game.*first)().isEmpty() ? (game.*first)() : (game.*second)();
+    };
+}
 
 int wholeFromText(const nlohmann::json& reply, std::string_view key)
 {
@@ -48,11 +58,31 @@ QString retriggerMessage(int count)
     return QString::number(count) + round_texts::kRetriggeredSuffix;
 }
 
+QString awardSoundUrl(const GameModel& game, const QList<GameModel>& games)
+{
+    return resolveGameMedia(game, games, eitherOf(&GameModel::scatterHitSoundUrl, &GameModel::coinSoundUrl));
+}
+
+QString awardOverlaySoundUrl(const GameModel& game, const QList<GameModel>& games)
+{
+    const QString pair = resolveGameMedia(
+        game, games, eitherOf(&GameModel::scatterAnimSoundUrl, &GameModel::freeSpinStartSoundUrl));
+    return !pair.isEmpty() ? pair : resolveGameMedia(game, games, &GameModel::winSoundUrl);
+}
+
+QString freeSpinMusicUrl(const GameModel& game, const QList<GameModel>& games)
+{
+    return resolveGameMedia(game, games, eitherOf(&GameModel::freeSpinBgmUrl, &GameModel::bgmUrl));
+}
+
 QList<AwardStep> awardStageSteps(bool retrigger)
 {
     using K = AwardStep::Kind;
     if (retrigger) {
-        return {{K::AwardSound}, {K::RetriggerNotice}, {K::Wait, round_style::kAwardCelebrationMs}, {K::AwardOverlay}};
+        return {{K::AwardSound},
+                {K::RetriggerNotice},
+                {K::Wait, round_style::kAwardCelebrationMs},
+                {K::AwardOverlay}};
     }
     return {{K::Gong},
             {K::AwardSound},

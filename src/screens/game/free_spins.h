@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/game_model.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,6 +33,14 @@ struct AwardStep {
     bool operator==(const AwardStep&) const = default;
 };
 QList<AwardStep> awardStageSteps(bool retrigger);
+
+// The sounds and music of free spins. Each pair is asked of the game, and of the parent game when
+// the game gives neither: the award stage's sound (scatter hit, else coin), the award overlay's
+// (scatter animation, else free-spin start; else the win sound) and the free-spin music (its own,
+// else the game's music).
+QString awardSoundUrl(const GameModel& game, const QList<GameModel>& games);
+QString awardOverlaySoundUrl(const GameModel& game, const QList<GameModel>& games);
+QString freeSpinMusicUrl(const GameModel& game, const QList<GameModel>& games);
 
 // What the free spins hold between spins.
 struct FreeSpinState {

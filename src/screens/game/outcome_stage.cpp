@@ -7,11 +7,11 @@
 
 namespace gameplay {
 
-const QList<OutcomeStepSpec>& outcomeSteps()
+const QList<OutcomeStepPlan>& outcomeSteps()
 {
     using S = OutcomeStep;
     using H = OutcomeHold;
-    static const QList<OutcomeStepSpec> steps = {
+    static const QList<OutcomeStepPlan> steps = {
         {S::AwardCount},
         {S::WinList},
         {S::AwardStage, H::AwardStage, 0, true},

@@ -43,13 +43,13 @@ enum class OutcomeStep {
 // How long a step holds the round.
 enum class OutcomeHold {
     None,
-    Fixed,          // holdMs
-    AwardStage,     // the award stage's own waits and overlay
+    Fixed,           // holdMs
+    AwardStage,      // the award stage's own waits and overlay
     WinPresentation, // none for a loss, the plain-win hold, or the big-win overlay then 200 ms
-    SummaryOverlay, // as long as the summary overlay
+    SummaryOverlay,  // as long as the summary overlay
 };
 
-struct OutcomeStepSpec {
+struct OutcomeStepPlan {
     OutcomeStep step;
     OutcomeHold hold = OutcomeHold::None;
     int holdMs = 0;
@@ -57,7 +57,7 @@ struct OutcomeStepSpec {
     bool sessionCheck = false;
 };
 // The 22 steps in their order; their numbers are the enum's values.
-const QList<OutcomeStepSpec>& outcomeSteps();
+const QList<OutcomeStepPlan>& outcomeSteps();
 
 // Multiplier pops pending: a free spin that wins with some reply multiplier above 1. The win
 // amount is then shown only after the pops.

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kHighestLandingSound = 5;
 
-QString gameOrReplyThenParent(const GameModel& game, const QList<GameModel>& games, const nlohmann::json& reply,
-                              const GameMediaGetter& field, std::string_view replyKey)
+QString gameOrReplyThenParent(const GameModel& game, const QList<GameModel>& games,
+                              const nlohmann::json& reply, const GameMediaGetter& field,
+                              std::string_view replyKey)
 {
     if (QString own = field(game); !own.isEmpty()) {
         return own;
@@ -28,6 +29,11 @@ QString gameOrReplyThenParent(const GameModel& game, const QList<GameModel>& gam
 
 } // namespace
 
+int tickWaitTarget(const QList<int>& reelTickCounts, int column, int scrollRows)
+{
+    return reelTickCounts.value(column, 0) + scrollRows;
+}
+
 bool isScatterCell(const SymbolCell& cell)
 {
     return cell && isScatterSymbol(*cell);
@@ -38,7 +44,8 @@ int gongScatterCount(bool freeAtStart)
     return freeAtStart ? 2 : 3;
 }
 
-QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape, bool fastLanding, bool freeAtStart)
+QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape, bool fastLanding,
+                                 bool freeAtStart)
 {
     QList<ColumnLanding> plan;
     bool suspense = false;
@@ -48,14 +55,16 @@ QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape,
         ColumnLanding step;
         step.column = c;
         if (c > 0) {
-            step.gapMs = suspense ? (fastLanding ? round_style::kFastSuspenseLandingGapMs
-                                                 : round_style::kSuspenseLandingGapMs)
-                                  : (fastLanding ? round_style::kFastLandingGapMs : round_style::kLandingGapMs);
+            step.gapMs = suspense
+                             ? (fastLanding ? round_style::kFastSuspenseLandingGapMs
+                                            : round_style::kSuspenseLandingGapMs)
+                             : (fastLanding ? round_style::kFastLandingGapMs : round_style::kLandingGapMs);
         }
         step.scrollRows = shape.rows * (suspense ? round_style::kSuspenseScrollRowsFactor
                                                  : round_style::kLandingScrollRowsFactor);
         // The turbo starts together with the suspense and skips the brake.
-        step.brakeMs = suspense ? 0 : (fastLanding ? round_style::kFastLandingBrakeMs : round_style::kLandingBrakeMs);
+        step.brakeMs =
+            suspense ? 0 : (fastLanding ? round_style::kFastLandingBrakeMs : round_style::kLandingBrakeMs);
         if (c < target.size()) {
             const ReelColumn& column = target.at(c);
             for (int r = 0; r < shape.rows && r < column.size(); ++r) {
@@ -82,9 +91,9 @@ QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape,
 QString resolveScatterLandingSound(int ordinal, const SymbolList& gameSymbols, const QString& fallback)
 {
     const int n = std::clamp(ordinal, 1, kHighestLandingSound);
-    const auto scatter = std::find_if(gameSymbols.cbegin(), gameSymbols.cend(), [](const SymbolEntry& symbol) {
-        return symbol.is_object() && isScatterSymbol(symbol);
-    });
+    const auto scatter =
+        std::find_if(gameSymbols.cbegin(), gameSymbols.cend(),
+                     [](const SymbolEntry& symbol) { return symbol.is_object() && isScatterSymbol(symbol); });
     if (scatter == gameSymbols.cend()) {
         return fallback;
     }
@@ -102,10 +111,9 @@ QString scatterHitSoundUrl(const QString& url, const GameModel& game, const QLis
     if (!url.isEmpty()) {
         return url;
     }
-    for (const GameMediaGetter& field : {GameMediaGetter(&GameModel::scatterHitSoundUrl),
-                                         GameMediaGetter(&GameModel::coinSoundUrl),
-                                         GameMediaGetter(&GameModel::winSoundUrl),
-                                         GameMediaGetter(&GameModel::reelStopUrl)}) {
+    for (const GameMediaGetter& field :
+         {GameMediaGetter(&GameModel::scatterHitSoundUrl), GameMediaGetter(&GameModel::coinSoundUrl),
+          GameMediaGetter(&GameModel::winSoundUrl), GameMediaGetter(&GameModel::reelStopUrl)}) {
         if (QString found = resolveGameMedia(game, games, field); !found.isEmpty()) {
             return found;
         }
@@ -113,14 +121,17 @@ QString scatterHitSoundUrl(const QString& url, const GameModel& game, const QLis
     return {};
 }
 
-QString scatterLandingFallback(const GameModel& game, const QList<GameModel>& games, const nlohmann::json& reply)
+QString scatterLandingFallback(const GameModel& game, const QList<GameModel>& games,
+                               const nlohmann::json& reply)
 {
     return gameOrReplyThenParent(game, games, reply, &GameModel::scatterHitSoundUrl, "scatterHitSoundUrl");
 }
 
-QString scatterSuspenseSound(const GameModel& game, const QList<GameModel>& games, const nlohmann::json& reply)
+QString scatterSuspenseSound(const GameModel& game, const QList<GameModel>& games,
+                             const nlohmann::json& reply)
 {
-    return gameOrReplyThenParent(game, games, reply, &GameModel::scatterSuspenseSoundUrl, "scatterSuspenseSoundUrl");
+    return gameOrReplyThenParent(game, games, reply, &GameModel::scatterSuspenseSoundUrl,
+                                 "scatterSuspenseSoundUrl");
 }
 
 QString suspenseLoopUrl(const QString& suspenseSound, const GameModel& game, const QList<GameModel>& games)

@@ -36,7 +36,12 @@ struct ColumnLanding {
 // The landing of target for a screen of shape. fastLanding: the round began in free spins or
 // auto-spin. Suspense starts at the column where the second scatter has landed, when a column
 // remains; the gong at the third scatter (the second in a round that began in free spins).
-QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape, bool fastLanding, bool freeAtStart);
+QList<ColumnLanding> planLanding(const ReelGrid& target, const GridShape& shape, bool fastLanding,
+                                 bool freeAtStart);
+
+// The count a column's scroll wait runs to: its count when the wait begins (0 for a column without
+// one) plus the step's scroll rows.
+int tickWaitTarget(const QList<int>& reelTickCounts, int column, int scrollRows);
 
 // A slot holding a scatter ("isScatter" true or "true").
 bool isScatterCell(const SymbolCell& cell);
@@ -54,8 +59,10 @@ QString scatterHitSoundUrl(const QString& url, const GameModel& game, const QLis
 
 // The landing sound fallback and the suspense sound of a round: the game's own value, else the
 // reply's ("scatterHitSoundUrl", "scatterSuspenseSoundUrl"), else the parent game's.
-QString scatterLandingFallback(const GameModel& game, const QList<GameModel>& games, const nlohmann::json& reply);
-QString scatterSuspenseSound(const GameModel& game, const QList<GameModel>& games, const nlohmann::json& reply);
+QString scatterLandingFallback(const GameModel& game, const QList<GameModel>& games,
+                               const nlohmann::json& reply);
+QString scatterSuspenseSound(const GameModel& game, const QList<GameModel>& games,
+                             const nlohmann::json& reply);
 // The suspense loop plays the suspense sound, else the game's music (the parent's when empty).
 QString suspenseLoopUrl(const QString& suspenseSound, const GameModel& game, const QList<GameModel>& games);
 

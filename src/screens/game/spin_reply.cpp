@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-
 namespace gameplay {
 
 namespace {
@@ -78,7 +77,8 @@ SpinReplyCheck validateSpinReply(nlohmann::json data, const GridShape& shape)
     if (!grid || !grid->is_array()) {
         return {std::nullopt, round_texts::kInvalidGridData};
     }
-    const std::size_t checkedColumns = std::min<std::size_t>(grid->size(), std::size_t(std::max(shape.reels, 0)));
+    const std::size_t checkedColumns =
+        std::min<std::size_t>(grid->size(), std::size_t(std::max(shape.reels, 0)));
     for (std::size_t column = 0; column < checkedColumns; ++column) {
         if (!(*grid)[column].is_array()) {
             return {std::nullopt, round_texts::kGridColumnNotAList};
@@ -98,14 +98,16 @@ SpinReplyCheck validateSpinReply(nlohmann::json data, const GridShape& shape)
 }
 
 ReplyCellResolver::ReplyCellResolver(SymbolList effectiveSymbols, SymbolEnricher enrich)
-    : m_effective(std::move(effectiveSymbols)), m_names(buildSymbolNameMap(m_effective)), m_enrich(std::move(enrich))
+    : m_effective(std::move(effectiveSymbols)), m_names(buildSymbolNameMap(m_effective)),
+      m_enrich(std::move(enrich))
 {
 }
 
 SymbolEntry ReplyCellResolver::symbolFor(const nlohmann::json& cell)
 {
     // Invalid UTF-8 in a reply must not throw here.
-    const QString key = QString::fromStdString(cell.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const QString key =
+        QString::fromStdString(cell.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (const SymbolEntry* done = m_done.find(key)) {
         return *done;
     }

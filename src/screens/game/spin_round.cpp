@@ -1,5 +1,6 @@
 #include "screens/game/spin_round.h"
 
+#include "platform/http_client.h"
 #include "screens/game/round_style.h"
 #include "screens/game/round_texts.h"
 
@@ -11,13 +12,12 @@ namespace {
 
 constexpr std::array<const char16_t*, 2> kTimeoutWords = {u"timeoutexception", u"timed out"};
 constexpr std::array<const char16_t*, 6> kNetworkWords = {u"socketexception",        u"failed host lookup",
-                                                         u"network is unreachable", u"connection refused",
-                                                         u"connection reset",       u"econnreset"};
+                                                          u"network is unreachable", u"connection refused",
+                                                          u"connection reset",       u"econnreset"};
 // Every transport failure of the network layer carries this prefix (platform/http_client.h).
 constexpr QStringView kSocketErrorPrefix = u"Socket error: ";
 
-template <std::size_t N>
-bool containsAny(const QString& lowered, const std::array<const char16_t*, N>& words)
+template <std::size_t N> bool containsAny(const QString& lowered, const std::array<const char16_t*, N>& words)
 {
     for (const char16_t* word : words) {
         if (lowered.contains(QStringView(word))) {
@@ -38,6 +38,11 @@ Charge chargeRound(double points, double bet, bool freeAtStart)
         return {Charge::Outcome::Charged, points - bet, bet};
     }
     return {Charge::Outcome::NoFunds, std::nullopt, 0.0};
+}
+
+QString spinCallTimeoutText()
+{
+    return platform::http_errors::timeout(round_style::kSpinCallBoundMs);
 }
 
 QString spinStartStatus(bool freeAtStart)

@@ -40,6 +40,10 @@ struct Charge {
 };
 Charge chargeRound(double points, double bet, bool freeAtStart);
 
+// The failure text of a spin call that outlives the round's own bound (kSpinCallBoundMs); it is
+// judged a time-out like the service's.
+QString spinCallTimeoutText();
+
 // The status line while the reels spin.
 QString spinStartStatus(bool freeAtStart);
 // The reel shuffle's period for a round: quicker in free spins and auto-spin.

@@ -19,7 +19,8 @@ NextSpin scheduleNextSpin(const SchedulingState& state)
     }
     if (state.freeSpinMode) {
         next.action = NextSpinAction::FreeSpin;
-        next.delayMs = state.scatterCelebrating ? round_style::kFreeSpinAfterCelebrationMs : round_style::kFreeSpinNextMs;
+        next.delayMs = state.scatterCelebrating ? round_style::kFreeSpinAfterCelebrationMs
+                                                : round_style::kFreeSpinNextMs;
         return next;
     }
     if (!state.autoSpin) {

@@ -53,10 +53,10 @@ struct FailureState {
 };
 
 enum class RetryAction {
-    Nothing,        // a time-out or network failure: auto-spin and free spins stay on, idle
-    RetryFreeSpin,  // after delayMs; free spins retry without limit
-    RetryAutoSpin,  // after delayMs
-    StopAutoSpin,   // the third general failure in a row
+    Nothing,       // a time-out or network failure: auto-spin and free spins stay on, idle
+    RetryFreeSpin, // after delayMs; free spins retry without limit
+    RetryAutoSpin, // after delayMs
+    StopAutoSpin,  // the third general failure in a row
 };
 
 struct FailureFollowUp {

@@ -66,7 +66,8 @@ QList<WinRecord> buildWinList(const nlohmann::json& wins, double totalWin, const
             continue;
         }
         WinRecord record;
-        if (const Json* positions = json_read::member(item, "positions"); positions && positions->is_array()) {
+        if (const Json* positions = json_read::member(item, "positions");
+            positions && positions->is_array()) {
             for (const Json& position : *positions) {
                 if (std::optional<QString> key = positionKey(position, shape)) {
                     record.positions.append(*key);
@@ -101,12 +102,14 @@ std::optional<QString> winText(const nlohmann::json& wins)
 bool isWildLikeSymbol(const SymbolEntry& symbol)
 {
     return symbol.is_object() &&
-           (isWildSymbol(symbol) || isWildKeyword(json_read::trimmedText(json_read::member(symbol, "name")).toLower()));
+           (isWildSymbol(symbol) ||
+            isWildKeyword(json_read::trimmedText(json_read::member(symbol, "name")).toLower()));
 }
 
 bool anyRecordMultiplierAbove1(const QList<WinRecord>& records)
 {
-    return std::any_of(records.cbegin(), records.cend(), [](const WinRecord& r) { return r.wildMultiplier > 1; });
+    return std::any_of(records.cbegin(), records.cend(),
+                       [](const WinRecord& r) { return r.wildMultiplier > 1; });
 }
 
 bool anyReplyWinMultiplierAbove1(const nlohmann::json& wins)
@@ -119,8 +122,9 @@ bool anyReplyWinMultiplierAbove1(const nlohmann::json& wins)
     });
 }
 
-CellMultipliers applyWildMultipliersForWins(const CellMultipliers& replyMap, bool wasFreeSpin, bool freeSpinMode,
-                                            bool wildMultiplierMode, const CellMultipliers& current)
+CellMultipliers applyWildMultipliersForWins(const CellMultipliers& replyMap, bool wasFreeSpin,
+                                            bool freeSpinMode, bool wildMultiplierMode,
+                                            const CellMultipliers& current)
 {
     if ((wasFreeSpin || freeSpinMode) && !replyMap.isEmpty()) {
         return multipliersAbove1(replyMap);
@@ -128,8 +132,8 @@ CellMultipliers applyWildMultipliersForWins(const CellMultipliers& replyMap, boo
     return wildMultiplierMode ? current : CellMultipliers();
 }
 
-bool shouldShowWildMultiplier(const QString& key, const CellMultipliers& wildMultipliers, bool wildMultiplierMode,
-                              bool freeSpinMode, bool hasWinLines)
+bool shouldShowWildMultiplier(const QString& key, const CellMultipliers& wildMultipliers,
+                              bool wildMultiplierMode, bool freeSpinMode, bool hasWinLines)
 {
     const int value = wildMultipliers.value(key, 1);
     if (wildMultiplierMode) {

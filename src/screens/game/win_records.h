@@ -52,13 +52,14 @@ bool anyReplyWinMultiplierAbove1(const nlohmann::json& wins);
 // The cell multipliers stored with the win list: the reply's entries above 1 in a round of free
 // spins (began in them, or the mode is on) when the reply names any; else empty, unless the
 // multiplier pops are showing, which keep current.
-CellMultipliers applyWildMultipliersForWins(const CellMultipliers& replyMap, bool wasFreeSpin, bool freeSpinMode,
-                                            bool wildMultiplierMode, const CellMultipliers& current);
+CellMultipliers applyWildMultipliersForWins(const CellMultipliers& replyMap, bool wasFreeSpin,
+                                            bool freeSpinMode, bool wildMultiplierMode,
+                                            const CellMultipliers& current);
 
 // Whether the badge of cell key shows: its multiplier is above 1, and the pops are showing or a
 // free spin has wins.
-bool shouldShowWildMultiplier(const QString& key, const CellMultipliers& wildMultipliers, bool wildMultiplierMode,
-                              bool freeSpinMode, bool hasWinLines);
+bool shouldShowWildMultiplier(const QString& key, const CellMultipliers& wildMultipliers,
+                              bool wildMultiplierMode, bool freeSpinMode, bool hasWinLines);
 
 // The win cycle. It starts whenever wins exist; all wins are lit (-1) first, and with two or more
 // the highlight steps through them, first after kWinCycleFirstStepMs, then every

@@ -18,7 +18,8 @@ const SymbolEntry* symbolConfig(const SymbolList& gameSymbols, const QString& na
 {
     const QString lowered = name.toLower();
     for (const SymbolEntry& symbol : gameSymbols) {
-        if (symbol.is_object() && json_read::textForm(json_read::member(symbol, "name")).toLower() == lowered) {
+        if (symbol.is_object() &&
+            json_read::textForm(json_read::member(symbol, "name")).toLower() == lowered) {
             return &symbol;
         }
     }
@@ -134,9 +135,10 @@ WinStage runWinStage(const WinStageInputs& in)
         stage.wildMultipliers = multipliersAbove1(in.replyMultipliers);
     }
 
-    stage.multiplierRound = in.freeAtStart && in.totalWin > 0 &&
-                            (anyRecordMultiplierAbove1(in.records) || anyReplyWinMultiplierAbove1(in.replyWins) ||
-                             anyAbove1(stage.wildMultipliers) || anyAbove1(in.replyMultipliers));
+    stage.multiplierRound =
+        in.freeAtStart && in.totalWin > 0 &&
+        (anyRecordMultiplierAbove1(in.records) || anyReplyWinMultiplierAbove1(in.replyWins) ||
+         anyAbove1(stage.wildMultipliers) || anyAbove1(in.replyMultipliers));
 
     if (stage.multiplierRound && !anyAbove1(stage.wildMultipliers)) {
         if (anyAbove1(in.replyMultipliers)) {
