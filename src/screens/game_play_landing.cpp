@@ -40,8 +40,8 @@ QCoro::Task<> GamePlayScreenState::landReels(SpinRoundContext& round)
             if (!goOn())
                 co_return;
         }
-        const int start = step.column < m_reelTickCounts.size() ? m_reelTickCounts.at(step.column) : 0;
-        co_await waitUntilReelTicks(step.column, start + step.scrollRows);
+        co_await waitUntilReelTicks(step.column,
+                                    gameplay::tickWaitTarget(m_reelTickCounts, step.column, step.scrollRows));
         if (!goOn())
             co_return;
         co_await applyLandingBrake(step.brakeMs);

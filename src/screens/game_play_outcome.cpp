@@ -215,16 +215,12 @@ QCoro::Task<bool> GamePlayScreenState::runAwardStage(const SpinRoundContext& rou
 
 void GamePlayScreenState::playAwardSound()
 {
-    playGameSound([](const GameModel& g) {
-        return g.scatterHitSoundUrl().isEmpty() ? g.coinSoundUrl() : g.scatterHitSoundUrl();
-    });
+    playSound(gameplay::awardSoundUrl(m_game, provider<GameProvider>().games()));
 }
 
 void GamePlayScreenState::enterFreeSpins()
 {
-    playBgm(resolveGameMedia([](const GameModel& g) {
-        return g.freeSpinBgmUrl().isEmpty() ? g.bgmUrl() : g.freeSpinBgmUrl();
-    }));
+    playBgm(gameplay::freeSpinMusicUrl(m_game, provider<GameProvider>().games()));
     beginScatterGongCelebration();
 }
 

@@ -7,6 +7,7 @@
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/game/big_win.h"
+#include "screens/game/free_spins.h"
 #include "screens/game/round_style.h"
 #include "screens/game/round_texts.h"
 
@@ -188,12 +189,7 @@ QCoro::Task<> GamePlayScreenState::triggerFreeSpinAward(int count)
         m_awardedFreeSpins = count;
         m_scatterHighlight = true;
     });
-    QString sound = resolveGameMedia([](const GameModel& g) {
-        return g.scatterAnimSoundUrl().isEmpty() ? g.freeSpinStartSoundUrl() : g.scatterAnimSoundUrl();
-    });
-    if (sound.isEmpty())
-        sound = resolveGameMedia(&GameModel::winSoundUrl);
-    playSound(sound);
+    playSound(gameplay::awardOverlaySoundUrl(m_game, provider<GameProvider>().games()));
     if (m_overlayFadeController) {
         m_overlayFadeController->setDuration(round_style::kOverlayFadeInMs);
         m_overlayFadeController->forward(0.0);

@@ -4,7 +4,6 @@
 #include "screens/game_play_round.h"
 
 #include "platform/env.h"
-#include "platform/http_client.h"
 #include "platform/log.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
@@ -59,7 +58,7 @@ QCoro::Task<SpinCallResult> spinWithinBound(QString gameId, bool isFreeSpin, dou
     auto race = std::make_shared<SpinCallRace>();
     feedSpinCall(race, std::move(gameId), isFreeSpin, bet);
     QPointer<platform::Timer> bound = gameClock().singleShot(nullptr, round_style::kSpinCallBoundMs, [race] {
-        race->settle(SpinCallResult::failure(platform::http_errors::timeout(round_style::kSpinCallBoundMs)));
+        race->settle(SpinCallResult::failure(gameplay::spinCallTimeoutText()));
     });
     SpinCallAwaiter awaiter{race};
     SpinCallResult result = co_await awaiter;
