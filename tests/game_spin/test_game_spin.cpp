@@ -109,6 +109,36 @@ private Q_SLOTS:
         QCOMPARE(room.spinRequests(), 1);
     }
 
+    void lateTimeOutRefundsWhatTheRoundCharged()
+    {
+        SpinRoom room;
+        room.queueSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), 20'000);
+        room.state().spin();
+        room.clock().advance(18'100);
+        QCOMPARE(room.state().statusMessage(), round_texts::kServerSlow);
+        // The bet shown now is 160; the round charged 80.
+        room.state().increaseBet();
+        QCOMPARE(room.state().betAmount(), 160.0);
+        QCOMPARE(room.credit(), 1234487.89);
+        room.clock().advance(2'000);
+        QCOMPARE(room.credit(), 1234567.89);
+        QCOMPARE(room.heldPoints(), 1234567.89);
+        QCOMPARE(NetworkMonitor::activeSpins(), 0);
+    }
+
+    void bigWinOfAFreeSpinIsJudgedAgainstItsBet()
+    {
+        // Resumed free spins at a bet of 8 while the bet shown is 80: a win of 80 is ten times it.
+        SpinRoom room(R"("bigWinAnimUrl":"/media/big.json")",
+                      R"("freeSpins":2,"freeSpinGameId":"g1","freeSpinBetAmount":8)");
+        room.queueSpin(SpinRoom::reply(kGrid, R"("totalWin":80,"freeSpinsRemaining":1,"freeSpinTotalWin":80,)"
+                                              R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":80}])"));
+        QVERIFY(room.runUntil([&] { return room.spinRequests() == 1; }, 5'000));
+        QCOMPARE(room.spinBody(0), QByteArray(R"({"betAmount":80.0,"gameId":"g1","isFreeSpin":true})"));
+        QVERIFY(room.runUntil([&] { return room.state().bigWinVisible(); }, 10'000));
+        QCOMPARE(room.state().bigWinType(), round_texts::kBigWin);
+    }
+
     void noFundsShowsTheNoticeAndSendsNothing()
     {
         SpinRoom room({}, R"("points":79.0)");
