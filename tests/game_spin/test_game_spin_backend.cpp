@@ -113,6 +113,24 @@ private Q_SLOTS:
         app.navigator().popToFirst();
     }
 
+    void capReachingSpinIsTheJackpot()
+    {
+        const auto [token, user] = m_server.guest();
+        const auto spin = [&] {
+            return m_server.callAs(token, "POST", "/game/spin",
+                                   {{"betAmount", 80.0}, {"gameId", kMachine.toStdString()}, {"isFreeSpin", false}});
+        };
+        json lions = json::array();
+        for (int reel = 0; reel < 5; ++reel)
+            lions.push_back({"lion", "lion", "lion", "lion"});
+        QVERIFY(m_server.forceGrid(lions, kMachine));
+        const json jackpot = spin().json["data"];
+        QCOMPARE(jackpot["totalWin"].get<double>(), 80'000.0);
+        QVERIFY(jackpot["isJackpot"].get<bool>());
+        QVERIFY(m_server.forceGrid(savannaGrid(0), kMachine));
+        QVERIFY(!spin().json["data"]["isJackpot"].get<bool>());
+    }
+
 private:
     DevServerFixture m_server;
 };
