@@ -73,7 +73,8 @@ QCoro::Task<> GamePlayScreenState::landReels(SpinRoundContext& round)
     }
 }
 
-QCoro::Task<> GamePlayScreenState::playColumnScatterSounds(const SpinRoundContext& round, const QList<int>& ordinals)
+QCoro::Task<> GamePlayScreenState::playColumnScatterSounds(const SpinRoundContext& round,
+                                                           const QList<int>& ordinals)
 {
     QPointer<GamePlayScreenState> self(this);
     for (qsizetype k = 0; k < ordinals.size(); ++k) {
@@ -82,8 +83,8 @@ QCoro::Task<> GamePlayScreenState::playColumnScatterSounds(const SpinRoundContex
             if (!self || !isCurrentRound(round))
                 co_return;
         }
-        playScatterHitSound(
-            gameplay::resolveScatterLandingSound(ordinals.at(k), m_game.symbols(), round.scatterLandingFallback));
+        playScatterHitSound(gameplay::resolveScatterLandingSound(ordinals.at(k), m_game.symbols(),
+                                                                 round.scatterLandingFallback));
     }
 }
 
@@ -119,7 +120,8 @@ void GamePlayScreenState::landReelColumn(const SpinRoundContext& round, int colu
         return;
     const nlohmann::json& replyColumn = replyGrid.at(column);
     const gameplay::ReelColumn& target = round.target.at(column);
-    for (int r = 0; r < round.rows() && r < static_cast<int>(replyColumn.size()) && r < m_grid[column].size(); ++r) {
+    for (int r = 0; r < round.rows() && r < static_cast<int>(replyColumn.size()) && r < m_grid[column].size();
+         ++r) {
         const gameplay::SymbolCell& cell = target.at(r);
         if (gameplay::isScatterCell(cell))
             m_landedScatterCells.insert(gameplay::cellKey(column, r));

@@ -49,8 +49,9 @@ QCoro::Task<bool> GamePlayScreenState::runOutcomeStage(SpinRoundContext& round)
         const QList<WinRecord> records = gameplay::buildWinList(wins, totalWin, round.round.shape);
         safeSetState([&] {
             m_winLines = records;
-            m_wildMultipliers = gameplay::applyWildMultipliersForWins(
-                round.replyMultipliers, freeAtStart, m_isFreeSpinMode, m_wildMultiplierMode, m_wildMultipliers);
+            m_wildMultipliers =
+                gameplay::applyWildMultipliersForWins(round.replyMultipliers, freeAtStart, m_isFreeSpinMode,
+                                                      m_wildMultiplierMode, m_wildMultipliers);
         });
     } else {
         safeSetState([this] {
@@ -68,7 +69,8 @@ QCoro::Task<bool> GamePlayScreenState::runOutcomeStage(SpinRoundContext& round)
 
     // 4-9: the counts, the WIN display, the mode the reply decides.
     const gameplay::FreeSpinCounts counts = gameplay::readFreeSpinCounts(reply);
-    if (isShown() && isCurrentRound(round) && !gameplay::popPending(freeAtStart, round.replyMultipliers, totalWin))
+    if (isShown() && isCurrentRound(round) &&
+        !gameplay::popPending(freeAtStart, round.replyMultipliers, totalWin))
         safeSetState([&] { m_lastWinAmount = totalWin; });
     const gameplay::FreeSpinState afterLanding{m_isFreeSpinMode, m_freeSpinsRemaining, m_freeSpinTotalWin,
                                                m_freeSpinSessionWin, m_freeSpinBetAmount};
@@ -259,8 +261,8 @@ QCoro::Task<bool> GamePlayScreenState::runFreeSpinSummary(const SpinRoundContext
 
 // ---- win presentation and credit ----
 
-QCoro::Task<bool> GamePlayScreenState::presentWin(const SpinRoundContext& round, bool multiplierRound, bool wildWin,
-                                                  bool soundPlayed, bool wildSoundPlayed)
+QCoro::Task<bool> GamePlayScreenState::presentWin(const SpinRoundContext& round, bool multiplierRound,
+                                                  bool wildWin, bool soundPlayed, bool wildSoundPlayed)
 {
     const double totalWin = round.totalWin;
     if (totalWin <= 0) {
@@ -285,7 +287,7 @@ QCoro::Task<bool> GamePlayScreenState::presentWin(const SpinRoundContext& round,
     }
     QPointer<GamePlayScreenState> self(this);
     co_await gameClock().sleep(gameplay::plainWinHoldMs(multiplierRound, m_isAutoSpin, m_isFreeSpinMode));
-    co_return self && isCurrentRound(round);
+    co_return self&& isCurrentRound(round);
 }
 
 QCoro::Task<bool> GamePlayScreenState::presentBigWin(const SpinRoundContext& round, double bet, bool wildWin,
@@ -316,9 +318,9 @@ QCoro::Task<bool> GamePlayScreenState::presentBigWin(const SpinRoundContext& rou
 
 void GamePlayScreenState::creditRound(const SpinRoundContext& round, double replyFreeTotal)
 {
-    const gameplay::CreditDecision decision = gameplay::creditRound(
-        {m_lastWinAmount, isShown(), round.freeAtStart(), m_isFreeSpinMode, round.totalWin, m_displayCredit,
-         replyFreeTotal});
+    const gameplay::CreditDecision decision =
+        gameplay::creditRound({m_lastWinAmount, isShown(), round.freeAtStart(), m_isFreeSpinMode,
+                               round.totalWin, m_displayCredit, replyFreeTotal});
     if (decision.displayCredit) {
         safeSetState([&] { m_displayCredit = decision.displayCredit; });
         provider<AuthProvider>().updatePoints(*decision.displayCredit);
@@ -357,7 +359,8 @@ void GamePlayScreenState::startWinCycle()
         if (!isShown() || m_winLines.isEmpty() || m_isSpinning)
             return;
         safeSetState([this] { m_highlightedWinIndex = 0; });
-        m_winCycleTimer = gameClock().periodic(this, round_style::kWinCyclePeriodMs, [this] { stepWinCycle(); });
+        m_winCycleTimer =
+            gameClock().periodic(this, round_style::kWinCyclePeriodMs, [this] { stepWinCycle(); });
     });
 }
 

@@ -47,27 +47,28 @@ void GamePlayScreenState::stopOverlaySounds()
 }
 
 QPointer<platform::Timer> GamePlayScreenState::startCountUp(double total, int steps,
-                                                           double GamePlayScreenState::*shown)
+                                                            double GamePlayScreenState::*shown)
 {
     auto timer = std::make_shared<QPointer<platform::Timer>>();
     auto step = std::make_shared<int>(0);
-    *timer = gameClock().periodic(this, round_style::kCountUpTickMs, [this, total, steps, shown, timer, step] {
-        const auto stop = [&] {
-            if (*timer)
-                (*timer)->stop();
-        };
-        if (!isAlive()) {
-            stop();
-            return;
-        }
-        const gameplay::CountUpTick tick = gameplay::countUpTick(total, steps, ++*step);
-        if (tick.finished)
-            stop();
-        if (tick.redraw)
-            safeSetState([&] { this->*shown = tick.shown; });
-        else
-            this->*shown = tick.shown;
-    });
+    *timer =
+        gameClock().periodic(this, round_style::kCountUpTickMs, [this, total, steps, shown, timer, step] {
+            const auto stop = [&] {
+                if (*timer)
+                    (*timer)->stop();
+            };
+            if (!isAlive()) {
+                stop();
+                return;
+            }
+            const gameplay::CountUpTick tick = gameplay::countUpTick(total, steps, ++*step);
+            if (tick.finished)
+                stop();
+            if (tick.redraw)
+                safeSetState([&] { this->*shown = tick.shown; });
+            else
+                this->*shown = tick.shown;
+        });
     return *timer;
 }
 
@@ -89,7 +90,8 @@ QCoro::Task<> GamePlayScreenState::holdAndFadeOut(int holdMs, bool GamePlayScree
 
 // ---- big win ----
 
-QCoro::Task<> GamePlayScreenState::triggerBigWin(double win, double bet, std::optional<gameplay::BigWinChoice> forced)
+QCoro::Task<> GamePlayScreenState::triggerBigWin(double win, double bet,
+                                                 std::optional<gameplay::BigWinChoice> forced)
 {
     QPointer<GamePlayScreenState> self(this);
     std::optional<gameplay::BigWinChoice> choice;
@@ -126,7 +128,8 @@ QCoro::Task<> GamePlayScreenState::triggerBigWin(double win, double bet, std::op
         co_return;
     const int durationMs = gameplay::countUpDurationMs(m_game.animDuration(), win);
     cancel(m_countUpTimer);
-    m_countUpTimer = startCountUp(win, gameplay::countUpSteps(durationMs), &GamePlayScreenState::m_bigWinDisplayAmount);
+    m_countUpTimer =
+        startCountUp(win, gameplay::countUpSteps(durationMs), &GamePlayScreenState::m_bigWinDisplayAmount);
 
     co_await gameClock().sleep(durationMs);
     if (!self)
@@ -165,8 +168,8 @@ QCoro::Task<> GamePlayScreenState::showFreeSpinSummary(double total, double bet)
         co_return;
     const int durationMs = gameplay::countUpDurationMs(m_game.animDuration(), total);
     cancel(m_summaryCountUpTimer);
-    m_summaryCountUpTimer =
-        startCountUp(total, gameplay::countUpSteps(durationMs), &GamePlayScreenState::m_freeSpinSummaryAmount);
+    m_summaryCountUpTimer = startCountUp(total, gameplay::countUpSteps(durationMs),
+                                         &GamePlayScreenState::m_freeSpinSummaryAmount);
 
     co_await gameClock().sleep(durationMs);
     if (!self)

@@ -274,7 +274,7 @@ private:
     void startResumedFreeSpinSoon();
 
     // The round's steps (game_play_spin.cpp).
-    bool showNoFundsNotice();
+    void showNoFundsNotice();
     void beginSpinRound(SpinRoundContext& round);
     void startSpinWatchdog(SpinRoundContext& round);
     void onSpinWatchdog(SpinRoundContext& round);

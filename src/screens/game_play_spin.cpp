@@ -128,7 +128,7 @@ QCoro::Task<> GamePlayScreenState::spin()
     endSpinRound(round);
 }
 
-bool GamePlayScreenState::showNoFundsNotice()
+void GamePlayScreenState::showNoFundsNotice()
 {
     safeSetState([this] {
         m_statusMessage = round_texts::kNoFunds;
@@ -140,7 +140,6 @@ bool GamePlayScreenState::showNoFundsNotice()
         if (isShown())
             safeSetState([this] { m_noFundsNoticeVisible = false; });
     });
-    return false;
 }
 
 void GamePlayScreenState::beginSpinRound(SpinRoundContext& round)
@@ -187,7 +186,8 @@ void GamePlayScreenState::startSpinWatchdog(SpinRoundContext& round)
     if (m_isDisposed)
         return;
     SpinRoundContext* owner = &round;
-    round.watchdog = gameClock().singleShot(this, round_style::kWatchdogMs, [this, owner] { onSpinWatchdog(*owner); });
+    round.watchdog =
+        gameClock().singleShot(this, round_style::kWatchdogMs, [this, owner] { onSpinWatchdog(*owner); });
     m_spinWatchdogTimer = round.watchdog;
 }
 
@@ -212,7 +212,8 @@ gameplay::ReplyCellResolver& GamePlayScreenState::replyCells()
 {
     const SymbolList effective = effectiveGameSymbols();
     if (!m_replyCells || !m_replyCells->serves(effective)) {
-        m_replyCells.emplace(effective, [this](const nlohmann::json& cell) { return enrichSymbolForCell(cell); });
+        m_replyCells.emplace(effective,
+                             [this](const nlohmann::json& cell) { return enrichSymbolForCell(cell); });
     }
     return *m_replyCells;
 }
@@ -310,8 +311,8 @@ void GamePlayScreenState::refundAfterWatchdog(const SpinRoundContext& round, gam
 
 void GamePlayScreenState::followSpinFailure(gameplay::SpinFailureKind kind)
 {
-    const gameplay::FailureFollowUp next = gameplay::afterSpinFailure(
-        kind, {isShown(), m_isFreeSpinMode, m_isAutoSpin, m_autoSpinErrorCount});
+    const gameplay::FailureFollowUp next =
+        gameplay::afterSpinFailure(kind, {isShown(), m_isFreeSpinMode, m_isAutoSpin, m_autoSpinErrorCount});
     m_autoSpinErrorCount = next.autoSpinErrorCount;
     switch (next.action) {
     case gameplay::RetryAction::Nothing:
@@ -387,10 +388,12 @@ void GamePlayScreenState::scheduleNextSpin()
     }
 }
 
-void GamePlayScreenState::startSpinLater(int delayMs, std::function<bool(const gameplay::SpinStartState&)> mayStart)
+void GamePlayScreenState::startSpinLater(int delayMs,
+                                         std::function<bool(const gameplay::SpinStartState&)> mayStart)
 {
     gameClock().singleShot(this, delayMs, [this, mayStart = std::move(mayStart)] {
-        const gameplay::SpinStartState now{isShown(), m_isSpinning, m_offlineHold, m_isFreeSpinMode, m_isAutoSpin};
+        const gameplay::SpinStartState now{isShown(), m_isSpinning, m_offlineHold, m_isFreeSpinMode,
+                                           m_isAutoSpin};
         if (!m_isDisposed && mayStart(now))
             spin();
     });

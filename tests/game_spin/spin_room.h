@@ -29,7 +29,8 @@ public:
             entry += "," + gameExtra;
         hall.setGames("[" + HallFixture::game("g1", entry) + "]");
         for (const char* path : {"/game/seat/heartbeat", "/game/seat/leave"})
-            hall.env.http().setRoute("POST", QString::fromLatin1(path), FakeReply::json(200, R"({"success":true})", 20));
+            hall.env.http().setRoute("POST", QString::fromLatin1(path),
+                                     FakeReply::json(200, R"({"success":true})", 20));
         hall.env.http().setRoute("HEAD", QStringLiteral("/health"), FakeReply::json(200, {}, 10));
         hall.start([] { return new Page; });
         signedIn = hall.signIn("u1", userExtra);
@@ -57,7 +58,8 @@ public:
     }
     void queueSpin(const QByteArray& body, int delayMs = 50, int status = 200)
     {
-        hall.env.http().queueRoute("POST", QStringLiteral("/game/spin"), FakeReply::json(status, body, delayMs));
+        hall.env.http().queueRoute("POST", QStringLiteral("/game/spin"),
+                                   FakeReply::json(status, body, delayMs));
     }
     void queueSpinFailure(const QString& error, int delayMs)
     {
@@ -66,8 +68,8 @@ public:
     // The backend's user record as /auth/me answers it from now on.
     void setMePoints(double points)
     {
-        const QByteArray user = R"({"_id":"u1","username":"n","points":)" + QByteArray::number(points, 'f', 2) +
-                                R"(,"status":"active"})";
+        const QByteArray user = R"({"_id":"u1","username":"n","points":)" +
+                                QByteArray::number(points, 'f', 2) + R"(,"status":"active"})";
         hall.env.http().setRoute("GET", QStringLiteral("/auth/me"),
                                  FakeReply::json(200, R"({"success":true,"user":)" + user + "}", 5));
     }
@@ -77,13 +79,22 @@ public:
     {
         return hall.env.runUntil(done, maxMs);
     }
-    int spinRequests() const { return static_cast<int>(hall.env.http().requestsTo(QStringLiteral("/game/spin")).size()); }
-    QByteArray spinBody(int i) const { return hall.env.http().requestsTo(QStringLiteral("/game/spin")).at(i).body; }
+    int spinRequests() const
+    {
+        return static_cast<int>(hall.env.http().requestsTo(QStringLiteral("/game/spin")).size());
+    }
+    QByteArray spinBody(int i) const
+    {
+        return hall.env.http().requestsTo(QStringLiteral("/game/spin")).at(i).body;
+    }
 
     VirtualClock& clock() const { return hall.env.clock(); }
     GamePlayScreenState& state() const { return screen->state(); }
     double credit() const { return state().displayCredit().value_or(-1.0); }
-    double heldPoints() const { return provider<AuthProvider>().user() ? provider<AuthProvider>().user()->points() : -1; }
+    double heldPoints() const
+    {
+        return provider<AuthProvider>().user() ? provider<AuthProvider>().user()->points() : -1;
+    }
 
     HallFixture hall;
     QPointer<GamePlayScreen> screen;

@@ -2,7 +2,7 @@
 
 #include "providers/auth_provider.h"
 #include "screens/game/round_texts.h"
-
+#include "services/api_client.h"
 
 namespace {
 
@@ -72,16 +72,17 @@ private Q_SLOTS:
         QTest::addColumn<double>("credit");
         // The service's own time-out answers at 20 s; the watchdog has aborted at 18 s, and the
         // round's late time-out still gives back its charge.
-        QTest::newRow("time-out") << QStringLiteral("Request timeout: timed out after 20000 ms") << 0 << QByteArray()
-                                  << 20'000 << round_texts::kServerSlow << 1234567.89;
-        QTest::newRow("connection") << QStringLiteral("Socket error: Connection refused") << 0 << QByteArray() << 50
-                                    << round_texts::kServerSlow << 1234567.89;
+        QTest::newRow("time-out") << QStringLiteral("Request timeout: timed out after 20000 ms") << 0
+                                  << QByteArray() << 20'000 << round_texts::kServerSlow << 1234567.89;
+        QTest::newRow("connection") << QStringLiteral("Socket error: Connection refused") << 0 << QByteArray()
+                                    << 50 << round_texts::kServerSlow << 1234567.89;
         QTest::newRow("5xx") << QString() << 500 << QByteArray(R"({"success":false,"message":"down"})") << 50
                              << round_texts::kErrorOccurred << 1234487.89;
-        QTest::newRow("malformed grid") << QString() << 200 << QByteArray(R"({"success":true,"data":{"grid":"x"}})")
-                                        << 50 << round_texts::kErrorOccurred << 1234487.89;
-        QTest::newRow("not json") << QString() << 200 << QByteArray("<html>") << 50 << round_texts::kErrorOccurred
-                                  << 1234487.89;
+        QTest::newRow("malformed grid")
+            << QString() << 200 << QByteArray(R"({"success":true,"data":{"grid":"x"}})") << 50
+            << round_texts::kErrorOccurred << 1234487.89;
+        QTest::newRow("not json") << QString() << 200 << QByteArray("<html>") << 50
+                                  << round_texts::kErrorOccurred << 1234487.89;
     }
     void failuresAreJudgedByTheirText()
     {
@@ -131,8 +132,9 @@ private Q_SLOTS:
         // Resumed free spins at a bet of 8 while the bet shown is 80: a win of 80 is ten times it.
         SpinRoom room(R"("bigWinAnimUrl":"/media/big.json")",
                       R"("freeSpins":2,"freeSpinGameId":"g1","freeSpinBetAmount":8)");
-        room.queueSpin(SpinRoom::reply(kGrid, R"("totalWin":80,"freeSpinsRemaining":1,"freeSpinTotalWin":80,)"
-                                              R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":80}])"));
+        room.queueSpin(SpinRoom::reply(kGrid,
+                                       R"("totalWin":80,"freeSpinsRemaining":1,"freeSpinTotalWin":80,)"
+                                       R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":80}])"));
         QVERIFY(room.runUntil([&] { return room.spinRequests() == 1; }, 5'000));
         QCOMPARE(room.spinBody(0), QByteArray(R"({"betAmount":80.0,"gameId":"g1","isFreeSpin":true})"));
         QVERIFY(room.runUntil([&] { return room.state().bigWinVisible(); }, 10'000));
@@ -163,9 +165,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("lowest");
         QTest::addColumn<QList<int>>("highest");
         // Normal: 140 ms gap, 4 rows of 52 ms ticks, 55 ms brake.
-        QTest::newRow("normal") << kGrid << false << QList<int>{351, 351, 351, 351} << QList<int>{413, 413, 413, 413};
+        QTest::newRow("normal") << kGrid << false << QList<int>{351, 351, 351, 351}
+                                << QList<int>{413, 413, 413, 413};
         // Auto-spin: 90 ms gap, 4 rows of 40 ms ticks, 35 ms brake.
-        QTest::newRow("fast") << kGrid << true << QList<int>{245, 245, 245, 245} << QList<int>{295, 295, 295, 295};
+        QTest::newRow("fast") << kGrid << true << QList<int>{245, 245, 245, 245}
+                              << QList<int>{295, 295, 295, 295};
         // Suspense after column 2: 280 ms gap, 6 rows at 2 rows per 18 ms tick, no brake.
         QTest::newRow("suspense") << kScatterGrid << false << QList<int>{351, 351, 316, 316}
                                   << QList<int>{413, 413, 344, 344};
@@ -193,15 +197,23 @@ private Q_SLOTS:
 
     void scattersSoundByOrdinalAndStartSuspense()
     {
-        SpinRoom room(R"("scatterHitSoundUrl":"/media/hit.mp3","scatterSuspenseSoundUrl":"/media/suspense.mp3")");
+        SpinRoom room(
+            R"("scatterHitSoundUrl":"/media/hit.mp3","scatterSuspenseSoundUrl":"/media/suspense.mp3")");
         room.queueSpin(SpinRoom::reply(kScatterGrid), 100);
         room.state().spin();
         QVERIFY(room.runUntil([&] { return room.state().scatterCount() == 2; }));
         QVERIFY(room.state().turboSpin());
-        QCOMPARE(room.state().landedScatterCells(), (QSet<QString>{QStringLiteral("0-0"), QStringLiteral("2-1")}));
+        QCOMPARE(room.state().landedScatterCells(),
+                 (QSet<QString>{QStringLiteral("0-0"), QStringLiteral("2-1")}));
         auto* suspense = qobject_cast<FakeAudioPlayer*>(room.state().suspensePlayer());
         QVERIFY(suspense->playing);
         QVERIFY(!room.state().scatterCelebrating());
+        // Without landing sounds of its own, each landed scatter plays the game's scatter-hit sound.
+        int hits = 0;
+        for (FakeAudioPlayer* player : room.hall.env.audio().players)
+            hits += static_cast<int>(player->events.count(
+                QStringLiteral("source ") + ApiClient::siteBaseUrl() + QStringLiteral("/media/hit.mp3")));
+        QCOMPARE(hits, 2);
         QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
         QVERIFY(!suspense->playing);
         QVERIFY(!room.state().turboSpin() || !room.state().isReelShuffleRunning());
@@ -212,10 +224,12 @@ private Q_SLOTS:
         SpinRoom room(R"("animDuration":1000)");
         room.queueSpin(SpinRoom::reply(kScatterGrid, R"("awardedFreeSpins":2,"freeSpinsRemaining":2,)"
                                                      R"("freeSpinBetAmount":80)"));
-        room.queueSpin(SpinRoom::reply(kGrid, R"("totalWin":100,"freeSpinsRemaining":1,"freeSpinTotalWin":100,)"
-                                              R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":100}])"));
-        room.queueSpin(SpinRoom::reply(kGrid, R"("totalWin":50,"freeSpinsRemaining":0,"freeSpinTotalWin":150,)"
-                                              R"("wins":[{"symbol":"buffalo","positions":["0-1"],"winAmount":50}])"));
+        room.queueSpin(SpinRoom::reply(kGrid,
+                                       R"("totalWin":100,"freeSpinsRemaining":1,"freeSpinTotalWin":100,)"
+                                       R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":100}])"));
+        room.queueSpin(
+            SpinRoom::reply(kGrid, R"("totalWin":50,"freeSpinsRemaining":0,"freeSpinTotalWin":150,)"
+                                   R"("wins":[{"symbol":"buffalo","positions":["0-1"],"winAmount":50}])"));
         room.setMePoints(1234487.89);
         room.state().spin();
         QVERIFY(room.runUntil([&] { return room.state().freeSpinAwardVisible(); }));
@@ -232,7 +246,8 @@ private Q_SLOTS:
         // Free spins do not move the displayed balance; the summary's end reloads it.
         QCOMPARE(room.credit(), 1234487.89);
         room.setMePoints(1234637.89);
-        QVERIFY(room.runUntil([&] { return !room.state().freeSpinSummaryVisible() && !room.state().isSpinning(); }));
+        QVERIFY(room.runUntil(
+            [&] { return !room.state().freeSpinSummaryVisible() && !room.state().isSpinning(); }));
         QCOMPARE(room.state().freeSpinSummaryAmount(), 150.0);
         QCOMPARE(room.credit(), 1234637.89);
         QVERIFY(!room.state().isFreeSpinMode());
@@ -248,8 +263,9 @@ private Q_SLOTS:
         // The last free spin of a session: a win of 20 times the free-spin bet.
         room.queueSpin(SpinRoom::reply(kScatterGrid, R"("awardedFreeSpins":1,"freeSpinsRemaining":1,)"
                                                      R"("freeSpinBetAmount":80)"));
-        room.queueSpin(SpinRoom::reply(kGrid, R"("totalWin":1600,"freeSpinsRemaining":0,"freeSpinTotalWin":1600,)"
-                                              R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":1600}])"));
+        room.queueSpin(SpinRoom::reply(kGrid,
+                                       R"("totalWin":1600,"freeSpinsRemaining":0,"freeSpinTotalWin":1600,)"
+                                       R"("wins":[{"symbol":"lion","positions":["0-0"],"winAmount":1600}])"));
         room.setMePoints(1236087.89);
         bool sawSlow = false;
         connect(&room.state(), &GamePlayScreenState::changed, this,
@@ -259,7 +275,8 @@ private Q_SLOTS:
         const qint64 bigWinAt = room.clock().now();
         QCOMPARE(room.state().bigWinType(), round_texts::kBigWin);
         QVERIFY(room.runUntil([&] { return room.state().freeSpinSummaryVisible(); }));
-        QVERIFY(room.runUntil([&] { return !room.state().freeSpinSummaryVisible() && !room.state().isSpinning(); }));
+        QVERIFY(room.runUntil(
+            [&] { return !room.state().freeSpinSummaryVisible() && !room.state().isSpinning(); }));
         QVERIFY(room.clock().now() - bigWinAt > 18'000);
         QVERIFY(!sawSlow);
         QCOMPARE(room.state().bigWinDisplayAmount(), 1600.0);
@@ -331,7 +348,8 @@ private Q_SLOTS:
             room.hall.env.http().setRoute("POST", QStringLiteral("/game/spin"),
                                           FakeReply::json(500, R"({"success":false})", 50));
         else
-            room.hall.env.http().setRoute("POST", QStringLiteral("/game/spin"), FakeReply::failure(failure, 20'000));
+            room.hall.env.http().setRoute("POST", QStringLiteral("/game/spin"),
+                                          FakeReply::failure(failure, 20'000));
         room.state().startAutoSpin(10);
         room.clock().advance(120'000);
         QCOMPARE(room.spinRequests(), requests);

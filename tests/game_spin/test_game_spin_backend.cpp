@@ -117,8 +117,9 @@ private Q_SLOTS:
     {
         const auto [token, user] = m_server.guest();
         const auto spin = [&] {
-            return m_server.callAs(token, "POST", "/game/spin",
-                                   {{"betAmount", 80.0}, {"gameId", kMachine.toStdString()}, {"isFreeSpin", false}});
+            return m_server.callAs(
+                token, "POST", "/game/spin",
+                {{"betAmount", 80.0}, {"gameId", kMachine.toStdString()}, {"isFreeSpin", false}});
         };
         json lions = json::array();
         for (int reel = 0; reel < 5; ++reel)
