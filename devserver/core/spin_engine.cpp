@@ -29,7 +29,8 @@ json result(const SlotConfig& config, const Grid& grid, const SpinOutcome& outco
         {"freeSpinsRemaining", remaining},
         {"freeSpinTotalWin", roundTotal},
         {"freeSpinBetAmount", roundBet},
-        {"isJackpot", false},
+        // A spin that reaches the cap on its pay (a forced grid can) is the jackpot.
+        {"isJackpot", roundBet > 0 && outcome.totalWin >= roundBet * config.maxWinMultiple},
     };
 }
 

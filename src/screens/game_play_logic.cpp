@@ -1,5 +1,5 @@
-// The game screen's logic: grid and shuffle, symbols, bet steps, idle exit, connectivity retry
-// and the spin entry.
+// The game screen's logic: grid and shuffle, symbols, bet steps, idle exit and the connectivity
+// retry.
 
 #include "screens/game_play_screen.h"
 
@@ -287,35 +287,4 @@ void GamePlayScreenState::startResumedFreeSpinSoon()
         if (isAlive() && m_isFreeSpinMode && !m_isSpinning && !m_offlineHold)
             spin();
     });
-}
-
-// ---- spin entry and forced stop ----
-
-QCoro::Task<> GamePlayScreenState::spin()
-{
-    if (m_isDisposed || m_isSpinning || m_game.id().isEmpty())
-        co_return;
-    Q_EMIT spinEntered();
-}
-
-void GamePlayScreenState::abortSpinSession(int reels, const QString& message)
-{
-    ++m_spinSessionId;
-    forceStopReelAnimation(message, reels);
-    stopSuspenseLoop();
-}
-
-void GamePlayScreenState::forceStopReelAnimation(const QString& message, int reels)
-{
-    cancel(m_reelShuffleTimer);
-    m_turboSpin = false;
-    if (!isShown())
-        return;
-    safeSetState([&] {
-        m_isSpinning = false;
-        m_reelSpinning = QList<bool>(reels, false);
-        if (!message.isEmpty())
-            m_statusMessage = message;
-    });
-    bumpReelTick();
 }

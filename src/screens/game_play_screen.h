@@ -4,11 +4,16 @@
 #include "platform/anim_controller.h"
 #include "platform/audio_player.h"
 #include "platform/clock.h"
+#include "screens/game/big_win.h"
 #include "screens/game/media_urls.h"
 #include "screens/game/menu_positions.h"
 #include "screens/game/reel_fill.h"
+#include "screens/game/spin_reply.h"
+#include "screens/game/spin_round.h"
+#include "screens/game/spin_scheduling.h"
 #include "screens/game/symbol_enrichment_cache.h"
 #include "screens/game/symbol_resolution.h"
+#include "screens/game/win_records.h"
 #include "screens/game_play_texts.h"
 #include "shell/page.h"
 
@@ -31,22 +36,17 @@
 class GameProvider;
 class GamePlayScreen;
 
-// A win as the engine keeps it for the presentation, in the reply's order.
-struct WinRecord {
-    QString symbol;
-    // One "column-row" text per cell.
-    QStringList positions;
-    double winAmount = 0.0;
-    int wildMultiplier = 1;
-};
+using WinRecord = gameplay::WinRecord;
 
 // The running game of one opened machine: reels, bet, spin round, free spins, overlays, sounds,
 // menus and timers, with the start-up and shut-down sequence. Owned by its GamePlayScreen page
 // and living as long as it. The engine sets the fields; the presentation reads them and flips only
 // interface flags. Its operations are spread over game_play_screen.cpp (lifecycle, heartbeat,
 // font, formats, media addresses), game_play_logic.cpp (grid, shuffle, symbols, bet steps, idle
-// exit, connectivity, spin entry) and game_play_audio.cpp (sounds); the rules they apply live in
-// src/screens/game/.
+// exit, connectivity), game_play_spin.cpp (the spin round, its failures, auto-spin and scheduling),
+// game_play_landing.cpp (reel landing, scatters, forced stop), game_play_outcome.cpp (wins, free
+// spins, credit), game_play_overlays.cpp (big win, summary, award overlay) and game_play_audio.cpp
+// (sounds); the rules they apply live in src/screens/game/.
 //
 // Every delayed step re-checks after each wait that the screen is shown and not disposed.
 class GamePlayScreenState final : public QObject {
@@ -113,11 +113,36 @@ public:
     void resetInactivityTimer();
     void startConnectivityRetry();
 
-    // The spin round's entry. Refuses a disposed screen, a running round and an empty game id;
-    // the round itself comes with the reel landing.
+    // ---- the spin round (game_play_spin.cpp) ----
+
+    // One round from its charge to its next-spin scheduling; completes when the round is over.
+    // Refuses a disposed screen, a running round and an empty game id.
     QCoro::Task<> spin();
+    void startAutoSpin(int count);
+    void stopAutoSpin();
+    void scheduleNextSpin();
+
+    // ---- landing and forced stop (game_play_landing.cpp) ----
+
     void abortSpinSession(int reels, const QString& message = {});
     void forceStopReelAnimation(const QString& message, int reels);
+    void beginScatterGongCelebration();
+
+    // ---- wins and free spins (game_play_outcome.cpp) ----
+
+    void startWinCycle();
+    bool shouldShowWildMultiplier(const QString& key) const;
+
+    // ---- overlays (game_play_overlays.cpp) ----
+
+    // Shows the big-win overlay for win against bet (or the forced animation); completes when it
+    // has gone.
+    QCoro::Task<> triggerBigWin(double win, double bet, std::optional<gameplay::BigWinChoice> forced = {});
+    QCoro::Task<> showFreeSpinSummary(double total, double bet);
+    QCoro::Task<> triggerFreeSpinAward(int count);
+    void pauseBgmForOverlay();
+    void resumeBgmAfterOverlay();
+    void stopOverlaySounds();
 
     void onApplicationStateChanged(Qt::ApplicationState state);
 
@@ -208,6 +233,8 @@ public:
     double freeSpinSummaryBet() const { return m_freeSpinSummaryBet; }
     const QMap<QString, int>& wildMultipliers() const { return m_wildMultipliers; }
     bool offlineHold() const { return m_offlineHold; }
+    bool isSpinWatchdogRunning() const { return m_spinWatchdogTimer && m_spinWatchdogTimer->isActive(); }
+    bool isWinCycleRunning() const { return m_winCycleTimer && m_winCycleTimer->isActive(); }
     bool isConnectivityRetryRunning() const;
     bool isInactivityTimerRunning() const;
     bool isHeartbeatRunning() const;
@@ -227,6 +254,9 @@ Q_SIGNALS:
     void spinEntered();
 
 private:
+    // One round's own values, shared by its steps (game_play_round.h).
+    struct SpinRoundContext;
+
     static void cancel(QPointer<platform::Timer>& timer);
     void bumpReelTick();
     int reelCountOfGrid() const { return static_cast<int>(m_grid.size()); }
@@ -242,6 +272,53 @@ private:
     void cancelConnectivityRetry();
     QCoro::Task<> pollConnectivity(quint64 poll);
     void startResumedFreeSpinSoon();
+
+    // The round's steps (game_play_spin.cpp).
+    void showNoFundsNotice();
+    void beginSpinRound(SpinRoundContext& round);
+    void startSpinWatchdog(SpinRoundContext& round);
+    void onSpinWatchdog(SpinRoundContext& round);
+    // Request, reply checks, landing and outcome; gives the failure text of a failed round.
+    QCoro::Task<std::optional<QString>> playSpinRound(SpinRoundContext& round);
+    QCoro::Task<> handleSpinFailure(SpinRoundContext& round, QString error);
+    void followSpinFailure(gameplay::SpinFailureKind kind);
+    // Starts a spin after delayMs when the screen's state then allows it.
+    void startSpinLater(int delayMs, std::function<bool(const gameplay::SpinStartState&)> mayStart);
+    void refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind);
+    void endSpinRound(SpinRoundContext& round);
+    void endLanding(SpinRoundContext& round);
+    bool isCurrentRound(const SpinRoundContext& round) const;
+    gameplay::ReplyCellResolver& replyCells();
+
+    // The landing (game_play_landing.cpp).
+    QCoro::Task<> landReels(SpinRoundContext& round);
+    bool landingMayGoOn(const SpinRoundContext& round) const;
+    QCoro::Task<> waitUntilReelTicks(int column, int target);
+    QCoro::Task<> applyLandingBrake(int brakeMs);
+    void landReelColumn(const SpinRoundContext& round, int column);
+    QCoro::Task<> playColumnScatterSounds(const SpinRoundContext& round, const QList<int>& ordinals);
+    void enableScatterTurboSpin(int reels, int fromColumn);
+    void playReelStopSound();
+    void playScatterHitSound(const QString& url);
+
+    // The outcome (game_play_outcome.cpp); each gives false when a session check ended the round.
+    QCoro::Task<bool> runOutcomeStage(SpinRoundContext& round);
+    QCoro::Task<bool> runAwardStage(const SpinRoundContext& round, int count, bool retrigger);
+    void playAwardSound();
+    void enterFreeSpins();
+    void leaveFreeSpins();
+    QCoro::Task<bool> presentWin(const SpinRoundContext& round, bool multiplierRound, bool wildWin, bool soundPlayed,
+                                 bool wildSoundPlayed);
+    QCoro::Task<bool> presentBigWin(const SpinRoundContext& round, double bet, bool wildWin, bool soundPlayed);
+    void creditRound(const SpinRoundContext& round, double replyFreeTotal);
+    QCoro::Task<bool> runFreeSpinSummary(const SpinRoundContext& round, double summaryTotal);
+    void handOffRound(const SpinRoundContext& round);
+    void stepWinCycle();
+
+    // The overlays' count-up (game_play_overlays.cpp): every tick writes the amount shown.
+    QPointer<platform::Timer> startCountUp(double total, int steps, double GamePlayScreenState::*shown);
+    // The overlay's hold, its fade-out, then visible off and the music back.
+    QCoro::Task<> holdAndFadeOut(int holdMs, bool GamePlayScreenState::*visible);
 
     void createAudioPlayers();
     void releaseAudioPlayers();
@@ -333,6 +410,9 @@ private:
     QMap<QString, int> m_wildMultipliers;
     bool m_offlineHold = false;
     QPointer<platform::Timer> m_connectivityRetryTimer;
+    QPointer<platform::Timer> m_summaryCountUpTimer;
+    // Built for the game's effective symbols; rebuilt when they change.
+    std::optional<gameplay::ReplyCellResolver> m_replyCells;
     QList<QPointer<platform::AudioPlayer>> m_sfxPool;
     quint64 m_sfxPoolIndex = 0;
 

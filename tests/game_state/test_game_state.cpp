@@ -290,7 +290,8 @@ private Q_SLOTS:
         QVERIFY(room.open(QStringLiteral("g1")));
         room.at(100);
         QVERIFY(room.state().isFreeSpinMode());
-        room.at(style::kInactivityExitMs + 10);
+        // The resumed free spin restarts the idle period when it starts.
+        room.at(style::kFreeSpinResumeDelayMs + style::kInactivityExitMs + 1'000);
         QVERIFY(room.screen->isMounted());
         QVERIFY(!room.state().isInactivityTimerRunning());
     }
