@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screens/game/reel_fill.h"
+#include "screens/game/reel_cells.h"
+#include "widgets/box_fit.h"
 
 #include <QObject>
 #include <QRectF>
@@ -31,6 +32,8 @@ public:
     // the celebration spin; nowMs only stamps the paint). The state is not const because embedded
     // pictures go through its decoded-bytes cache.
     void paint(QPainter& painter, const QRectF& gridBox, GamePlayScreenState& state, qint64 nowMs);
+    // The same from a snapshot of the state.
+    void paint(QPainter& painter, const QRectF& gridBox, const gameplay::ReelCellsInput& input);
 
     // Cell (column, row) of a grid of shape inside gridBox.
     static QRectF cellRect(const QRectF& gridBox, const gameplay::GridShape& shape, int column, int row);
@@ -49,5 +52,29 @@ Q_SIGNALS:
 
 private:
     struct Caches;
+    struct Picture;
+
+    void paintBackground(QPainter& painter, const QRectF& cell, const gameplay::CellRecord& record,
+                         const gameplay::ReelCellsInput& input);
+    void paintCell(QPainter& painter, const QRectF& cell, const gameplay::CellRecord& record,
+                   const gameplay::ReelCellsInput& input, const std::optional<gameplay::CoveredRows>& cover);
+    void paintContent(QPainter& painter, const QRectF& cell, const gameplay::SymbolCellPlan& plan,
+                      const gameplay::ReelCellsInput& input, const QSizeF& scale);
+    void paintCelebration(QPainter& painter, const QRectF& cell, const gameplay::SymbolCellPlan& plan,
+                          const gameplay::ReelCellsInput& input);
+    void paintCurtain(QPainter& painter, const QRectF& cell, const gameplay::CellRecord& record,
+                      const gameplay::ReelCellsInput& input);
+    void paintGlyph(QPainter& painter, const QRectF& cell) const;
+    // The keyed network picture, made on first use; the previous picture stays while a new one loads.
+    Picture& usePicture(const QString& key, const QString& address);
+    const QImage& embeddedImage(const QString& value, const gameplay::ReelCellsInput& input);
+    void drawImage(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit, Picture* cache,
+                   const QSizeF& scale) const;
+    void sweep();
+    void forwardChange();
+
     std::unique_ptr<Caches> m_caches;
+    // Canvas units to device pixels of the paint in progress.
+    double m_pixelScale = 1.0;
+    bool m_painting = false;
 };
