@@ -91,10 +91,14 @@ void addCabinet(json& game, const QString& theme, const QString& hero, const QSt
     for (json& symbol : game["symbols"]) {
         if (symbol.value("isScatter", false)) {
             symbol["symbolBgUrl"] = media("cell_burst");
-            symbol["symbolBgScale"] = 150;
+            symbol["symbolBgScaleX"] = 90;
+            symbol["symbolBgScaleY"] = 170;
             continue;
         }
+        // The tile is square; the cells are about twice as wide as high.
         symbol["symbolBgUrl"] = media("cell_tile");
+        symbol["symbolBgScaleX"] = 58;
+        symbol["symbolBgScaleY"] = 112;
         if (symbol.value("name", std::string()) == s(hero)) {
             symbol["isSpecial"] = true;
             symbol["fullBodyAnimUrl"] = s(DemoMedia::frameList(base, heroFrames));

@@ -277,14 +277,15 @@ QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int fram
 
 QImage CabinetPainter::curtainFrame(int frame, int frames)
 {
-    const int w = 256;
-    const int h = 256;
+    // As wide as a reel cell is, so that covering the cell keeps the pelmet in view.
+    const int w = 320;
+    const int h = 160;
     QImage image = PicturePainter::canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = double(frame) / frames;
     // Velvet folds: vertical bands whose light shifts as the cloth sways.
-    const int folds = 8;
+    const int folds = 10;
     for (int i = 0; i < folds; ++i) {
         const double sway = 6 * std::sin(2 * kPi * (t + i / double(folds)));
         const QRectF band(i * w / double(folds) + sway * 0.3, 0, w / double(folds) + 1, h);
@@ -299,21 +300,21 @@ QImage CabinetPainter::curtainFrame(int frame, int frames)
     shade.setColorAt(0, QColor(0, 0, 0, 0));
     shade.setColorAt(1, QColor(0, 0, 0, 120));
     p.fillRect(image.rect(), shade);
-    const QRectF pelmet(0, 0, w, 40);
+    const QRectF pelmet(0, 0, w, 30);
     p.setPen(Qt::NoPen);
     p.setBrush(PicturePainter::goldGradient(pelmet));
     p.drawRect(pelmet);
     for (int x = 8; x < w; x += 32) {
         const double swing = 3 * std::sin(2 * kPi * t + x);
-        p.setBrush(PicturePainter::goldGradient(QRectF(x, 36, 16, 26)));
+        p.setBrush(PicturePainter::goldGradient(QRectF(x, 26, 16, 22)));
         QPainterPath tassel;
-        tassel.moveTo(x + 4, 40);
-        tassel.lineTo(x + 12, 40);
-        tassel.lineTo(x + 14 + swing, 62);
-        tassel.lineTo(x + 2 + swing, 62);
+        tassel.moveTo(x + 4, 30);
+        tassel.lineTo(x + 12, 30);
+        tassel.lineTo(x + 14 + swing, 48);
+        tassel.lineTo(x + 2 + swing, 48);
         tassel.closeSubpath();
         p.drawPath(tassel);
     }
-    paintGem(p, QPointF(w / 2.0, 20), 11, QColor(0xD0, 0x10, 0x20));
+    paintGem(p, QPointF(w / 2.0, 15), 9, QColor(0xD0, 0x10, 0x20));
     return image;
 }
