@@ -48,6 +48,8 @@ private Q_SLOTS:
     void coveredRows();
     void freeSpinHiding();
     void curtainWhileReelsSpin();
+    void winPositionCell_data();
+    void winPositionCell();
     void winShownAndPulse_data();
     void winShownAndPulse();
     void content_data();
@@ -238,6 +240,32 @@ void TestReelCells::curtainWhileReelsSpin()
 
     input.isFreeSpinMode = false;
     QVERIFY(!planSymbolCell(input, {1, 1, 70, input.grid[1][1]}, std::nullopt).curtain);
+}
+
+void TestReelCells::winPositionCell_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("cell key") << "3-1" << "3 1";
+    QTest::newRow("leading zero") << "03-1" << "3 1";
+    QTest::newRow("last cell") << "4-3" << "4 3";
+    QTest::newRow("letters") << "a-b" << "none";
+    QTest::newRow("column outside") << "9-0" << "none";
+    QTest::newRow("row outside") << "0-4" << "none";
+    QTest::newRow("three parts") << "1-2-3" << "none";
+    QTest::newRow("no separator") << "12" << "none";
+    QTest::newRow("negative") << "-1-2" << "none";
+    QTest::newRow("blank part") << " 1-2" << "none";
+    QTest::newRow("empty") << "" << "none";
+}
+
+void TestReelCells::winPositionCell()
+{
+    QFETCH(QString, position);
+    QFETCH(QString, expected);
+    const std::optional<std::pair<int, int>> cell = gameplay::winPositionCell(position, {5, 4});
+    QCOMPARE(cell ? QStringLiteral("%1 %2").arg(cell->first).arg(cell->second) : QStringLiteral("none"), expected);
 }
 
 void TestReelCells::winShownAndPulse_data()

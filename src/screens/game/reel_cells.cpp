@@ -75,6 +75,24 @@ const SymbolEntry* matchingGameSymbol(const SymbolList& symbols, const SymbolEnt
     return nullptr;
 }
 
+bool listsCell(const QStringList& positions, const GridShape& shape, int column, int row)
+{
+    const std::pair<int, int> cell{column, row};
+    return std::any_of(positions.cbegin(), positions.cend(),
+                       [&](const QString& position) { return winPositionCell(position, shape) == cell; });
+}
+
+std::optional<int> decimalPart(const QString& part)
+{
+    if (part.isEmpty() || part.size() > 6)
+        return std::nullopt;
+    for (QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return part.toInt();
+}
+
 QString resolved(const ReelCellsInput& input, const QString& value)
 {
     return input.fixUrl ? input.fixUrl(value) : value;
@@ -85,7 +103,7 @@ QList<bool> winningRowsOf(const ReelCellsInput& input, int column)
     const int length = column < input.grid.size() ? static_cast<int>(input.grid.at(column).size()) : 0;
     QList<bool> rows(length, false);
     for (int row = 0; row < length; ++row)
-        rows[row] = input.inAnyWinLine(cellKey(column, row));
+        rows[row] = input.inAnyWinLine(column, row);
     return rows;
 }
 
@@ -98,7 +116,7 @@ bool ownSpanInWin(const ReelCellsInput& input, const CellRecord& record, const S
     const int length = static_cast<int>(input.grid.at(record.column).size());
     const int end = std::min(length, record.row + fullBodySpan(symbol));
     for (int row = record.row; row < end; ++row) {
-        if (input.inAnyWinLine(cellKey(record.column, row)))
+        if (input.inAnyWinLine(record.column, row))
             return true;
     }
     return false;
@@ -174,15 +192,16 @@ bool ReelCellsInput::anyReelSpinning() const
     return std::any_of(reelSpinning.cbegin(), reelSpinning.cend(), [](bool spinning) { return spinning; });
 }
 
-bool ReelCellsInput::inAnyWinLine(const QString& key) const
+bool ReelCellsInput::inAnyWinLine(int column, int row) const
 {
-    return std::any_of(winPositions.cbegin(), winPositions.cend(),
-                       [&key](const QStringList& positions) { return positions.contains(key); });
+    return std::any_of(winPositions.cbegin(), winPositions.cend(), [&](const QStringList& positions) {
+        return listsCell(positions, shape, column, row);
+    });
 }
 
 bool ReelCellsInput::inAnyWin(int column, int row) const
 {
-    return !columnSpinning(column) && inAnyWinLine(cellKey(column, row));
+    return !columnSpinning(column) && inAnyWinLine(column, row);
 }
 
 bool ReelCellsInput::inShownWin(int column, int row) const
@@ -191,7 +210,7 @@ bool ReelCellsInput::inShownWin(int column, int row) const
         return inAnyWin(column, row);
     if (highlightedWinIndex < 0 || highlightedWinIndex >= winPositions.size())
         return false;
-    return !columnSpinning(column) && winPositions.at(highlightedWinIndex).contains(cellKey(column, row));
+    return !columnSpinning(column) && listsCell(winPositions.at(highlightedWinIndex), shape, column, row);
 }
 
 bool ReelCellsInput::celebratedScatterCell(const QString& key) const
@@ -202,6 +221,18 @@ bool ReelCellsInput::celebratedScatterCell(const QString& key) const
 QString cellKey(int column, int row)
 {
     return QString::number(column) + game_texts::kCellKeySeparator + QString::number(row);
+}
+
+std::optional<std::pair<int, int>> winPositionCell(const QString& position, const GridShape& shape)
+{
+    const QStringList parts = position.split(game_texts::kCellKeySeparator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<int> column = decimalPart(parts.at(0));
+    const std::optional<int> row = decimalPart(parts.at(1));
+    if (!column || !row || *column >= shape.reels || *row >= shape.rows)
+        return std::nullopt;
+    return std::pair{*column, *row};
 }
 
 bool symbolFlag(const SymbolEntry& symbol, const char* key)
@@ -244,7 +275,7 @@ int cellZ(const ReelCellsInput& input, int column, int row, const SymbolCell& sy
     const QString key = cellKey(column, row);
     const bool isMap = symbol && symbol->is_object();
     int z = cell_style::kZPlain;
-    if (input.inAnyWinLine(key))
+    if (input.inAnyWinLine(column, row))
         z = cell_style::kZWin;
     else if (isMap && symbolFlag(*symbol, "isScatter"))
         z = cell_style::kZScatter;

@@ -72,7 +72,8 @@ struct ReelCellsInput {
 
     bool columnSpinning(int column) const;
     bool anyReelSpinning() const;
-    bool inAnyWinLine(const QString& key) const;
+    // Some win lists the cell (whether its column spins or not).
+    bool inAnyWinLine(int column, int row) const;
     // Stopped column and on a win line.
     bool inAnyWin(int column, int row) const;
     // On the highlighted win line, or on any when all wins are lit.
@@ -83,6 +84,9 @@ struct ReelCellsInput {
 
 // "column-row".
 QString cellKey(int column, int row);
+// The cell a win position names: two parts joined by "-", each a decimal integer, inside the grid;
+// nothing for any other text.
+std::optional<std::pair<int, int>> winPositionCell(const QString& position, const GridShape& shape);
 // A symbol flag: true or the text "true".
 bool symbolFlag(const SymbolEntry& symbol, const char* key);
 // Special and naming a tall animation.
