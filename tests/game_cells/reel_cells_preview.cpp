@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 
@@ -147,6 +148,50 @@ void paintFullBody(QPainter& painter, const QRectF& gridBox, const ReelCellsInpu
     }
 }
 
+// One reel tick's paint of the grid at 1920 x 1080: the spinning columns show other symbols each
+// time, the pictures are loaded.
+void timeReelTicks(const GameModel& game, TestEnv& env)
+{
+    const QStringList names = {"a", "k", "q", "j", "10", "lion", "buffalo", "eagle", "antelope", "wild"};
+    ReelGridView view;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const double scale = 1920 / 1000.0;
+    const int ticks = 200;
+    qint64 spent = 0;
+    for (int tick = -2; tick < ticks; ++tick) {
+        QStringList columns;
+        for (int c = 0; c < 5; ++c) {
+            QStringList cells;
+            for (int r = 0; r < 4; ++r)
+                cells << names.at((std::max(tick, 0) + c * 3 + r * 7) % names.size());
+            columns << cells.join(u' ');
+        }
+        ReelCellsInput input = inputFor(game, columns);
+        input.reelSpinning = {false, true, true, true, true};
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(0, (1080 - 428 * scale) / 2);
+        painter.scale(scale, scale);
+        QElapsedTimer timer;
+        timer.start();
+        view.paint(painter, gridBoxOf(game), input);
+        if (tick >= 0)
+            spent += timer.nsecsElapsed();
+        painter.end();
+        env.clock().advance(40);
+    }
+    // Against one window-sized blit in the same run.
+    const QPixmap window = QPixmap::fromImage(image);
+    QElapsedTimer blit;
+    blit.start();
+    for (int i = 0; i < ticks; ++i) {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, window);
+    }
+    std::printf("reel tick paint at 1920 x 1080: %.3f ms; one window blit: %.3f ms\n", spent / 1e6 / ticks,
+                blit.nsecsElapsed() / 1e6 / ticks);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,5 +242,6 @@ int main(int argc, char** argv)
             image.save(QDir(out).filePath(QStringLiteral("%1_%2_%3.png").arg(id, scene.name).arg(window.width())));
         }
     }
+    timeReelTicks(game, env);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "widgets/soft_shadow.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -61,36 +62,42 @@ const QImage* currentFrame(const AnimationPlayback& player)
     return nullptr;
 }
 
-// Drops the entries not used since the previous sweep.
-template <typename Map> void sweepUnused(Map& pictures)
-{
-    for (auto it = pictures.begin(); it != pictures.end();) {
-        if (!it->second.used) {
-            it = pictures.erase(it);
-            continue;
-        }
-        it->second.used = false;
-        ++it;
-    }
-}
 
 } // namespace
 
 struct ReelGridView::Picture {
     std::unique_ptr<ImageSlot> slot;
-    // The last scaled copy, so that an unchanged picture only blits.
-    qint64 imageKey = 0;
-    QSize pixels;
-    QRectF source;
-    QPixmap scaled;
     bool used = false;
 };
+
+namespace {
+
+// A picture's part scaled to a size in device pixels.
+struct ScaledKey {
+    qint64 image = 0;
+    QSize pixels;
+    QRect source;
+    bool operator==(const ScaledKey&) const = default;
+};
+
+size_t qHash(const ScaledKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.image, key.pixels.width(), key.pixels.height(), key.source.x(), key.source.y(),
+                      key.source.width(), key.source.height());
+}
+
+// Enough for every symbol, background and animation frame of a grid at one size.
+constexpr qsizetype kScaledKept = 160;
+
+} // namespace
 
 struct ReelGridView::Caches {
     AnimationPlayerRegistry animations;
     std::unordered_map<QString, Picture> pictures;
     gameplay::InsertionOrderCache<QImage> embedded{cell_style::kEmbeddedImagesKept};
-    std::unordered_map<QString, Picture> frames;
+    // Scaled copies shared by every cell showing the same picture at the same size, so that a reel
+    // tick that moves symbols between cells only blits.
+    QHash<ScaledKey, QPixmap> scaled;
     QImage glow;
     QSizeF glowBox;
     QImage none;
@@ -112,8 +119,10 @@ void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, GamePlayScree
 void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input)
 {
     m_painting = true;
-    const QTransform device = painter.deviceTransform();
-    m_pixelScale = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+    const QTransform world = painter.transform();
+    m_devicePixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    m_pixelScale = m_devicePixelRatio
+        * std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -141,7 +150,7 @@ void ReelGridView::paintBackground(QPainter& painter, const QRectF& cell, const 
                                   background->address);
     painter.save();
     scaleAboutCentre(painter, cell, background->scale, background->shift);
-    drawImage(painter, picture.slot->image(), cell, BoxFit::Fill, &picture, background->scale);
+    drawImage(painter, picture.slot->image(), cell, BoxFit::Fill, background->scale);
     painter.restore();
 }
 
@@ -177,21 +186,21 @@ void ReelGridView::paintContent(QPainter& painter, const QRectF& cell, const Sym
         return;
     case SymbolCellPlan::Content::NetworkImage: {
         Picture& picture = usePicture(plan.imageKey, plan.image);
-        drawImage(painter, picture.slot->image(), cell, BoxFit::Contain, &picture, scale);
+        drawImage(painter, picture.slot->image(), cell, BoxFit::Contain, scale);
         return;
     }
     case SymbolCellPlan::Content::MemoryImage:
-        drawImage(painter, embeddedImage(plan.image, input), cell, BoxFit::Contain, nullptr, scale);
+        drawImage(painter, embeddedImage(plan.image, input), cell, BoxFit::Contain, scale);
         return;
     case SymbolCellPlan::Content::WinAnimation: {
         if (!plan.image.isEmpty()) {
             Picture& picture = usePicture(plan.imageKey, plan.image);
-            drawImage(painter, picture.slot->image(), cell, BoxFit::Contain, &picture, scale);
+            drawImage(painter, picture.slot->image(), cell, BoxFit::Contain, scale);
         }
         AnimationPlayback& player =
             m_caches->animations.use({plan.animation, BoxFit::Contain, std::nullopt, std::nullopt, plan.animationKey});
         if (const QImage* frame = currentFrame(player))
-            drawImage(painter, *frame, cell, BoxFit::Contain, &m_caches->frames[plan.animationKey], scale);
+            drawImage(painter, *frame, cell, BoxFit::Contain, scale);
         return;
     }
     }
@@ -238,7 +247,7 @@ void ReelGridView::paintCurtain(QPainter& painter, const QRectF& cell, const Cel
     painter.translate(topCentre + QPointF(input.curtain.offsetX, input.curtain.offsetY));
     painter.scale(scale, scale);
     painter.translate(-topCentre);
-    drawImage(painter, *frame, cell, BoxFit::Cover, &m_caches->frames[key], {scale, scale});
+    drawImage(painter, *frame, cell, BoxFit::Cover, {scale, scale});
     painter.restore();
 }
 
@@ -279,37 +288,53 @@ const QImage& ReelGridView::embeddedImage(const QString& value, const ReelCellsI
 }
 
 void ReelGridView::drawImage(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit,
-                             Picture* cache, const QSizeF& scale) const
+                             const QSizeF& scale) const
 {
     if (image.isNull() || box.isEmpty())
         return;
     const auto [source, target] = fittedRects(fit, Qt::AlignCenter, image.size(), box);
     if (target.isEmpty())
         return;
-    if (!cache) {
-        painter.drawImage(target, image, source);
+    const ScaledKey key{image.cacheKey(),
+                        QSizeF(target.width() * std::abs(scale.width()) * m_pixelScale,
+                               target.height() * std::abs(scale.height()) * m_pixelScale)
+                            .toSize()
+                            .expandedTo(QSize(1, 1)),
+                        source.toAlignedRect()};
+    auto it = m_caches->scaled.constFind(key);
+    if (it == m_caches->scaled.cend()) {
+        if (m_caches->scaled.size() >= kScaledKept)
+            m_caches->scaled.clear();
+        const QImage part = key.source == image.rect() ? image : image.copy(key.source);
+        QPixmap scaled = QPixmap::fromImage(part.scaled(key.pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(m_devicePixelRatio);
+        it = m_caches->scaled.insert(key, scaled);
+    }
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxScale || transform.m11() < 0 || transform.m22() < 0) {
+        painter.drawPixmap(target, *it, QRectF(it->rect()));
         return;
     }
-    cache->used = true;
-    const QSize pixels = QSizeF(target.width() * std::abs(scale.width()) * m_pixelScale,
-                                target.height() * std::abs(scale.height()) * m_pixelScale)
-                             .toSize()
-                             .expandedTo(QSize(1, 1));
-    if (image.cacheKey() != cache->imageKey || pixels != cache->pixels || source != cache->source) {
-        const QImage part = source == QRectF(image.rect()) ? image : image.copy(source.toAlignedRect());
-        cache->scaled = QPixmap::fromImage(part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        cache->imageKey = image.cacheKey();
-        cache->pixels = pixels;
-        cache->source = source;
-    }
-    painter.drawPixmap(target, cache->scaled, QRectF(cache->scaled.rect()));
+    // The copy has the device size already: a plain blit at the device position, not a rescale.
+    const QPointF at = transform.map(target.topLeft());
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), *it);
+    painter.restore();
 }
 
 void ReelGridView::sweep()
 {
     m_caches->animations.sweep();
-    sweepUnused(m_caches->pictures);
-    sweepUnused(m_caches->frames);
+    // Pictures not drawn since the previous sweep are dropped.
+    for (auto it = m_caches->pictures.begin(); it != m_caches->pictures.end();) {
+        if (!it->second.used) {
+            it = m_caches->pictures.erase(it);
+            continue;
+        }
+        it->second.used = false;
+        ++it;
+    }
 }
 
 void ReelGridView::forwardChange()

@@ -68,13 +68,14 @@ private:
     // The keyed network picture, made on first use; the previous picture stays while a new one loads.
     Picture& usePicture(const QString& key, const QString& address);
     const QImage& embeddedImage(const QString& value, const gameplay::ReelCellsInput& input);
-    void drawImage(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit, Picture* cache,
-                   const QSizeF& scale) const;
+    // Fitted into box, from a copy scaled once to its size on the device.
+    void drawImage(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit, const QSizeF& scale) const;
     void sweep();
     void forwardChange();
 
     std::unique_ptr<Caches> m_caches;
     // Canvas units to device pixels of the paint in progress.
     double m_pixelScale = 1.0;
+    double m_devicePixelRatio = 1.0;
     bool m_painting = false;
 };
