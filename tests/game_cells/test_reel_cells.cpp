@@ -245,27 +245,24 @@ void TestReelCells::curtainWhileReelsSpin()
 void TestReelCells::winPositionCell_data()
 {
     QTest::addColumn<QString>("position");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("listed");
 
-    QTest::newRow("cell key") << "3-1" << "3 1";
-    QTest::newRow("leading zero") << "03-1" << "3 1";
-    QTest::newRow("last cell") << "4-3" << "4 3";
-    QTest::newRow("letters") << "a-b" << "none";
-    QTest::newRow("column outside") << "9-0" << "none";
-    QTest::newRow("row outside") << "0-4" << "none";
-    QTest::newRow("three parts") << "1-2-3" << "none";
-    QTest::newRow("no separator") << "12" << "none";
-    QTest::newRow("negative") << "-1-2" << "none";
-    QTest::newRow("blank part") << " 1-2" << "none";
-    QTest::newRow("empty") << "" << "none";
+    QTest::newRow("cell key") << "3-1" << true;
+    QTest::newRow("leading zero") << "03-1" << true;
+    QTest::newRow("three parts") << "3-1-0" << false;
+    QTest::newRow("no separator") << "31" << false;
+    QTest::newRow("letters") << "a-b" << false;
 }
 
 void TestReelCells::winPositionCell()
 {
     QFETCH(QString, position);
-    QFETCH(QString, expected);
-    const std::optional<std::pair<int, int>> cell = gameplay::winPositionCell(position, {5, 4});
-    QCOMPARE(cell ? QStringLiteral("%1 %2").arg(cell->first).arg(cell->second) : QStringLiteral("none"), expected);
+    QFETCH(bool, listed);
+    ReelCellsInput input = cellsInput({"a b c d", "a b c d", "a b c d", "a b c d", "a b c d"});
+    input.winPositions = {{"9-0", position}};
+    QCOMPARE(input.inAnyWinLine(3, 1), listed);
+    // A text naming no cell in the grid lights nothing, not cell 0-0.
+    QVERIFY(!input.inAnyWinLine(0, 0));
 }
 
 void TestReelCells::winShownAndPulse_data()

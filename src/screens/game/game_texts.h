@@ -19,8 +19,6 @@ inline const QString kDataImagePrefix = QStringLiteral("data:image");
 
 // A reel cell without a symbol or without a picture shows the slot-machine sign.
 inline const QString kSlotMachineGlyph = QStringLiteral("🎰");
-// Cell keys: column, this, row.
-inline const QString kCellKeySeparator = QStringLiteral("-");
 // Frame animations and pictures of the reel cells, by position.
 inline const QString kCellAnimationKey = QStringLiteral("anim_player_");
 inline const QString kCellNetworkImageKey = QStringLiteral("img_net_");

@@ -79,18 +79,7 @@ bool listsCell(const QStringList& positions, const GridShape& shape, int column,
 {
     const std::pair<int, int> cell{column, row};
     return std::any_of(positions.cbegin(), positions.cend(),
-                       [&](const QString& position) { return winPositionCell(position, shape) == cell; });
-}
-
-std::optional<int> decimalPart(const QString& part)
-{
-    if (part.isEmpty() || part.size() > 6)
-        return std::nullopt;
-    for (QChar c : part) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    return part.toInt();
+                       [&](const QString& position) { return cellInGrid(position, shape) == cell; });
 }
 
 QString resolved(const ReelCellsInput& input, const QString& value)
@@ -216,23 +205,6 @@ bool ReelCellsInput::inShownWin(int column, int row) const
 bool ReelCellsInput::celebratedScatterCell(const QString& key) const
 {
     return (scatterHighlight || scatterCelebrating) && landedScatterCells.contains(key);
-}
-
-QString cellKey(int column, int row)
-{
-    return QString::number(column) + game_texts::kCellKeySeparator + QString::number(row);
-}
-
-std::optional<std::pair<int, int>> winPositionCell(const QString& position, const GridShape& shape)
-{
-    const QStringList parts = position.split(game_texts::kCellKeySeparator);
-    if (parts.size() != 2)
-        return std::nullopt;
-    const std::optional<int> column = decimalPart(parts.at(0));
-    const std::optional<int> row = decimalPart(parts.at(1));
-    if (!column || !row || *column >= shape.reels || *row >= shape.rows)
-        return std::nullopt;
-    return std::pair{*column, *row};
 }
 
 bool symbolFlag(const SymbolEntry& symbol, const char* key)

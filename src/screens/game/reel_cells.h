@@ -2,6 +2,7 @@
 
 #include "screens/game/full_body_cover.h"
 #include "screens/game/reel_fill.h"
+#include "screens/game/spin_reply.h"
 
 #include <QByteArray>
 #include <QList>
@@ -72,7 +73,8 @@ struct ReelCellsInput {
 
     bool columnSpinning(int column) const;
     bool anyReelSpinning() const;
-    // Some win lists the cell (whether its column spins or not).
+    // Some win lists the cell (whether its column spins or not). A position counts only when both
+    // its parts are integers inside the grid (cellInGrid), the same rule everywhere.
     bool inAnyWinLine(int column, int row) const;
     // Stopped column and on a win line.
     bool inAnyWin(int column, int row) const;
@@ -82,11 +84,6 @@ struct ReelCellsInput {
     bool celebratedScatterCell(const QString& key) const;
 };
 
-// "column-row".
-QString cellKey(int column, int row);
-// The cell a win position names: two parts joined by "-", each a decimal integer, inside the grid;
-// nothing for any other text.
-std::optional<std::pair<int, int>> winPositionCell(const QString& position, const GridShape& shape);
 // A symbol flag: true or the text "true".
 bool symbolFlag(const SymbolEntry& symbol, const char* key);
 // Special and naming a tall animation.
