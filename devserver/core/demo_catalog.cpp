@@ -79,6 +79,52 @@ QString callOf(const QString& symbol)
     return {};
 }
 
+// The cabinet pictures of a game: the tiles behind its symbols, the hero's tall animation over three
+// rows in free spins, the curtain that hides the hero while the free-spin reels run, and the two
+// bar panels.
+void addCabinet(json& game, const QString& theme, const QString& hero, const QString& base)
+{
+    auto media = [&](const char* name) { return s(url(base, DemoMedia::themeFile(theme, QString::fromLatin1(name)))); };
+    QStringList heroFrames;
+    for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f)
+        heroFrames << DemoMedia::fullBodyFrame(theme, f);
+    for (json& symbol : game["symbols"]) {
+        if (symbol.value("isScatter", false)) {
+            symbol["symbolBgUrl"] = media("cell_burst");
+            symbol["symbolBgScaleX"] = 90;
+            symbol["symbolBgScaleY"] = 170;
+            continue;
+        }
+        // The tile is square; the cells are about twice as wide as high.
+        symbol["symbolBgUrl"] = media("cell_tile");
+        symbol["symbolBgScaleX"] = 58;
+        symbol["symbolBgScaleY"] = 112;
+        if (symbol.value("name", std::string()) == s(hero)) {
+            symbol["isSpecial"] = true;
+            symbol["fullBodyAnimUrl"] = s(DemoMedia::frameList(base, heroFrames));
+            symbol["fullBodyRowCount"] = "3";
+            symbol["fullBodyDuration"] = "110";
+        }
+    }
+    game["curtainAnimUrl"] = s(frames(base, QStringLiteral("curtain")));
+    game["topBarUrl"] = media("top_bar");
+    game["bottomBarBgUrl"] = media("bottom_bar");
+}
+
+// One game laid out off the defaults: a slightly smaller, lower grid with tighter symbols, a
+// wider frame, a lower top band and a larger curtain.
+void addCustomLayout(json& game)
+{
+    static const std::pair<const char*, int> values[] = {
+        {"gridWidth", 80},          {"gridHeight", 71},         {"gridOffsetY", 6},
+        {"symbolSize", 92},         {"symbolScaleX", 96},       {"symbolOffsetY", 2},
+        {"slotFrameScaleX", 103},   {"slotFrameScaleY", 104},   {"globalContentScale", 98},
+        {"topBarBgHeight", 78},     {"bottomBarBgScaleY", 106}, {"curtainScale", 115},
+    };
+    for (const auto& [key, value] : values)
+        game[key] = value;
+}
+
 } // namespace
 
 DemoCatalog::DemoCatalog()
@@ -259,6 +305,12 @@ json DemoCatalog::gameEntry(const QString& theme, const QString& base, bool with
         game["multiplierImage" + std::to_string(m) + "x"] = s(url(base, DemoMedia::multiplierBadge(m)));
     if (withFont)
         game["customFontUrl"] = s(url(base, DemoMedia::gameFont()));
+    for (const DemoTheme& demo : DemoMedia::themes()) {
+        if (demo.key == theme)
+            addCabinet(game, theme, demo.hero, base);
+    }
+    if (theme == QLatin1String("antelope"))
+        addCustomLayout(game);
     return game;
 }
 

@@ -60,6 +60,11 @@ QString DemoMedia::paytablePage(const QString& theme, int page)
     return themeFile(theme, QStringLiteral("paytable_") + QString::number(page));
 }
 
+QString DemoMedia::fullBodyFrame(const QString& theme, int frame)
+{
+    return themeFile(theme, QStringLiteral("full_body_") + two(frame));
+}
+
 QString DemoMedia::multiplierBadge(int multiplier)
 {
     return QStringLiteral("badges/multiplier_") + QString::number(multiplier) + QStringLiteral("x.png");

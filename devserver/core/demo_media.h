@@ -20,6 +20,7 @@ public:
     static constexpr int kAvatarCount = 12;
     static constexpr int kSeatFigureCount = 4;
     static constexpr int kPaytablePages = 2;
+    static constexpr int kFullBodyFrames = 10;
 
     static QList<DemoTheme> themes();
     static QStringList overlayNames(); // normal_win, big_win, mega_win, super_win, free_spins, summary
@@ -31,6 +32,8 @@ public:
     static QString overlayFrame(const QString& overlay, int frame);
     static QString themeFile(const QString& theme, const QString& name); // background, transition, ...
     static QString paytablePage(const QString& theme, int page);         // pages from 1
+    // The theme's tall animation of its hero symbol, over three rows.
+    static QString fullBodyFrame(const QString& theme, int frame);
     static QString multiplierBadge(int multiplier);
     static QString avatar(int index);     // from 1
     static QString seatFigure(int index); // from 1

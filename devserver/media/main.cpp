@@ -4,6 +4,7 @@
 
 #include "core/demo_media.h"
 #include "core/slot_model.h"
+#include "media/cabinet_painter.h"
 #include "media/picture_painter.h"
 #include "media/sound_synth.h"
 
@@ -126,12 +127,30 @@ int main(int argc, char* argv[])
             {QStringLiteral("paytable_2"), PicturePainter::paytable(theme, 2)},
             {QStringLiteral("rules"), PicturePainter::rules(theme)},
             {QStringLiteral("settings"), PicturePainter::settingsPanel()},
+            {QStringLiteral("cell_tile"), CabinetPainter::cellBackground(QStringLiteral("tile"))},
+            {QStringLiteral("cell_burst"), CabinetPainter::cellBackground(QStringLiteral("burst"))},
+            {QStringLiteral("top_bar"), CabinetPainter::topBar(theme)},
+            {QStringLiteral("bottom_bar"), CabinetPainter::bottomBar(theme)},
         };
         for (const auto& [name, image] : files) {
             ok &= save(image, root, DemoMedia::themeFile(theme.key, name));
             if (theme.key == QLatin1String("savanna") || name == QLatin1String("thumbnail"))
                 review << image;
         }
+    }
+    for (const DemoTheme& theme : DemoMedia::themes()) {
+        for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f) {
+            const QImage frame = CabinetPainter::fullBodyFrame(theme, f, DemoMedia::kFullBodyFrames);
+            ok &= save(frame, root, DemoMedia::fullBodyFrame(theme.key, f));
+            if (f == 0 && theme.key == QLatin1String("savanna"))
+                review << frame;
+        }
+    }
+    for (int f = 0; f < DemoMedia::kOverlayFrames; ++f) {
+        const QImage frame = CabinetPainter::curtainFrame(f, DemoMedia::kOverlayFrames);
+        ok &= save(frame, root, DemoMedia::overlayFrame(CabinetPainter::kCurtainName, f));
+        if (f == 0)
+            review << frame;
     }
     for (int m : DemoMedia::multiplierBadges()) {
         const QImage badge = PicturePainter::multiplierBadge(m);

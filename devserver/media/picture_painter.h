@@ -31,20 +31,22 @@ public:
     static QImage paymentLogo(const QString& provider);
     static QImage depositFrame(bool success, int frame, int frames);
 
-private:
+    // Shared with the cabinet painter.
     static QImage canvas(int w, int h);
+    static QLinearGradient goldGradient(const QRectF& box);
+    static void paintRays(QPainter& p, const QPointF& centre, double radius, double turn, int count,
+                          QColor colour);
+    static void paintSparkle(QPainter& p, const QPointF& at, double size, double alpha);
+    static void paintGoldText(QPainter& p, const QString& text, const QRectF& box, double pointSize,
+                              const QColor& light, const QColor& dark, double outline);
+
+private:
     static void paintAnimal(QPainter& p, const QString& name);
     static void paintRoyal(QPainter& p, const QString& name);
     static void paintWild(QPainter& p);
     static void paintScatter(QPainter& p);
     static void paintMedallion(QPainter& p, const QColor& inner, const QColor& outer);
-    static void paintRays(QPainter& p, const QPointF& centre, double radius, double turn, int count,
-                          QColor colour);
-    static void paintSparkle(QPainter& p, const QPointF& at, double size, double alpha);
     static void paintLantern(QPainter& p, const QPointF& top, double size);
     static void paintCloud(QPainter& p, const QPointF& at, double size, const QColor& colour);
-    static void paintGoldText(QPainter& p, const QString& text, const QRectF& box, double pointSize,
-                              const QColor& light, const QColor& dark, double outline);
     static QPainterPath textPath(const QString& text, const QFont& font, const QRectF& box);
-    static QLinearGradient goldGradient(const QRectF& box);
 };

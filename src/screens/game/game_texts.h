@@ -16,4 +16,14 @@ inline const QString kDefaultDummyCredit = QStringLiteral("100000");
 inline const QString kUploadMarker = QStringLiteral("play-audio?f=");
 inline const QString kUploadsPath = QStringLiteral("/api/uploads/");
 inline const QString kDataImagePrefix = QStringLiteral("data:image");
+
+// A reel cell without a symbol or without a picture shows the slot-machine sign.
+inline const QString kSlotMachineGlyph = QStringLiteral("🎰");
+// Frame animations and pictures of the reel cells, by position.
+inline const QString kCellAnimationKey = QStringLiteral("anim_player_");
+inline const QString kCellNetworkImageKey = QStringLiteral("img_net_");
+inline const QString kCellMemoryImageKey = QStringLiteral("img_mem_");
+inline const QString kCellBackgroundKey = QStringLiteral("img_bg_");
+inline const QString kCellCurtainKey = QStringLiteral("curtain_");
+inline const QString kHttpPrefix = QStringLiteral("http");
 } // namespace game_texts
