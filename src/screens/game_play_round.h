@@ -4,7 +4,7 @@
 #include "screens/game/spin_reply.h"
 #include "screens/game/spin_round.h"
 #include "screens/game_play_screen.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,7 @@
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/velmora_app.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QTest>
 
