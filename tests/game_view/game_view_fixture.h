@@ -21,11 +21,21 @@ class GameViewRoom final {
 public:
     static constexpr int kStartedMs = 600;
 
+    // A hall of the one game "g1" with the given keys.
     explicit GameViewRoom(const QByteArray& gameKeys, const QSize& window = QSize(1280, 720),
                           const QByteArray& userExtra = QByteArray())
+        : GameViewRoom(QByteArray("[" + HallFixture::game("g1", gameKeys) + "]"), 0, window, userExtra)
+    {
+    }
+    // A hall of the games of a JSON list, the one at index opened; before the games load, prepare
+    // may script the fake backend.
+    GameViewRoom(const QByteArray& games, int index, const QSize& window, const QByteArray& userExtra,
+                 const std::function<void(FakeHttpClient&)>& prepare = {})
     {
         NetworkMonitor::resetForTests();
-        hall.setGames("[" + HallFixture::game("g1", gameKeys) + "]");
+        hall.setGames(games);
+        if (prepare)
+            prepare(hall.env.http());
         for (const char* path : {"/game/seat/heartbeat", "/game/seat/leave"})
             hall.env.http().setRoute("POST", QString::fromLatin1(path), FakeReply::json(200, R"({"success":true})", 20));
         hall.start([] { return new Page; });
@@ -33,7 +43,7 @@ public:
         if (!userExtra.isNull())
             hall.signIn("u1", userExtra);
         hall.env.await(provider<GameProvider>().loadGames());
-        const GameModel game = provider<GameProvider>().games().first();
+        const GameModel game = provider<GameProvider>().games().at(index);
         auto random = [n = 0]() mutable { return double((n++ * 37) % 100) / 100.0; };
         screen = new GamePlayScreen(game, random);
         hall.app->navigator().push(screen);
