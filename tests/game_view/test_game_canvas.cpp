@@ -1,6 +1,7 @@
 #include "game_view_fixture.h"
 
 #include "screens/game/game_canvas_view.h"
+#include "widgets/no_internet_overlay.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +119,38 @@ private Q_SLOTS:
         QVERIFY(state.autoSpinMenuOpen());
         QTest::mouseRelease(room.screen, Qt::LeftButton, {}, spin);
         QCOMPARE(spins.size(), 1);
+    }
+
+    void pendingFreeSpinsOfflineShowTheOverlayAndLockTheBar()
+    {
+        const QByteArray pending = R"("freeSpins":3,"freeSpinGameId":"g1","freeSpinBetAmount":160.0,)"
+                                   R"("freeSpinTotalWin":45.5)";
+        const QByteArray games = "[" + HallFixture::game("g1", kGame) + "]";
+        GameViewRoom room(games, 0, QSize(1280, 720), pending, [](FakeHttpClient& http) {
+            http.setRoute("HEAD", QStringLiteral("/health"), FakeReply::failure(QStringLiteral("Socket error: x"), 10));
+            http.setRoute("GET", QStringLiteral("/health"), FakeReply::failure(QStringLiteral("Socket error: x"), 10));
+        });
+        GamePlayScreenState& state = room.state();
+        QVERIFY(state.isFreeSpinMode());
+        // The bet controls and the spin button take nothing in free spins: taps there reach the backdrop.
+        const gameplay::HitMap& hits = room.screen->canvas().hitMap();
+        QVERIFY(!hits.rectOf(gameplay::CanvasAction::BetUp));
+        QVERIFY(!hits.rectOf(gameplay::CanvasAction::MaxBet));
+        QVERIFY(!hits.rectOf(gameplay::CanvasAction::Spin));
+        QVERIFY(room.screen->findChildren<NoInternetOverlay*>().isEmpty());
+
+        // The first probes are spent, so the question after the audio start-up is answered false.
+        for (int i = 0; i < 2; ++i)
+            room.hall.env.await(NetworkMonitor::pingApi());
+        QVERIFY(room.hall.env.runUntil([&] { return state.offlineHold(); }, 20'000));
+        const QList<NoInternetOverlay*> overlays = room.screen->findChildren<NoInternetOverlay*>();
+        QCOMPARE(overlays.size(), 1);
+        QVERIFY(overlays.first()->isVisible());
+        QCOMPARE(overlays.first()->geometry(), room.screen->rect());
+
+        const QString dir = qEnvironmentVariable("GAME_VIEW_SHOTS");
+        if (!dir.isEmpty())
+            room.shot().save(dir + QStringLiteral("/offline_free_spins.png"));
     }
 
     void aPressThatSlidesOffItsControlIsNoTap()
