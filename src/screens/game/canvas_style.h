@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/game_play_style.h"
+
 #include <QRgb>
 
 // Colours, sizes and timings of the game screen's painted canvas and its bars, in design units of
@@ -16,7 +18,8 @@ inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kPageBlack = 0xFF000000;
 inline constexpr QRgb kGradientCentre = 0xFF8B0000;
 inline constexpr QRgb kGradientEdge = 0xFF2B0000;
-inline constexpr QRgb kFailedBackground = 0xFF2B0000;
+// The screen's dark fallback box where the background picture fails.
+inline constexpr QRgb kFailedBackground = game_play_style::kDarkFallback;
 inline constexpr double kGradientRadiusFactor = 1.5;
 
 // Grid box top as a share of the canvas height.
@@ -157,10 +160,5 @@ inline constexpr double kNoticeBorder = 1.5;
 inline constexpr double kNoticeMarginX = 40;
 inline constexpr double kNoticeMarginY = 20;
 inline constexpr int kNoticeTextSize = 22;
-
-// Reel cells before the grid view lands: a frame per cell with the symbol's name.
-inline constexpr QRgb kCellFrame = 0x66FFD700;
-inline constexpr QRgb kCellText = 0xFFFFE8A3;
-inline constexpr int kCellTextSize = 13;
 
 } // namespace canvas_style
