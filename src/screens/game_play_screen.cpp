@@ -9,14 +9,13 @@
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/game/bet_steps.h"
+#include "screens/game/game_canvas_view.h"
 #include "screens/game/money_format.h"
 #include "screens/game_play_style.h"
 #include "shell/navigator.h"
 #include "providers/network_monitor.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QUrl>
 
 namespace style = game_play_style;
@@ -268,10 +267,7 @@ std::optional<QByteArray> GamePlayScreenState::embeddedImageBytes(const QString&
 GamePlayScreen::GamePlayScreen(const GameModel& game, gameplay::RandomSource random, QWidget* parent)
     : Page(parent), m_state(new GamePlayScreenState(*this, game, std::move(random)))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_state, &GamePlayScreenState::changed, this, qOverload<>(&QWidget::update));
-    connect(m_state, &GamePlayScreenState::reelTickChanged, this,
-            [this] { update(gridBox().toAlignedRect()); });
+    setUpCanvas();
 }
 
 GamePlayScreen::~GamePlayScreen()
@@ -331,50 +327,3 @@ gameplay::MenuAnchors GamePlayScreen::menuAnchors() const
             QSizeF(size())};
 }
 
-QRectF GamePlayScreen::gridBox() const
-{
-    const double scale = std::min(width() / gameplay::kCanvasWidth, height() / gameplay::kCanvasHeight);
-    const QSizeF canvas(gameplay::kCanvasWidth * scale, gameplay::kCanvasHeight * scale);
-    const QPointF canvasOrigin((width() - canvas.width()) / 2.0, (height() - canvas.height()) / 2.0);
-    const GameModel& game = m_state->game();
-    const QSizeF box(canvas.width() * game.gridWidth() / 100.0, canvas.height() * game.gridHeight() / 100.0);
-    return {canvasOrigin +
-                QPointF((canvas.width() - box.width()) / 2.0, (canvas.height() - box.height()) / 2.0),
-            box};
-}
-
-void GamePlayScreen::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(style::kDarkFallback));
-    const gameplay::ReelGrid& grid = m_state->grid();
-    if (grid.isEmpty())
-        return;
-    const QRectF box = gridBox();
-    const double cellWidth = box.width() / grid.size();
-    QFont font = painter.font();
-    font.setPixelSize(style::kCellTextSize);
-    painter.setFont(font);
-    for (qsizetype c = 0; c < grid.size(); ++c) {
-        const gameplay::ReelColumn& column = grid.at(c);
-        if (column.isEmpty())
-            continue;
-        const double cellHeight = box.height() / column.size();
-        for (qsizetype r = 0; r < column.size(); ++r) {
-            const QRectF cell(box.left() + c * cellWidth, box.top() + r * cellHeight, cellWidth, cellHeight);
-            painter.setPen(QColor::fromRgba(style::kCellFrame));
-            painter.drawRect(cell.adjusted(2, 2, -2, -2));
-            const QString name = gameplay::symbolName(column.at(r));
-            painter.setPen(QColor::fromRgba(name.isEmpty() ? style::kEmptyCellText : style::kCellText));
-            // Names come from the backend: drawn as plain text.
-            painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine,
-                             name.isEmpty() ? QStringLiteral("–") : name);
-        }
-    }
-}
-
-void GamePlayScreen::mousePressEvent(QMouseEvent* event)
-{
-    m_state->resetInactivityTimer();
-    Page::mousePressEvent(event);
-}

@@ -31,10 +31,15 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class GameProvider;
 class GamePlayScreen;
+class NoInternetOverlay;
+namespace gameplay {
+class GameCanvasView;
+}
 
 using WinRecord = gameplay::WinRecord;
 
@@ -145,6 +150,17 @@ public:
     void stopOverlaySounds();
 
     void onApplicationStateChanged(Qt::ApplicationState state);
+
+    // ---- taps of the painted page (game_play_ui.cpp) ----
+
+    // A tap no control takes: the idle timer restarts and the menus, the notice and the side panel close.
+    void onBackdropTap();
+    void onMenuButtonTap();
+    void onCoinValueTap();
+    void onSpinButtonTap();
+    void onSpinButtonLongPress();
+    // The exit hot spot: false while a spin runs (nothing happens), else the menu sound plays.
+    bool onExitHotSpotTap();
 
     // ---- sounds (game_play_audio.cpp) ----
 
@@ -423,8 +439,8 @@ private:
 };
 
 // The slot-machine page of one machine; its one input is the machine's GameModel. The transition
-// screen opens it through GamePageFactory. Until the machine's drawing lands it paints the dark
-// background and the grid's symbol names.
+// screen opens it through GamePageFactory. It paints the machine from the state on one canvas
+// (game_play_ui.cpp) and takes taps through the canvas's hit map.
 class GamePlayScreen final : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GamePlayScreen)
@@ -446,16 +462,37 @@ public:
     void setRegion(const QString& key, const std::optional<QRectF>& rect);
     gameplay::MenuAnchors menuAnchors() const;
 
-    // The grid box on the design canvas fitted into the page.
+    // ---- the canvas (game_play_ui.cpp) ----
+
+    // The area a reel tick repaints, in page units.
     QRectF gridBox() const;
+    gameplay::GameCanvasView& canvas() const { return *m_canvas; }
+
+Q_SIGNALS:
+    // The exit hot spot was tapped: the exit dialog opens.
+    void exitRequested();
 
 protected:
     void onShown() override;
     void onRemoved() override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void setUpCanvas();
+    void onStateChanged();
+    void syncOfflineOverlay();
+    void runTap(int action);
+    void onLongPress();
+
     GamePlayScreenState* m_state;
     QHash<QString, QRectF> m_regions;
+    std::unique_ptr<gameplay::GameCanvasView> m_canvas;
+    QPointer<NoInternetOverlay> m_offlineOverlay;
+    // The control under the press (-1: the backdrop) and whether its long press already ran.
+    int m_pressedAction = -1;
+    bool m_longPressDone = false;
+    QPointer<platform::Timer> m_longPressTimer;
 };

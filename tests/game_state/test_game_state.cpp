@@ -265,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(room.open(QStringLiteral("g1")));
         room.at(60'000);
         // A touch starts a fresh period.
-        QTest::mousePress(room.screen, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(room.screen, Qt::LeftButton, {}, QPoint(5, 5));
         const DialogHandle dialog = room.hall.app->dialogs().open(new QWidget);
         const QPointer<Page> above = new Page;
         room.nav().push(above);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+// Painting steps shared by the canvas's bars and overlays. Sizes are in the painter's units.
+namespace canvas_paint {
+
+// The bars' font at a pixel size and weight, in the game's own family once it is loaded; the
+// platform's text scale plays no part.
+QFont font(double pixelSize, int weight, bool customFont, double letterSpacing = 0);
+// One line of plain text in box, with a shadow under it when shadowOffset is not 0.
+void drawText(QPainter& painter, const QRectF& box, int flags, const QString& text, const QColor& colour,
+              double shadowOffset = 0, const QColor& shadow = QColor());
+// The width the text takes in font.
+double textWidth(const QFont& font, const QString& text);
+// A rounded box filled and bordered, with a small offset shadow when shadow is valid.
+void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,
+                   double borderWidth, const QColor& shadow = QColor(), double shadowOffset = 0);
+// The picture stretched to fill box; nothing for a null picture.
+void drawStretched(QPainter& painter, const QRectF& box, const QImage& picture);
+// The picture scaled to cover box, centred and cropped to it.
+void drawCovering(QPainter& painter, const QRectF& box, const QImage& picture);
+// The picture fitted inside box, centred.
+void drawContained(QPainter& painter, const QRectF& box, const QImage& picture);
+
+} // namespace canvas_paint

@@ -1,0 +1,236 @@
+#include "screens/game/game_canvas_view.h"
+
+#include "platform/clock.h"
+#include "platform/env.h"
+#include "providers/auth_provider.h"
+#include "providers/provider_scope.h"
+#include "screens/game/bar_readouts.h"
+#include "screens/game/bottom_bar_painter.h"
+#include "screens/game/canvas_overlays.h"
+#include "screens/game/canvas_style.h"
+#include "screens/game/media_urls.h"
+#include "screens/game/page_layers_painter.h"
+#include "screens/game/top_bar_painter.h"
+#include "screens/game_play_screen.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace gameplay {
+
+namespace style = canvas_style;
+
+namespace {
+
+QString stateCode(const PictureSlot& slot)
+{
+    return QString::number(int(slot.state())) + u':' + QString::number(slot.image().cacheKey());
+}
+
+} // namespace
+
+GameCanvasView::GameCanvasView(GamePlayScreenState& state, QWidget& owner) : m_state(state), m_owner(&owner) {}
+
+GameCanvasView::~GameCanvasView() = default;
+
+CanvasFit GameCanvasView::fit() const
+{
+    return fitCanvas(m_owner ? QSizeF(m_owner->size()) : QSizeF());
+}
+
+QTransform GameCanvasView::groupToPage() const
+{
+    const GameModel& game = m_state.game();
+    return reelGroupTransform(game) * canvasContentTransform(game) * fit().toPage();
+}
+
+QRectF GameCanvasView::gridBoxOnPage() const
+{
+    return groupToPage().mapRect(ReelGridView::paintBounds(gridBox(m_state.game()), m_state));
+}
+
+const HitMap& GameCanvasView::hitMap()
+{
+    if (!m_layersValid || m_layerSignature != pictureSignature())
+        buildLayers();
+    return m_hits;
+}
+
+void GameCanvasView::loadPictures()
+{
+    const GameModel& game = m_state.game();
+    const QString background = fixUrl(game.gameBgUrl());
+    // Only network pictures cover the page; a packaged path shows the gradient.
+    m_background.setSource(background.startsWith(u"http") ? background : QString(), m_owner);
+    m_slotFrame.setSource(fixUrl(game.slotFrameUrl()), m_owner);
+    m_topBar.setSource(fixUrl(game.topBarUrl()), m_owner);
+    m_barPicture.setSource(fixUrl(game.bottomBarBgUrl()), m_owner);
+    m_spinPicture.setSource(fixUrl(game.spinBtnImgUrl()), m_owner);
+}
+
+QString GameCanvasView::pictureSignature() const
+{
+    return stateCode(m_background) + stateCode(m_slotFrame) + stateCode(m_topBar) + stateCode(m_barPicture) +
+           stateCode(m_spinPicture);
+}
+
+BarValues GameCanvasView::barValues() const
+{
+    BarValues values;
+    values.myanmar = m_state.isMM();
+    if (m_state.displayCredit()) {
+        values.credit = *m_state.displayCredit();
+    } else if (ProviderScope::current()) {
+        const std::optional<UserModel>& user = provider<AuthProvider>().user();
+        values.credit = user ? user->points() : 0.0;
+    }
+    const QList<int>& coins = m_state.betValues();
+    const QList<int>& multipliers = m_state.multipliers();
+    values.coinValue = coins.value(m_state.betIndex(), 0);
+    values.multiplier = multipliers.value(m_state.multiplierIndex(), 0);
+    values.baseFactor = m_state.betBaseFactor();
+    values.freeSpinMode = m_state.isFreeSpinMode();
+    values.freeSpinsRemaining = m_state.freeSpinsRemaining();
+    values.freeSpinTotalWin = m_state.freeSpinTotalWin();
+    values.lastWinAmount = m_state.lastWinAmount();
+    values.spinning = m_state.isSpinning();
+    values.autoSpin = m_state.isAutoSpin();
+    values.autoSpinsLeft = m_state.autoSpinsLeft();
+    values.offlineHold = m_state.offlineHold();
+    return values;
+}
+
+OverlayValues GameCanvasView::overlayValues() const
+{
+    OverlayValues values;
+    values.myanmar = m_state.isMM();
+    values.awardVisible = m_state.freeSpinAwardVisible();
+    values.awardedFreeSpins = m_state.awardedFreeSpins();
+    values.bigWinVisible = m_state.bigWinVisible();
+    values.wildMultiplierMode = m_state.wildMultiplierMode();
+    values.bigWinAnimUrl = m_state.bigWinAnimUrl();
+    values.bigWinType = m_state.bigWinType();
+    values.bigWinDisplayAmount = m_state.bigWinDisplayAmount();
+    values.bigWinAnimScale = m_state.bigWinAnimScale();
+    values.bigWinAnimScaleX = m_state.bigWinAnimScaleX();
+    values.bigWinAnimScaleY = m_state.bigWinAnimScaleY();
+    values.summaryVisible = m_state.freeSpinSummaryVisible();
+    values.summaryAmount = m_state.freeSpinSummaryAmount();
+    values.summaryBet = m_state.freeSpinSummaryBet();
+    return values;
+}
+
+QPixmap GameCanvasView::blankLayer(const QColor& fill) const
+{
+    const double ratio = m_owner ? m_owner->devicePixelRatioF() : 1.0;
+    const QSize size = m_owner ? m_owner->size() : QSize();
+    QPixmap layer(size * ratio);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(fill);
+    return layer;
+}
+
+void GameCanvasView::buildLayers()
+{
+    loadPictures();
+    m_layerSignature = pictureSignature();
+    m_layersValid = true;
+    m_hits.clear();
+    m_below = blankLayer(Qt::black);
+    {
+        QPainter painter(&m_below);
+        paintBelowReels(painter);
+    }
+    m_above = blankLayer(Qt::transparent);
+    {
+        QPainter painter(&m_above);
+        paintAboveReels(painter);
+    }
+    m_hits.add(CanvasAction::ExitHotSpot, exitHotSpot(fit()));
+    m_layerPlayers.sweep();
+}
+
+void GameCanvasView::paintBelowReels(QPainter& painter)
+{
+    const QRectF page(QPointF(0, 0), m_owner ? QSizeF(m_owner->size()) : QSizeF());
+    paintPageBackground(painter, page,
+                        {!m_background.address().isEmpty(), m_background.state() == PictureSlot::State::Failed,
+                         &m_background.image()});
+    const GameModel& game = m_state.game();
+    const QTransform contentToPage = canvasContentTransform(game) * fit().toPage();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(contentToPage);
+    TopBarPainter::paintBand(painter, game);
+    painter.setTransform(reelGroupTransform(game) * contentToPage);
+    paintSlotFrame(painter, game, m_slotFrame.image());
+}
+
+void GameCanvasView::paintAboveReels(QPainter& painter)
+{
+    const GameModel& game = m_state.game();
+    const QTransform contentToPage = canvasContentTransform(game) * fit().toPage();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(contentToPage);
+    const BarValues values = barValues();
+    const bool font = m_state.customFontLoaded();
+    TopBarPainter::paintTopBar(painter, {game, values, font, m_topBar.image(), !m_topBar.address().isEmpty()});
+    TopBarPainter::registerMenuButton(m_hits, game, contentToPage);
+
+    const QString infoAddress = fixUrl(game.infoBgUrl());
+    AnimationPlayback* info = nullptr;
+    if (!infoAddress.isEmpty()) {
+        AnimationSpec spec;
+        spec.url = infoAddress;
+        info = &m_layerPlayers.use(spec);
+    }
+    const BottomBarPainter::Input input{game,
+                                        values,
+                                        m_state.statusMessage(),
+                                        font,
+                                        !m_barPicture.address().isEmpty(),
+                                        m_barPicture.image(),
+                                        !m_spinPicture.address().isEmpty(),
+                                        m_spinPicture.state() == PictureSlot::State::Failed,
+                                        m_spinPicture.image(),
+                                        info};
+    const BottomBarPainter::Anchors anchors = BottomBarPainter::paint(painter, input, m_hits, contentToPage);
+    m_betButton = anchors.betButton;
+    m_spinButton = anchors.spinButton;
+}
+
+void GameCanvasView::paintGrid(QPainter& painter)
+{
+    painter.save();
+    painter.setTransform(groupToPage(), true);
+    m_grid.paint(painter, gridBox(m_state.game()), m_state, platform::Env::get().clock().now());
+    painter.restore();
+}
+
+void GameCanvasView::paintPageLayers(QPainter& painter)
+{
+    const QSizeF page = m_owner ? QSizeF(m_owner->size()) : QSizeF();
+    const platform::AnimController* fade = m_state.overlayFadeController();
+    const double t = fade ? fade->value() : 1.0;
+    const GameModel& game = m_state.game();
+    for (const OverlayContent& overlay : visibleOverlays(game, overlayValues()))
+        paintOverlay(painter, fit(), page, overlay, game, t, m_state.customFontLoaded(), m_overlayPlayers);
+    m_overlayPlayers.sweep();
+    if (m_state.noFundsNoticeVisible())
+        paintNoFundsNotice(painter, QRectF(QPointF(0, 0), page));
+}
+
+void GameCanvasView::paint(QPainter& painter, const QRect& exposed)
+{
+    if (!m_layersValid || m_layerSignature != pictureSignature() || m_below.deviceIndependentSize() !=
+                                                                         QSizeF(m_owner ? m_owner->size() : QSize()))
+        buildLayers();
+    painter.drawPixmap(exposed, m_below, QRectF(exposed.topLeft() * m_below.devicePixelRatio(),
+                                                exposed.size() * m_below.devicePixelRatio()));
+    paintGrid(painter);
+    painter.drawPixmap(exposed, m_above, QRectF(exposed.topLeft() * m_above.devicePixelRatio(),
+                                                exposed.size() * m_above.devicePixelRatio()));
+    paintPageLayers(painter);
+}
+
+} // namespace gameplay
