@@ -63,7 +63,14 @@ void GamePlayScreenState::onCoinValueTap()
 
 void GamePlayScreenState::onSpinButtonTap()
 {
-    if (m_isFreeSpinMode || m_isAutoSpin || m_isSpinning)
+    if (m_isFreeSpinMode)
+        return;
+    if (m_isAutoSpin) {
+        // Stops auto-spin even while the reels turn.
+        stopAutoSpin();
+        return;
+    }
+    if (m_isSpinning)
         return;
     playActionSound(m_game.spinBtnSoundUrl());
     spin();

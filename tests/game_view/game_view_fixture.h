@@ -6,7 +6,7 @@
 #include "screens/game_play_screen.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
-#include "utils/network_monitor.h"
+#include "providers/network_monitor.h"
 
 #include <QTest>
 

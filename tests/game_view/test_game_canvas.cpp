@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(spins.size(), 1);
     }
 
+    void aTapOnTheSpinButtonStopsAutoSpinEvenMidSpin()
+    {
+        // Signed in with funds, so the first auto spin is charged rather than refused.
+        GameViewRoom room(kGame, QSize(1280, 720), QByteArray(R"("isGuest":false)"));
+        GamePlayScreenState& state = room.state();
+        const std::optional<QRectF> spin = room.screen->canvas().hitMap().rectOf(gameplay::CanvasAction::Spin);
+        QVERIFY(spin);
+        QSignalSpy spins(&state, &GamePlayScreenState::spinEntered);
+        state.startAutoSpin(10);
+        QCOMPARE(spins.size(), 1);
+        QVERIFY(state.isAutoSpin());
+        room.tap(spin->center().toPoint());
+        QVERIFY(!state.isAutoSpin());
+        QCOMPARE(state.autoSpinsLeft(), 0);
+        QCOMPARE(spins.size(), 1);
+    }
+
     void pendingFreeSpinsOfflineShowTheOverlayAndLockTheBar()
     {
         const QByteArray pending = R"("freeSpins":3,"freeSpinGameId":"g1","freeSpinBetAmount":160.0,)"
