@@ -99,7 +99,13 @@ public:
     Navigator& nav() const { return hall.app->navigator(); }
     VirtualClock& clock() const { return hall.env.clock(); }
     GamePlayScreenState& state() const { return screen->state(); }
-    QStringList lines() const { return hall.env.http().requestLines(); }
+    // The state's own requests: the pictures the painted reels fetch are left out.
+    QStringList lines() const
+    {
+        QStringList own = hall.env.http().requestLines();
+        own.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("GET ")) && line.endsWith(QStringLiteral(".png")); });
+        return own;
+    }
     int count(const QString& line) const { return static_cast<int>(lines().count(line)); }
     int fetchesUnder(const QString& prefix) const
     {
