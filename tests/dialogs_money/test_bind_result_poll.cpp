@@ -327,6 +327,26 @@ private Q_SLOTS:
         QVERIFY(DepositStatusService::getPendingIds().isEmpty());
     }
 
+    void idStaysPendingWhenTheHomeGoesBeforeItsResultShows()
+    {
+        MoneyFixture f;
+        QVERIFY(f.start());
+        DepositStatusService::addPendingId(QStringLiteral("t1"));
+        f.hall.env.http().setRoute(
+            "GET", QStringLiteral("/user/transactions?limit=50"),
+            FakeReply::json(200, transactions(R"([{"_id":"t1","type":"self_deposit","status":"approved"}])"), 30));
+        f.hall.env.http().setRoute("GET", QStringLiteral("/auth/me"),
+                                   FakeReply::json(200, R"({"success":true,"user":{"_id":"u1","points":1}})", 500));
+        auto* poll = new PendingDepositPoll(f.hall.app->navigator().current());
+        QPointer<PendingDepositPoll> alive(poll);
+        poll->check();
+        QVERIFY(f.runUntil([&] { return !f.requestsTo(QStringLiteral("/auth/me")).isEmpty(); }));
+        f.hall.app->navigator().resetTo(new Page);
+        f.run(2000);
+        QCOMPARE(f.message(), QString());
+        QCOMPARE(DepositStatusService::getPendingIds(), QStringList{QStringLiteral("t1")});
+    }
+
     void pollErrorsAreOnlyLogged()
     {
         MoneyFixture f;
