@@ -178,7 +178,12 @@ SymbolList GameModel::normalizeSymbolsList(const nlohmann::json& value)
     SymbolList list;
     list.reserve(qsizetype(value.size()));
     for (const json& element : value) {
-        list.append(element.is_object() ? normalizeSymbolMap(element) : element);
+        // Not a conditional expression: its const result would be copied once more into the list.
+        if (element.is_object()) {
+            list.append(normalizeSymbolMap(element));
+        } else {
+            list.append(element);
+        }
     }
     return list;
 }

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -24,21 +26,55 @@ std::unique_ptr<Env>& current()
     static std::unique_ptr<Env> env;
     return env;
 }
+
+// Stand-ins while the environment goes: a sequence that a leaving facility resumes (its awaits
+// finish as failed) may still send a request or read a key, and is refused at once.
+class ClosedHttpClient final : public HttpClient {
+public:
+    QCoro::Task<HttpResponse> send(HttpRequest) override
+    {
+        HttpResponse response;
+        response.error = http_errors::other(QStringLiteral("Operation canceled"));
+        co_return response;
+    }
+};
+
+class ClosedSecureStore final : public SecureStore {
+public:
+    QCoro::Task<SecureRead> read(QString) override { co_return SecureRead{}; }
+    QCoro::Task<bool> write(QString, QString) override { co_return false; }
+    QCoro::Task<bool> remove(QString) override { co_return false; }
+};
+
+// Destroys the facility in slot while a stand-in takes its place.
+template <typename T> void retire(std::unique_ptr<T>& slot, std::unique_ptr<T> standIn)
+{
+    std::unique_ptr<T> leaving = std::exchange(slot, std::move(standIn));
+    leaving.reset();
+}
 } // namespace
 
 Env::Env() = default;
 
 Env::~Env()
 {
-    // Users of the clock go first, the clock last.
+    // The facilities that hold awaits go first, each finishing what still waits on it, while the
+    // log, preferences and clock the resumed sequences may use are all still in place.
     m_clipboard.reset();
     m_urlLauncher.reset();
     m_audio.reset();
+    if (m_images && m_clock)
+        retire(m_images, std::make_unique<ImageLoader>(std::make_unique<ClosedHttpClient>(), *m_clock));
+    if (m_secureStore)
+        retire<SecureStore>(m_secureStore, std::make_unique<ClosedSecureStore>());
+    if (m_http)
+        retire<HttpClient>(m_http, std::make_unique<ClosedHttpClient>());
     m_images.reset();
-    m_fonts.reset();
-    m_preferences.reset();
     m_secureStore.reset();
     m_http.reset();
+    // Users of the clock go first, the clock last.
+    m_fonts.reset();
+    m_preferences.reset();
     m_log.reset();
     m_clock.reset();
 }
@@ -61,7 +97,11 @@ void Env::install(std::unique_ptr<Env> env)
 
 void Env::uninstall()
 {
-    current().reset();
+    // Destroyed while still installed: sequences its facilities resume on their way out reach it.
+    if (Env* env = current().get()) {
+        delete env;
+        current().release();
+    }
 }
 
 ImageCacheLimits& Env::imageCache() const

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -321,6 +323,18 @@ NetworkHttpClient::NetworkHttpClient(Clock& clock, qint64 maxReplyBytes)
 
 NetworkHttpClient::~NetworkHttpClient()
 {
+    // Exchanges still waiting finish now, as cancelled, rather than stay suspended for good once
+    // their replies go with the manager: abort() finishes each reply, and its queued resumption
+    // is delivered here.
+    const QList<QNetworkReply*> running = m_d->manager.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : running) {
+        const QPointer<QNetworkReply> guard(reply);
+        if (!guard || !reply->isRunning())
+            continue;
+        reply->abort();
+        if (guard)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
     delete m_d;
 }
 

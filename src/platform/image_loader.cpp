@@ -117,7 +117,11 @@ ImageLoader::ImageLoader(std::unique_ptr<HttpClient> ownHttp, Clock& clock, QObj
 {
 }
 
-ImageLoader::~ImageLoader() = default;
+ImageLoader::~ImageLoader()
+{
+    // Its own client goes first, while the fetches it finishes as failed still find the loader whole.
+    m_ownHttp.reset();
+}
 
 QString ImageLoader::cacheKey(const ImageSource& source, int decodeWidth)
 {

@@ -19,6 +19,9 @@ inline constexpr QRgb kGreen = 0xFF4CAF50;
 // Timing.
 inline constexpr int kSplashBarMs = 1200;
 inline constexpr int kSplashMinimumMs = 500;
+// What the splash's first frame does not show starts once it is painted, or after this much when
+// the window is never painted (hidden, minimised).
+inline constexpr int kSplashUnpaintedStartMs = 100;
 inline constexpr int kSplashFadeMs = 350;
 inline constexpr int kLoadingBarMs = 4000;
 inline constexpr int kLoadingMinimumMs = 4000;

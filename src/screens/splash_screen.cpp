@@ -34,10 +34,6 @@ SplashScreen::SplashScreen(QWidget* parent)
     : Page(parent), m_progress(new platform::AnimController(platform::Env::get().clock(), kSplashBarMs, this))
 {
     connect(m_progress, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&provider<GameProvider>(), &GameProvider::changed, this, &SplashScreen::showAssets);
-    m_packagedBackground.setSource(kPackagedBackground, this);
-    m_barFill.setSource(kPackagedBarFill, this);
-    showAssets();
 }
 
 SplashScreen::~SplashScreen() = default;
@@ -66,6 +62,22 @@ QString SplashScreen::statusText() const
 
 void SplashScreen::onShown()
 {
+    if (m_painted) {
+        start();
+        return;
+    }
+    platform::Env::get().clock().singleShot(this, kSplashUnpaintedStartMs, [this] { start(); });
+}
+
+void SplashScreen::start()
+{
+    if (m_started || !isMounted())
+        return;
+    m_started = true;
+    connect(&provider<GameProvider>(), &GameProvider::changed, this, &SplashScreen::showAssets);
+    m_packagedBackground.setSource(kPackagedBackground, this);
+    m_barFill.setSource(kPackagedBarFill, this);
+    showAssets();
     bootstrap();
 }
 
@@ -126,4 +138,9 @@ void SplashScreen::paintEvent(QPaintEvent*)
     painter.setFont(statusFont);
     painter.setPen(QColor::fromRgba(kWhite));
     painter.drawText(status, Qt::AlignCenter, statusText());
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: the frame reaches the screen first.
+        QMetaObject::invokeMethod(this, &SplashScreen::start, Qt::QueuedConnection);
+    }
 }

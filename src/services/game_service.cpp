@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <vector>
+
 #include <QCoro/QCoroFuture>
 
 using nlohmann::json;
@@ -94,26 +96,30 @@ void GameService::reconstructGamesList(json& games)
 {
     if (!games.is_array())
         return;
-    QHash<QString, json> index;
+    // Parents as they arrived: every merge reads the unmerged entries, and the merged ones replace
+    // theirs only once all are made. Later entries of the same id win, as in the document.
+    QHash<QString, const json*> index;
     for (const json& entry : games) {
         if (!entry.is_object())
             continue;
         if (const QString id = entryId(entry); isTopLevelId(id))
-            index.insert(id, entry);
+            index.insert(id, &entry);
     }
-    for (json& entry : games) {
+    std::vector<std::pair<size_t, json>> merged;
+    for (size_t i = 0; i < games.size(); ++i) {
+        const json& entry = games[i];
         if (!entry.is_object())
             continue;
         const QString parentKey = parentKeyOf(entry);
         const QString base = baseIdOf(entryId(entry));
-        auto parent = index.constEnd();
-        if (!parentKey.isEmpty())
-            parent = index.constFind(parentKey);
-        if (parent == index.constEnd() && !base.isEmpty())
-            parent = index.constFind(base);
-        if (parent != index.constEnd())
-            entry = mergeChildWithParent(*parent, entry);
+        const json* parent = parentKey.isEmpty() ? nullptr : index.value(parentKey);
+        if (!parent && !base.isEmpty())
+            parent = index.value(base);
+        if (parent)
+            merged.emplace_back(i, mergeChildWithParent(*parent, entry));
     }
+    for (auto& [i, entry] : merged)
+        games[i] = std::move(entry);
 }
 
 void GameService::inheritParentPictures(json& games)
@@ -168,15 +174,14 @@ QCoro::Task<QString> GameService::fetchFreshNetworkData()
         failure = response.error;
     } else if (response.status == 200) {
         // The document is large: it is decoded on a worker so the interface stays responsive.
-        QFuture<ApiResponse> decoding = QtConcurrent::run(&ApiClient::decode, response);
-        ApiResponse decoded = co_await decoding;
+        QFuture<AssetsReply> decoding = QtConcurrent::run(&GameService::decodeAssetsReply, response);
+        AssetsReply reply = co_await decoding;
+        ApiResponse& decoded = reply.decoded;
         if (decoded.failed()) {
             failure = decoded.error;
         } else if (!decoded.body.is_object()) {
             failure = QStringLiteral("assets reply is not an object");
-        } else if (decoded.reply().success) {
-            if (json* games = gamesOf(decoded.body); games && games->is_array())
-                reconstructGamesList(*games);
+        } else if (reply.accepted) {
             s_cachedAssets = std::move(decoded.body);
             s_cachedAt = platform::Env::get().clock().now();
             co_return QString();
@@ -185,6 +190,20 @@ QCoro::Task<QString> GameService::fetchFreshNetworkData()
     if (!failure.isEmpty())
         platform::logDebug(game_texts::kNetworkFetchFailedLog + failure);
     co_return s_cachedAssets ? QString() : QString(game_texts::kNoAssetsAvailable);
+}
+
+GameService::AssetsReply GameService::decodeAssetsReply(const platform::HttpResponse& response)
+{
+    AssetsReply reply;
+    reply.decoded = ApiClient::decode(response);
+    // Read in place: ApiReply would copy the whole "data" map only to look at "success".
+    const json* success = json_read::member(reply.decoded.body, "success");
+    reply.accepted = !reply.decoded.failed() && success && success->is_boolean() && success->get<bool>();
+    if (reply.accepted) {
+        if (json* games = gamesOf(reply.decoded.body); games && games->is_array())
+            reconstructGamesList(*games);
+    }
+    return reply;
 }
 
 QCoro::Task<QString> GameService::fetchAndDecodeAssets()
@@ -215,15 +234,20 @@ QCoro::Task<QList<GameModel>> GameService::getGames()
         platform::logDebug(game_texts::kGameListFetchErrorLog + game_texts::kGamesNotAList);
         co_return QList<GameModel>();
     }
-    inheritParentPictures(*games);
+    co_return gameModelsOf(*games);
+}
+
+QList<GameModel> GameService::gameModelsOf(json& games)
+{
+    inheritParentPictures(games);
     QList<GameModel> models;
-    for (const json& entry : *games) {
+    for (const json& entry : games) {
         if (!entry.is_object())
             continue;
         if (auto model = GameModel::fromJson(entry))
             models.append(std::move(*model));
     }
-    co_return models;
+    return models;
 }
 
 QCoro::Task<std::optional<json>> GameService::readAssets()
@@ -240,8 +264,8 @@ QCoro::Task<std::optional<json>> GameService::readAssets()
 
 QCoro::Task<json> GameService::getAssets()
 {
-    const std::optional<json> data = co_await readAssets();
-    co_return data ? json(*data) : json::object();
+    std::optional<json> data = co_await readAssets();
+    co_return data ? json(std::move(*data)) : json::object();
 }
 
 QCoro::Task<ApiResult<json>> GameService::spin(QString gameId, bool isFreeSpin, double betAmount)

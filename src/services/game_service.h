@@ -60,6 +60,16 @@ public:
     // A copy of parent with child's keys over it; the parent's symbols, paylines, extra data and
     // "_id" stay.
     static nlohmann::json mergeChildWithParent(const nlohmann::json& parent, const nlohmann::json& child);
+    // The assets reply as the cache keeps it: decoded and, when its "success" is true (the JSON
+    // value, as everywhere), with its rooms merged. Runs on a worker.
+    struct AssetsReply {
+        ApiResponse decoded;
+        bool accepted = false;
+    };
+    static AssetsReply decodeAssetsReply(const platform::HttpResponse& response);
+    // The game list's models, made on every game list: rooms take their parent's pictures first
+    // (the second room merge), then every entry that is a map and reads as a game becomes a model.
+    static QList<GameModel> gameModelsOf(nlohmann::json& games);
 
     // The whole reply of the first successful fetch, and when it arrived (clock milliseconds).
     static const std::optional<nlohmann::json>& cachedAssets();

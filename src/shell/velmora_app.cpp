@@ -5,6 +5,7 @@
 #include "platform/font_loader.h"
 #include "platform/image_cache.h"
 #include "shell/dialog_host.h"
+#include "shell/first_frame_probe.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
@@ -86,6 +87,7 @@ int runVelmora(QApplication& application, const PageFactory& firstPage)
     int rc = 0;
     {
         VelmoraApp app(firstPage);
+        FirstFrameProbe::installIfRequested(app);
         app.show();
         rc = application.exec();
     }

@@ -175,7 +175,10 @@ QString trimmedText(const Json* value)
 
 bool isBlank(const Json* value)
 {
-    return trimmedText(value).isEmpty();
+    // Only a text can read as blank: numbers, flags, lists and maps always have a text form.
+    if (!value || value->is_null() || value->is_discarded())
+        return true;
+    return value->is_string() && trimmedText(value).isEmpty();
 }
 
 QString text(const Json* value, const QString& fallback)

@@ -1,6 +1,5 @@
 #include "fake_http_client.h"
 
-#include "virtual_clock.h"
 
 FakeReply FakeReply::json(int status, const QByteArray& body, int delayMs)
 {
@@ -21,7 +20,7 @@ FakeReply FakeReply::failure(const QString& error, int delayMs)
     return reply;
 }
 
-FakeHttpClient::FakeHttpClient(VirtualClock& clock) : m_clock(clock) {}
+FakeHttpClient::FakeHttpClient(VirtualClock& clock) : m_waits(clock) {}
 
 bool FakeHttpClient::matches(const Route& route, const platform::HttpRequest& request)
 {
@@ -53,9 +52,13 @@ QCoro::Task<platform::HttpResponse> FakeHttpClient::send(platform::HttpRequest r
     const bool timesOut = request.timeoutMs > 0 && reply.delayMs >= request.timeoutMs;
     const int wait = timesOut ? request.timeoutMs : reply.delayMs;
     // Always suspends, as a real exchange does, so callers' resumption paths are exercised.
-    co_await m_clock.sleep(wait);
+    const bool answered = co_await m_waits.sleep(wait);
     --m_inFlight;
     platform::HttpResponse response;
+    if (!answered) {
+        response.error = platform::http_errors::other(QStringLiteral("Operation canceled"));
+        co_return response;
+    }
     if (timesOut) {
         response.error = platform::http_errors::timeout(request.timeoutMs);
         co_return response;

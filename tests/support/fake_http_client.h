@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fake_waits.h"
+
 #include "platform/http_client.h"
 
 #include <QHash>
@@ -24,7 +26,8 @@ struct FakeReply {
 
 // Answers scripted routes on the virtual clock and records every request it was given.
 // A route is a method plus a path that the request's path-and-query ends with, or a full URL.
-// Unscripted requests fail as a refused connection.
+// Unscripted requests fail as a refused connection; requests still waiting when the client goes
+// fail as cancelled.
 class FakeHttpClient final : public platform::HttpClient {
 public:
     using Handler = std::function<FakeReply(const platform::HttpRequest&)>;
@@ -56,8 +59,9 @@ private:
     };
     static bool matches(const Route& route, const platform::HttpRequest& request);
 
-    VirtualClock& m_clock;
     QList<Route> m_routes;
     QList<platform::HttpRequest> m_requests;
     int m_inFlight = 0;
+    // Last: cut short first, while the rest of the fake is whole.
+    FakeWaits m_waits;
 };

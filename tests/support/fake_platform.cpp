@@ -5,9 +5,9 @@
 QCoro::Task<platform::SecureRead> FakeSecureStore::read(QString key)
 {
     operations.append(QStringLiteral("read ") + key);
-    co_await m_clock.sleep(delayMs);
+    const bool answered = co_await m_waits.sleep(delayMs);
     platform::SecureRead result;
-    if (refuseReads)
+    if (!answered || refuseReads)
         result.outcome = platform::SecureRead::Outcome::Refused;
     else if (values.contains(key)) {
         result.outcome = platform::SecureRead::Outcome::Found;
@@ -20,8 +20,8 @@ QCoro::Task<platform::SecureRead> FakeSecureStore::read(QString key)
 QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 {
     operations.append(QStringLiteral("write ") + key);
-    co_await m_clock.sleep(delayMs);
-    if (refuseWrites)
+    const bool answered = co_await m_waits.sleep(delayMs);
+    if (!answered || refuseWrites)
         co_return false;
     values.insert(key, value);
     co_return true;
@@ -30,8 +30,8 @@ QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 QCoro::Task<bool> FakeSecureStore::remove(QString key)
 {
     operations.append(QStringLiteral("delete ") + key);
-    co_await m_clock.sleep(removeDelayMs < 0 ? delayMs : removeDelayMs);
-    if (refuseDeletes)
+    const bool answered = co_await m_waits.sleep(removeDelayMs < 0 ? delayMs : removeDelayMs);
+    if (!answered || refuseDeletes)
         co_return false;
     values.remove(key);
     co_return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fake_waits.h"
+
 #include "platform/audio_player.h"
 #include "platform/font_loader.h"
 #include "platform/image_cache.h"
@@ -20,7 +22,7 @@ class VirtualClock;
 // Every job suspends for delayMs on the virtual clock, as a real keyring job does.
 class FakeSecureStore final : public platform::SecureStore {
 public:
-    explicit FakeSecureStore(VirtualClock& clock) : m_clock(clock) {}
+    explicit FakeSecureStore(VirtualClock& clock) : m_waits(clock) {}
 
     QCoro::Task<platform::SecureRead> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;
@@ -37,7 +39,8 @@ public:
     int removeDelayMs = -1;
 
 private:
-    VirtualClock& m_clock;
+    // A call still waiting when the store goes is refused.
+    FakeWaits m_waits;
 };
 
 class MemoryPreferences final : public platform::Preferences {
