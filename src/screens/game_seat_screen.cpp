@@ -57,6 +57,27 @@ void drawPersonIcon(QPainter& p, const QRectF& area)
     p.drawRoundedRect(QRectF(c.x() - 30, c.y(), 60, 36), 18, 18);
 }
 
+// A layer that draws over its siblings below and lets taps through.
+class FrontLayer final : public QWidget {
+public:
+    FrontLayer(std::function<void(QPainter&)> paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_paint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> m_paint;
+};
+
 // One machine of a page: its card, and below it the chair with a seated avatar or an arrow.
 // The whole slot takes the tap.
 class MachineSlot final : public QWidget {
@@ -70,6 +91,8 @@ public:
         Q_UNUSED(slotIndex);
         setCursor(Qt::PointingHandCursor);
         m_card = new GameCard(machine, m_tap, room.isNew(), room.isHot(), this);
+        // The chair stands in front of the card.
+        m_front = new FrontLayer([this](QPainter& p) { paintSeat(p); }, this);
         if (!m_taken) {
             m_arrow = new BouncingArrow(this);
         } else if (!avatar.isEmpty()) {
@@ -89,24 +112,7 @@ protected:
         if (m_avatar)
             m_avatar->setGeometry(area.center().x() - area.width() / 2, area.bottom() - kAvatarHeight,
                                   area.width(), kAvatarHeight);
-        m_card->lower();
-    }
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF area = seatArea();
-        const QRectF chair(area.center().x() - kChairWidth / 2.0, area.bottom() - kChairBottom - kChairHeight,
-                           kChairWidth, kChairHeight);
-        if (m_chair.isReady())
-            home_paint::drawFitted(p, m_chair.image(), chair);
-        else if (m_packagedChair.isReady())
-            home_paint::drawFitted(p, m_packagedChair.image(), chair);
-        else
-            drawFallbackChair(p, chair);
-        if (m_taken && !m_avatar)
-            drawPersonIcon(p, area);
+        m_front->setGeometry(rect());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -121,6 +127,20 @@ protected:
     }
 
 private:
+    void paintSeat(QPainter& p) const
+    {
+        const QRectF area = seatArea();
+        const QRectF chair(area.center().x() - kChairWidth / 2.0, area.bottom() - kChairBottom - kChairHeight,
+                           kChairWidth, kChairHeight);
+        if (m_chair.isReady())
+            home_paint::drawFitted(p, m_chair.image(), chair);
+        else if (m_packagedChair.isReady())
+            home_paint::drawFitted(p, m_packagedChair.image(), chair);
+        else
+            drawFallbackChair(p, chair);
+        if (m_taken && !m_avatar)
+            drawPersonIcon(p, area);
+    }
     // The 180 x 370 area at the bottom centre of the slot (taller than a short slot: not clipped
     // by the layout, only by the slot itself).
     QRectF seatArea() const
@@ -134,6 +154,7 @@ private:
     const PictureSlot& m_packagedChair;
     std::function<void()> m_tap;
     GameCard* m_card;
+    FrontLayer* m_front;
     BouncingArrow* m_arrow = nullptr;
     SafeImage* m_avatar = nullptr;
     bool m_pressed = false;
