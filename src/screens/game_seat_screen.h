@@ -2,6 +2,7 @@
 
 #include "models/game_model.h"
 #include "shell/page.h"
+#include "platform/clock.h"
 #include "widgets/picture_slot.h"
 
 #include <QList>
@@ -73,7 +74,7 @@ private:
     bool m_isOpening = false;
     bool m_isOffline = false;
     bool m_pollRunning = false;
-    platform::Timer* m_connectivityRetryTimer = nullptr;
+    QPointer<platform::Timer> m_connectivityRetryTimer;
     PageStrip* m_pager;
     PaintedButton* m_back;
     PaintedButton* m_leftArrow;

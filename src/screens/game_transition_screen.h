@@ -2,7 +2,10 @@
 
 #include "models/game_model.h"
 #include "shell/page.h"
+#include "platform/clock.h"
 #include "widgets/picture_slot.h"
+
+#include <QPointer>
 
 #include <QCoro/QCoroTask>
 
@@ -45,7 +48,7 @@ private:
 
     GameModel m_game;
     platform::AnimController* m_timerController;
-    platform::Timer* m_safetyTimer = nullptr;
+    QPointer<platform::Timer> m_safetyTimer;
     bool m_navigated = false;
     bool m_started = false;
     qint64 m_startTime = 0;

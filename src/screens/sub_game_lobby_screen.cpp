@@ -143,7 +143,7 @@ void SubGameLobbyScreen::buildPage(QWidget* page, int index)
             if (event->type() != QEvent::Resize)
                 return false;
             const double slot = m_page->width() / static_cast<double>(kRoomsPerPage);
-            const double bandHeight = m_page->height();
+            const double bandHeight = m_page->height() - GameCard::kOverflow.bottom();
             const double cardHeight = std::max(0.0, bandHeight - 32);
             const double cardWidth = road_rules::roomCardWidth(slot, bandHeight);
             for (int i = 0; i < m_cards.size(); ++i) {
@@ -164,7 +164,8 @@ void SubGameLobbyScreen::buildPage(QWidget* page, int index)
 void SubGameLobbyScreen::layOut()
 {
     const QRect content = band();
-    m_pager->setGeometry(content);
+    // The cards' frames reach below the band.
+    m_pager->setGeometry(content.adjusted(0, 0, 0, GameCard::kOverflow.bottom()));
     m_back->setGeometry(kRoomBackLeft, kRoomBackTop, kRoomBackSize, kRoomBackSize);
     const int arrowTop = (height() - kRoomArrowSize) / 2;
     m_leftArrow->setGeometry(kRoomArrowInset, arrowTop, kRoomArrowSize, kRoomArrowSize);
