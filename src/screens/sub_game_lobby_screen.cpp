@@ -2,10 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/env.h"
+#include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/game_lobby_screen.h"
 #include "screens/game_seat_screen.h"
+#include "screens/hall_chrome.h"
 #include "screens/home_paint.h"
 #include "screens/page_strip.h"
 #include "screens/painted_button.h"
@@ -63,7 +65,9 @@ SubGameLobbyScreen::SubGameLobbyScreen(GameModel game, QList<GameModel> allGames
     };
     m_leftArrow = arrow(true);
     m_rightArrow = arrow(false);
+    m_chrome = new HallChrome(this, {false, true});
     connect(&provider<GameProvider>(), &GameProvider::changed, this, [this] { rebuild(); });
+    connect(&provider<AuthProvider>(), &AuthProvider::changed, m_chrome, &HallChrome::refresh);
     rebuild();
 }
 
@@ -119,6 +123,7 @@ void SubGameLobbyScreen::rebuild()
     if (background != m_background.address())
         m_background.setSource(background, this);
     m_pager->setPages(totalPages(), [this](QWidget* page, int index) { buildPage(page, index); });
+    m_chrome->refresh();
     layOut();
     update();
 }
@@ -173,6 +178,8 @@ void SubGameLobbyScreen::layOut()
     const bool hasRooms = !m_rooms.isEmpty();
     m_leftArrow->setVisible(hasRooms && currentPage() > 0);
     m_rightArrow->setVisible(hasRooms && currentPage() < totalPages() - 1);
+    m_chrome->layOut();
+    m_pager->lower();
     m_back->raise();
     m_leftArrow->raise();
     m_rightArrow->raise();
@@ -227,6 +234,11 @@ bool SubGameLobbyScreen::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return Page::eventFilter(watched, event);
+}
+
+void SubGameLobbyScreen::onRemoved()
+{
+    m_chrome->stop();
 }
 
 void SubGameLobbyScreen::onShown()

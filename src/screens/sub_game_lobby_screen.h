@@ -9,6 +9,7 @@
 class PageStrip;
 class PaintedButton;
 class GameCard;
+class HallChrome;
 
 // The rooms of one top-level game, five to a page, paged with arrows, the wheel or a drag. A tap
 // on a room opens its seats.
@@ -26,6 +27,7 @@ public:
     PageStrip* pager() const { return m_pager; }
     QWidget* sideArrow(bool left) const;
     QWidget* backButton() const;
+    HallChrome* chrome() const { return m_chrome; }
     // The room cards of the pages made so far.
     QList<GameCard*> cards() const;
 
@@ -39,6 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void onShown() override;
+    void onRemoved() override;
 
 private:
     void rebuild();
@@ -53,6 +56,7 @@ private:
     QList<GameModel> m_rooms;
     bool m_isNavigating = false;
     PageStrip* m_pager;
+    HallChrome* m_chrome = nullptr;
     PaintedButton* m_back;
     PaintedButton* m_leftArrow;
     PaintedButton* m_rightArrow;

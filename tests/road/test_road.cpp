@@ -7,6 +7,7 @@
 #include "screens/game_page_factory.h"
 #include "screens/game_seat_screen.h"
 #include "screens/game_transition_screen.h"
+#include "screens/hall_chrome.h"
 #include "screens/page_strip.h"
 #include "screens/road_rules.h"
 #include "screens/road_texts.h"
@@ -235,6 +236,10 @@ private Q_SLOTS:
         QCOMPARE(list->totalPages(), 1);
         QVERIFY(!list->sideArrow(true));
         QVERIFY(!list->sideArrow(false));
+        // The hall's chrome without the marquee, its second cell taking no taps.
+        QVERIFY(!list->chrome()->control(QStringLiteral("marquee")));
+        QVERIFY(list->chrome()->control(QStringLiteral("cell2"))->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(list->chrome()->control(QStringLiteral("deposit")));
     }
 
     void twoRoomTapsWithinTheLockOpenOneSeatScreen()
