@@ -88,6 +88,10 @@ void PageStrip::ensurePagesNear(int index)
         auto* page = new QWidget(this);
         m_builder(page, i);
         m_pages[i] = page;
+        // Drags that start on a page's controls turn the pages too.
+        page->installEventFilter(this);
+        for (QWidget* child : page->findChildren<QWidget*>())
+            child->installEventFilter(this);
         page->show();
     }
     place();
@@ -108,35 +112,69 @@ void PageStrip::resizeEvent(QResizeEvent* /*event*/)
     place();
 }
 
-void PageStrip::mousePressEvent(QMouseEvent* event)
+bool PageStrip::eventFilter(QObject* watched, QEvent* event)
 {
-    m_dragging = false;
-    m_pressX = event->position().x();
-    m_pressOffset = m_offset;
-    event->ignore();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressAt(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()).x());
+        return false;
+    case QEvent::MouseMove:
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+            return false;
+        return dragTo(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()).x());
+    case QEvent::MouseButtonRelease:
+        // A release that ends a drag is no tap on the control under it.
+        return releaseAt(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()).x());
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
-void PageStrip::mouseMoveEvent(QMouseEvent* event)
+void PageStrip::pressAt(double x)
 {
-    const double dx = event->position().x() - m_pressX;
+    m_dragging = false;
+    m_pressX = x;
+    m_pressOffset = m_offset;
+}
+
+bool PageStrip::dragTo(double x)
+{
+    const double dx = x - m_pressX;
     if (!m_dragging && std::abs(dx) < kDragSlop)
-        return;
+        return false;
     m_dragging = true;
     m_anim->stop();
     m_offset = std::clamp(m_pressOffset - dx, 0.0, static_cast<double>((m_count - 1) * width()));
     place();
+    return true;
 }
 
-void PageStrip::mouseReleaseEvent(QMouseEvent* event)
+bool PageStrip::releaseAt(double x)
 {
     if (!m_dragging)
-        return;
+        return false;
     m_dragging = false;
-    const double dx = event->position().x() - m_pressX;
+    const double dx = x - m_pressX;
     int index = m_current;
     if (dx < -kTurnShare * width())
         index = m_current + 1;
     else if (dx > kTurnShare * width())
         index = m_current - 1;
     animateToPage(index, kSettleMs, platform::Curve::easeOut());
+    return true;
+}
+
+void PageStrip::mousePressEvent(QMouseEvent* event)
+{
+    pressAt(event->position().x());
+}
+
+void PageStrip::mouseMoveEvent(QMouseEvent* event)
+{
+    dragTo(event->position().x());
+}
+
+void PageStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    releaseAt(event->position().x());
 }

@@ -40,11 +40,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
     void ensurePagesNear(int index);
     void settle(int index);
+    void pressAt(double x);
+    // True once the pointer has moved far enough to drag.
+    bool dragTo(double x);
+    // True when the release ended a drag.
+    bool releaseAt(double x);
 
     int m_count = 0;
     int m_current = 0;

@@ -287,6 +287,27 @@ private Q_SLOTS:
         QCOMPARE(seats->currentPage(), 2);
     }
 
+    void aDragOverAMachineTurnsThePageWithoutATap()
+    {
+        HallFixture hall;
+        QList<QByteArray> machines;
+        for (int i = 1; i <= 5; ++i)
+            machines.append(HallFixture::game("g_copy1_copy" + QByteArray::number(i)));
+        GameSeatScreen* seats = openSeats(hall, machines);
+        QWidget* page = seats->pager()->pageWidget(0);
+        QWidget* slot = page->childAt(page->width() / 2 + 100, page->height() / 2);
+        QVERIFY(slot);
+        const QPoint from = slot->mapFrom(page, QPoint(page->width() / 2 + 100, page->height() / 2));
+        QTest::mousePress(slot, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(slot, from - QPoint(step * 80, 0));
+        QTest::mouseRelease(slot, Qt::LeftButton, {}, from - QPoint(480, 0));
+        hall.env.clock().advance(400);
+        QCOMPARE(seats->currentPage(), 1);
+        QCOMPARE(hall.app->navigator().current(), seats);
+        QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 0);
+    }
+
     void aRoomWithoutMachinesHasNoSelectorNorArrows()
     {
         HallFixture hall;
