@@ -1,6 +1,7 @@
 #include "screens/game_page_factory.h"
 #include "screens/game_play_screen.h"
 #include "screens/landing_screen.h"
+#include "screens/road_routes.h"
 #include "screens/splash_screen.h"
 #include "shell/velmora_app.h"
 #include "widgets/no_internet_overlay.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Leaving the offline notice clears the page stack down to a new landing screen.
     NoInternetOverlay::setLandingPageFactory([] { return new LandingScreen; });
+    registerRoadRoutes();
     GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     return runVelmora(application, [] { return new SplashScreen; });
 }

@@ -13,6 +13,7 @@
 
 class CachedNetworkImage;
 class GameLobbyScreen;
+class HallChrome;
 class MarqueeText;
 class PendingDepositPoll;
 class QWidget;
@@ -42,9 +43,9 @@ public:
     explicit HomeScreen(QWidget* parent = nullptr);
     ~HomeScreen() override;
 
-    bool showsCoin() const { return m_showCoin; }
+    bool showsCoin() const;
+    const HomeAssets& homeAssets() const;
     PendingDepositPoll* depositPoll() const { return m_depositPoll; }
-    const HomeAssets& homeAssets() const { return m_assets; }
     // The link the marquee shows and the copy controls copy.
     QString siteLink() const;
     GameLobbyScreen* lobby() const { return m_lobby; }
@@ -72,40 +73,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildTopBar();
-    void buildBottomBand();
     void layOut();
-    void placeBadgeIcons();
     void refresh();
-    void flipBadge();
-    void copySiteLink();
-    void showBindAccountDialog();
     void onApplicationStateChanged(Qt::ApplicationState state);
     QCoro::Task<> afterFirstFrame();
     QCoro::Task<> fetchNewAssetsDirectly();
 
-    HomeAssets m_assets;
-    bool m_showCoin = true;
     // Set once the application went inactive or away, so that the next activation is a resume.
     bool m_wasAway = false;
     PendingDepositPoll* m_depositPoll = nullptr;
-    platform::Timer* m_blinkTimer = nullptr;
-    platform::AnimController* m_badgeSwap;
     GameLobbyScreen* m_lobby;
-    QList<std::pair<QString, QWidget*>> m_controls;
-    QWidget* m_badge = nullptr;
-    QWidget* m_badgeIcon = nullptr;
-    MarqueeText* m_marquee = nullptr;
     CachedNetworkImage* m_background;
-    CachedNetworkImage* m_avatar = nullptr;
-    QWidget* m_avatarRing = nullptr;
-    bool m_avatarShown = false;
-    CachedNetworkImage* m_serviceImage = nullptr;
-    CachedNetworkImage* m_withdrawImage = nullptr;
-    CachedNetworkImage* m_coin = nullptr;
-    CachedNetworkImage* m_ingot = nullptr;
-    // The default withdraw icon's coin.
-    PictureSlot m_coinPackaged;
-    PictureSlot m_bindImage;
-    PictureSlot m_vipImage;
+    HallChrome* m_chrome;
 };

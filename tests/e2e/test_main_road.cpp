@@ -12,6 +12,12 @@
 #include "providers/network_monitor.h"
 #include "screens/game_loading_screen.h"
 #include "screens/game_lobby_screen.h"
+#include "screens/game_page_factory.h"
+#include "screens/game_play_screen.h"
+#include "screens/game_seat_screen.h"
+#include "screens/game_transition_screen.h"
+#include "screens/road_routes.h"
+#include "screens/sub_game_lobby_screen.h"
 #include "screens/home_screen.h"
 #include "screens/landing_screen.h"
 #include "screens/painted_button.h"
@@ -33,6 +39,29 @@ template <typename T> T* currentPage(VelmoraApp& app)
     return qobject_cast<T*>(app.navigator().current());
 }
 
+// With VELMORA_SHOTS set to a folder, every screen of the road is saved there as it is reached.
+void shoot(VelmoraApp& app, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(400);
+    app.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QSize windowSize()
+{
+    const QStringList parts = qEnvironmentVariable("VELMORA_SHOT_SIZE").split(QLatin1Char('x'));
+    if (parts.size() == 2 && parts.at(0).toInt() > 0 && parts.at(1).toInt() > 0)
+        return {parts.at(0).toInt(), parts.at(1).toInt()};
+    return {1280, 720};
+}
+
+void tap(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
 } // namespace
 
 // The main road against the development backend with the real clock and HTTP client:
@@ -48,6 +77,8 @@ private Q_SLOTS:
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();
         NetworkMonitor::resetForTests();
+        registerRoadRoutes();
+        GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     }
     void cleanupTestCase()
     {
@@ -79,6 +110,81 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), 10'000);
         const QList<GameModel>& games = app.providers().get<GameProvider>().games();
         QVERIFY(games.size() >= 3);
+    }
+
+    // On from the hall: a game's rooms, a free machine, the transition, the game, back to the
+    // seats, and the seat free again on the backend.
+    void guestWalksToAMachineAndBack()
+    {
+        VelmoraApp app([] { return new SplashScreen; });
+        app.resize(windowSize());
+        app.show();
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<LandingScreen>(app), 10'000);
+        shoot(app, QStringLiteral("1-landing"));
+        LandingScreen* landing = currentPage<LandingScreen>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(landing->quickEntryButton() && landing->quickEntryButton()->isVisible(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTest::mouseClick(landing->quickEntryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<HomeScreen>(app), 30'000);
+        HomeScreen* home = currentPage<HomeScreen>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        shoot(app, QStringLiteral("2-hall"));
+
+        // The first game with rooms goes through the curtain to its room list.
+        GameCard* withRooms = nullptr;
+        for (GameCard* card : home->lobby()->cards())
+            if (GameLobbyScreen::routeFor(card->game(), app.providers().get<GameProvider>().games()) ==
+                GameLobbyScreen::Route::RoomList) {
+                withRooms = card;
+                break;
+            }
+        QVERIFY(withRooms);
+        tap(withRooms);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<SubGameLobbyScreen>(app), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        SubGameLobbyScreen* rooms = currentPage<SubGameLobbyScreen>(app);
+        QVERIFY(!rooms->cards().isEmpty());
+        shoot(app, QStringLiteral("3-rooms"));
+
+        tap(rooms->cards().first());
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        GameSeatScreen* seats = currentPage<GameSeatScreen>(app);
+        QVERIFY(!seats->isOffline());
+        shoot(app, QStringLiteral("4-seats"));
+
+        const QList<GameModel> machines = seats->seatGames();
+        const auto free = std::find_if(machines.begin(), machines.end(), [](const GameModel& candidate) {
+            return !candidate.isOccupied() && !candidate.isDisabled();
+        });
+        QVERIFY(free != machines.end());
+        const GameModel machine = *free;
+        seats->tapMachine(machine);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameTransitionScreen>(app), 5'000);
+        QTest::qWait(1200);
+        shoot(app, QStringLiteral("5-transition"));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GamePlayScreen>(app), 65'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTest::qWait(1500);
+        shoot(app, QStringLiteral("6-game"));
+
+        // Another player cannot take the machine while it is held.
+        const auto [otherToken, otherUser] = m_server.guest();
+        Q_UNUSED(otherUser);
+        const nlohmann::json seat = {{"gameId", machine.id().toStdString()}};
+        const DevServerFixture::Reply held = m_server.callAs(otherToken, "POST", QStringLiteral("/api/game/seat/occupy"), seat);
+        QVERIFY2(!held.json.value("success", false), held.body.constData());
+
+        currentPage<GamePlayScreen>(app)->closeGameRoute();
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app) == seats, 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        shoot(app, QStringLiteral("7-seats-again"));
+
+        // The seat is free again: the other player takes it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_server.callAs(otherToken, "POST", QStringLiteral("/api/game/seat/occupy"), seat).json.value("success", false),
+            10'000);
     }
 
 private:

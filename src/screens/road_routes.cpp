@@ -1,0 +1,17 @@
+#include "screens/road_routes.h"
+
+#include "screens/game_lobby_screen.h"
+#include "screens/game_seat_screen.h"
+#include "screens/sub_game_lobby_screen.h"
+
+void registerRoadRoutes()
+{
+    GameLobbyScreen::setScreenFactory(GameLobbyScreen::Route::RoomList,
+                                      [](const GameModel& game, const QList<GameModel>& all) -> Page* {
+                                          return new SubGameLobbyScreen(game, all);
+                                      });
+    GameLobbyScreen::setScreenFactory(GameLobbyScreen::Route::SeatScreen,
+                                      [](const GameModel& game, const QList<GameModel>& all) -> Page* {
+                                          return new GameSeatScreen(game, all);
+                                      });
+}
