@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 class QWidget;
 
 // The hall's account, wallet and service dialogs, each opened over the caller's screen.
@@ -19,5 +21,8 @@ public:
     static void showSettingsMenu(QWidget* context);
     static void showProfileDialog(QWidget* context);
     static void showVipDemoDialog(QWidget* context);
+    static void showAvatarSelectionDialog(QWidget* context);
+    // Signs out, stops the hall music and leaves a landing screen as the only page.
+    static QCoro::Task<> handleLogout(QWidget* context);
     static void showDepositResultAnim(QWidget* context, bool approved, const QString& message);
 };
