@@ -5,6 +5,7 @@
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
+#include "screens/dialog_frame.h"
 #include "screens/home_dialogs.h"
 #include "screens/service_style.h"
 #include "screens/service_texts.h"
@@ -31,9 +32,14 @@ namespace {
 
 QSize clamped(const QSize& window, double wf, double hf, int minW, int maxW, int minH, int maxH)
 {
-    const int w = std::clamp(int(window.width() * wf), minW, maxW);
-    const int h = std::clamp(int(window.height() * hf), minH, maxH);
-    return QSize(std::min(w, window.width()), std::min(h, window.height()));
+    DialogFrameSpec spec;
+    spec.widthFraction = wf;
+    spec.heightFraction = hf;
+    spec.minWidth = minW;
+    spec.maxWidth = maxW;
+    spec.minHeight = minH;
+    spec.maxHeight = maxH;
+    return clampDialogSize(spec, window);
 }
 
 QString firstCharacterUpper(const QString& text)
@@ -145,9 +151,7 @@ void ProfilePanel::paintEvent(QPaintEvent* /*event*/)
         p.drawImage(QRectF(rect()), m_background.image());
         return;
     }
-    p.setPen(QPen(QColor::fromRgba(style::kYellowAccent), 2.5));
-    p.setBrush(QColor::fromRgba(0xFF8B0000));
-    p.drawRoundedRect(QRectF(rect()).adjusted(10, 25, -10, -10), 10, 10);
+    DialogFrame::paintFallbackProfileBg(p, QRectF(rect()));
 }
 
 // ---- profile ----

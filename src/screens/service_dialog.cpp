@@ -3,6 +3,7 @@
 #include "providers/auth_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/chat_view.h"
+#include "screens/dialog_frame.h"
 #include "screens/home_dialogs.h"
 #include "screens/service_style.h"
 #include "screens/service_texts.h"
@@ -106,18 +107,14 @@ ServiceDialog::~ServiceDialog() = default;
 
 DialogHandle ServiceDialog::open(QWidget* context)
 {
-    DialogHost* host = DialogHost::of(context);
-    if (!host)
-        return {};
-    auto* dialog = new ServiceDialog(context->window()->width());
-    DialogOptions options;
-    options.size = [](const QSize& window) {
-        const int w = std::clamp(int(window.width() * 0.85), 320, 900);
-        const int h = std::clamp(int(window.height() * 0.8), 380, 560);
-        return QSize(std::min(w, window.width()), std::min(h, window.height()));
-    };
-    const DialogHandle handle = host->open(dialog, options);
-    dialog->attach(handle);
+    auto* frame = new DialogFrame(dialog_frames::customerService(), texts::kServiceTitle);
+    auto* dialog = new ServiceDialog(context->window()->width(), frame->contentArea());
+    auto* fill = new QVBoxLayout(frame->contentArea());
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(dialog);
+    const DialogHandle handle = DialogFrame::open(context, frame);
+    if (handle.isOpen())
+        dialog->attach(handle);
     return handle;
 }
 
