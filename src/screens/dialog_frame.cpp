@@ -199,10 +199,11 @@ QString DialogFrame::title() const
     return m_title->text();
 }
 
-void DialogFrame::setBottomButton(QWidget* button, int gap)
+void DialogFrame::setBottomButton(QWidget* button, int gap, bool spanContent)
 {
     m_bottom = button;
     m_bottomGap = gap;
+    m_bottomSpans = spanContent;
     if (button)
         button->setParent(this);
     place();
@@ -226,6 +227,8 @@ void DialogFrame::place()
     m_title->move(dialog.center().x() - m_title->width() / 2, dialog.top());
     m_close->move(dialog.right() + 1 + m_spec.closeRight - m_close->width(), dialog.top() + m_spec.closeTop);
     if (m_bottom) {
+        if (m_bottomSpans)
+            m_bottom->setFixedWidth(m_content->width());
         m_bottom->move(dialog.center().x() - m_bottom->width() / 2,
                        dialog.bottom() + 1 - m_bottomGap - m_bottom->height());
         m_bottom->raise();

@@ -76,7 +76,8 @@ public:
     QAbstractButton* closeButton() const { return m_close; }
     QWidget* contentArea() const { return m_content; }
     // Centred, its bottom edge gap above the dialog's bottom edge. The frame takes it over.
-    void setBottomButton(QWidget* button, int gap);
+    // spanContent: as wide as the content area (a footer row).
+    void setBottomButton(QWidget* button, int gap, bool spanContent = false);
     QWidget* bottomButton() const { return m_bottom; }
 
     // The dialog inside the widget, centred.
@@ -104,6 +105,7 @@ private:
     QAbstractButton* m_close;
     QWidget* m_bottom = nullptr;
     int m_bottomGap = 0;
+    bool m_bottomSpans = false;
     DialogHandle m_handle;
 };
 

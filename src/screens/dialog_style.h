@@ -10,6 +10,7 @@ namespace dialog_style {
 inline constexpr QRgb kYellowAccent = 0xFFFFFF00;
 inline constexpr QRgb kOrangeAccent = 0xFFFFAB40;
 inline constexpr QRgb kYellowAccentHalf = 0x80FFFF00; // at 50 %
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kWhite54 = 0x8AFFFFFF;
 inline constexpr QRgb kWhite70 = 0xB3FFFFFF;
 inline constexpr QRgb kNoticeRed = 0xFFE53935;

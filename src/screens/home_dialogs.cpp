@@ -1,17 +1,45 @@
 #include "screens/home_dialogs.h"
 
+#include "platform/clock.h"
+#include "platform/env.h"
+#include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
-#include "providers/auth_provider.h"
+#include "screens/bind_bank_dialog.h"
+#include "screens/deposit_dialog.h"
+#include "screens/deposit_result.h"
 #include "screens/landing_screen.h"
+#include "screens/money_style.h"
+#include "screens/money_texts.h"
+#include "screens/money_widgets.h"
 #include "screens/profile_dialog.h"
 #include "screens/service_dialog.h"
 #include "screens/settings_dialog.h"
 #include "screens/vip_dialog.h"
+#include "screens/withdraw_dialog.h"
+#include "screens/withdraw_record_dialog.h"
+#include "shell/dialog_host.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
+#include "shell/shell_style.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString assetEntry(const QString& key)
+{
+    for (const auto& [name, value] : provider<GameProvider>().assets()) {
+        if (name == key)
+            return value;
+    }
+    return {};
+}
+
+} // namespace
 
 void HomeDialogs::playSound(QWidget* /*context*/)
 {
@@ -21,11 +49,25 @@ void HomeDialogs::playSound(QWidget* /*context*/)
 void HomeDialogs::showDepositDialog(QWidget* context)
 {
     playSound(context);
+    DepositDialog::open(context);
 }
 
 void HomeDialogs::showWithdrawDialog(QWidget* context)
 {
     playSound(context);
+    WithdrawDialog::open(context);
+}
+
+void HomeDialogs::showWithdrawRecordDialog(QWidget* context)
+{
+    playSound(context);
+    WithdrawRecordDialog::open(context);
+}
+
+void HomeDialogs::showBindBankCardDialog(QWidget* context)
+{
+    playSound(context);
+    BindBankDialog::open(context);
 }
 
 void HomeDialogs::showCustomerServiceDialog(QWidget* context)
@@ -75,6 +117,45 @@ QCoro::Task<> HomeDialogs::handleLogout(QWidget* context)
     navigator->resetTo(new LandingScreen, Transition::standard());
 }
 
-void HomeDialogs::showDepositResultAnim(QWidget* /*context*/, bool /*approved*/, const QString& /*message*/)
+void HomeDialogs::showDepositResultAnim(QWidget* context, bool approved, const QString& message)
 {
+    using namespace money_style;
+    const QStringList frames =
+        deposit_result::framesOf(assetEntry(approved ? money_texts::kSuccessAnimKey : money_texts::kFailAnimKey));
+    if (frames.isEmpty()) {
+        money_widgets::showMessage(context, message,
+                                   QColor::fromRgba(approved ? kMessageSuccess : kMessageFailure));
+        return;
+    }
+    DialogHost* host = context ? DialogHost::of(context) : nullptr;
+    if (!host)
+        return;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("depositResult"));
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kResultGap);
+    column->addWidget(new FrameAnimator(frames, kResultFrameSize, content), 0, Qt::AlignHCenter);
+    QLabel* text = money_widgets::label(message, approved ? kResultGreen : kResultRed, 18, true, content);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    auto* glow = new QGraphicsDropShadowEffect(text);
+    glow->setColor(Qt::black);
+    glow->setBlurRadius(4);
+    glow->setOffset(0, 0);
+    text->setGraphicsEffect(glow);
+    column->addWidget(text);
+    content->setFixedWidth(kResultFrameSize + 200);
+    content->adjustSize();
+
+    DialogOptions options;
+    options.barrierColor = QColor::fromRgba(kResultBarrier);
+    options.barrierDismissible = true;
+    const DialogHandle handle = host->open(content, options);
+    // Closes only this dialog, and only while it is open; the timer dies with the content.
+    platform::Env::get().clock().singleShot(content, deposit_result::closeDelayMs(frames.size()), [handle] {
+        if (handle.isOpen())
+            handle.close();
+    });
 }

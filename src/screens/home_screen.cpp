@@ -13,6 +13,7 @@
 #include "screens/game_lobby_screen.h"
 #include "screens/home_paint.h"
 #include "screens/home_dialogs.h"
+#include "screens/pending_deposit_poll.h"
 #include "screens/home_style.h"
 #include "screens/home_texts.h"
 #include "services/api_client.h"
@@ -181,6 +182,7 @@ HomeScreen::HomeScreen(QWidget* parent)
         if (m_badge)
             m_badge->update();
     });
+    m_depositPoll = new PendingDepositPoll(this);
     m_blinkTimer = platform::Env::get().clock().periodic(this, kBadgeSwapMs, [this] { flipBadge(); });
     refresh();
 }
@@ -616,6 +618,7 @@ QCoro::Task<> HomeScreen::afterFirstFrame()
         co_return;
     provider<GameProvider>().playBgm(true);
     self->fetchNewAssetsDirectly();
+    self->m_depositPoll->check();
 }
 
 QCoro::Task<> HomeScreen::fetchNewAssetsDirectly()

@@ -14,6 +14,7 @@
 class CachedNetworkImage;
 class GameLobbyScreen;
 class MarqueeText;
+class PendingDepositPoll;
 class QWidget;
 namespace platform {
 class AnimController;
@@ -42,6 +43,7 @@ public:
     ~HomeScreen() override;
 
     bool showsCoin() const { return m_showCoin; }
+    PendingDepositPoll* depositPoll() const { return m_depositPoll; }
     const HomeAssets& homeAssets() const { return m_assets; }
     // The link the marquee shows and the copy controls copy.
     QString siteLink() const;
@@ -86,6 +88,7 @@ private:
     bool m_showCoin = true;
     // Set once the application went inactive or away, so that the next activation is a resume.
     bool m_wasAway = false;
+    PendingDepositPoll* m_depositPoll = nullptr;
     platform::Timer* m_blinkTimer = nullptr;
     platform::AnimController* m_badgeSwap;
     GameLobbyScreen* m_lobby;

@@ -1,17 +1,12 @@
 #include "screens/service_widgets.h"
 
 #include "screens/service_style.h"
-#include "shell/message_bar.h"
+#include "screens/money_widgets.h"
 
 #include <QLabel>
 
 namespace service_widgets {
 
-QString css(QRgb argb)
-{
-    const QColor c = QColor::fromRgba(argb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize, int weight,
                             QWidget* parent, QRgb border)
@@ -66,12 +61,6 @@ QLabel* label(const QString& text, QRgb colour, int pointSize, int weight, QWidg
     font.setWeight(QFont::Weight(weight));
     l->setFont(font);
     return l;
-}
-
-void showMessage(QWidget* w, const QString& text, const QColor& background)
-{
-    if (MessageBar* bar = MessageBar::of(w))
-        bar->showMessage(text, background);
 }
 
 } // namespace service_widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/money_widgets.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <QRgb>
@@ -11,8 +13,14 @@ class QWidget;
 // Small pieces the service and account dialogs share.
 namespace service_widgets {
 
-// "#AARRGGBB"-free CSS colour of an ARGB value.
-QString css(QRgb argb);
+// The CSS colour of an ARGB value, and the message bar of a widget's window, shared with the
+// money dialogs.
+using money_widgets::rgba;
+using money_widgets::showMessage;
+inline QString css(QRgb argb)
+{
+    return rgba(argb);
+}
 // A left-to-right gradient button with its text in the given colour, size and weight.
 QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize, int weight,
                             QWidget* parent, QRgb border = 0);
@@ -22,7 +30,5 @@ QPushButton* roundCloseButton(QWidget* parent);
 QLabel* titlePlate(const QString& text, int pointSize, QWidget* parent);
 // A text label with a colour, size and weight; outside text stays plain.
 QLabel* label(const QString& text, QRgb colour, int pointSize, int weight, QWidget* parent);
-// The message bar of w's window.
-void showMessage(QWidget* w, const QString& text, const QColor& background = {});
 
 } // namespace service_widgets
