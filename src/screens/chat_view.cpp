@@ -38,7 +38,9 @@ QScrollArea* scrollBox(QWidget* parent)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFrameShape(QFrame::NoFrame);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } ") +
+                        service_widgets::scrollBarStyle());
+    area->viewport()->setAutoFillBackground(false);
     return area;
 }
 
@@ -296,6 +298,8 @@ void MailView::showMail()
         return;
     }
     auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("mailCards"));
+    cards->setStyleSheet(QStringLiteral("QWidget#mailCards { background: transparent; }"));
     auto* column = new QVBoxLayout(cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

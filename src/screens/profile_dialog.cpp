@@ -326,7 +326,8 @@ AvatarDialog::AvatarDialog(QWidget* parent)
         auto* scroll = new QScrollArea(box);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } ") +
+                              service_widgets::scrollBarStyle());
         auto* grid = new QWidget;
         grid->setStyleSheet(QStringLiteral("background: transparent;"));
         auto* layout = new QGridLayout(grid);

@@ -81,8 +81,11 @@ ServiceDialog::ServiceDialog(int screenWidth, QWidget* parent)
     pageBox->setAttribute(Qt::WA_StyledBackground);
     pageBox->setStyleSheet(QStringLiteral("QWidget#pageBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
                                .arg(css(0xCC3A0000), css(0x80FFFF00)));
-    pageBox->setLayout(m_pages);
-    m_pages->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+    auto* pageMargins = new QVBoxLayout(pageBox);
+    pageMargins->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+    auto* pageStack = new QWidget(pageBox);
+    pageStack->setLayout(m_pages);
+    pageMargins->addWidget(pageStack);
     m_pages->addWidget(buildQuestionsPage());
     m_pages->addWidget(m_chat);
     m_pages->addWidget(buildFeedbackPage());
@@ -172,7 +175,9 @@ QWidget* ServiceDialog::buildQuestionsPage()
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } ") +
+                          service_widgets::scrollBarStyle());
+    scroll->viewport()->setAutoFillBackground(false);
     QLabel* text = service_widgets::label(texts::kFaqLines.join(QLatin1Char('\n')) + QLatin1Char('\n'),
                                           style::kYellowAccent, 13, QFont::Bold, nullptr);
     text->setWordWrap(true);

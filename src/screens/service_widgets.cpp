@@ -3,7 +3,10 @@
 #include "screens/service_style.h"
 #include "screens/money_widgets.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 
 namespace service_widgets {
 
@@ -29,15 +32,37 @@ QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textCo
 QPushButton* roundCloseButton(QWidget* parent)
 {
     constexpr int kDiameter = 36;
-    auto* button = new QPushButton(QStringLiteral("✕"), parent);
+    constexpr int kCross = 24;
+    auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("closeButton"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(kDiameter, kDiameter);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2.5px solid %2;"
-                                         " border-radius: %3px; font-size: 20px; font-weight: bold; }")
+    // Drawn, as no bundled font is sure to hold a close glyph.
+    QPixmap cross(kCross * 2, kCross * 2);
+    cross.setDevicePixelRatio(2);
+    cross.fill(Qt::transparent);
+    {
+        QPainter p(&cross);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(kCross - 6, kCross - 6));
+        p.drawLine(QPointF(kCross - 6, 6), QPointF(6, kCross - 6));
+    }
+    button->setIcon(QIcon(cross));
+    button->setIconSize(QSize(kCross, kCross));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2.5px solid %2; border-radius: %3px; }")
                               .arg(css(0xFFCC0000), css(service_style::kYellowAccent))
                               .arg(kDiameter / 2));
     return button;
+}
+
+QString scrollBarStyle()
+{
+    return QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                          " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                          " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(css(0x80FFFF00));
 }
 
 QLabel* titlePlate(const QString& text, int pointSize, QWidget* parent)

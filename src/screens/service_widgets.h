@@ -26,6 +26,8 @@ QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textCo
                             QWidget* parent, QRgb border = 0);
 // The dialogs' circular red close button; the click sound and the closing are the caller's.
 QPushButton* roundCloseButton(QWidget* parent);
+// Thin yellow scroll bars for the dialogs' scrolling boxes.
+QString scrollBarStyle();
 // The dark red title plate.
 QLabel* titlePlate(const QString& text, int pointSize, QWidget* parent);
 // A text label with a colour, size and weight; outside text stays plain.

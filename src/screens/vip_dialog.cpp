@@ -46,15 +46,12 @@ protected:
 
 } // namespace
 
-VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(new QPushButton(QStringLiteral("✕"), this))
+VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(service_widgets::roundCloseButton(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_close->setFlat(true);
-    m_close->setCursor(Qt::PointingHandCursor);
+    // The card's own close control is a bare icon, not the frame's red disc.
+    m_close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     m_close->setFixedSize(28, 28);
-    m_close->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                          " font-size: 22px; }")
-                               .arg(css(0xB3FFFFFF)));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, kMedalOverhang + 55, 20, 20);
@@ -80,7 +77,8 @@ VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(new QPushButton
     auto* panel = new QScrollArea(this);
     panel->setWidgetResizable(true);
     panel->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                             .arg(css(0x73000000), css(0x1FFFFFFF)));
+                             .arg(css(0x73000000), css(0x1FFFFFFF)) +
+                           service_widgets::scrollBarStyle());
     auto* rows = new QWidget;
     rows->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* rowColumn = new QVBoxLayout(rows);
