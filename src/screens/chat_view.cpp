@@ -49,10 +49,10 @@ QLabel* roundIcon(const QString& glyph, QRgb fill, QRgb border, QWidget* parent)
     auto* icon = new QLabel(glyph, parent);
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(style::kBubbleIcon, style::kBubbleIcon);
-    icon->setStyleSheet(QStringLiteral("color: white; background: %1; border: %2; border-radius: %3px;")
-                            .arg(css(fill),
-                                 border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"))
-                            .arg(style::kBubbleIcon / 2));
+    icon->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border: %2; border-radius: %3px;")
+            .arg(css(fill), border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"))
+            .arg(style::kBubbleIcon / 2));
     return icon;
 }
 
@@ -83,8 +83,8 @@ QWidget* playerAvatar(QWidget* parent)
 ChatView::ChatView(std::function<bool()> isShown, QWidget* parent)
     : QWidget(parent), m_isShown(std::move(isShown)), m_list(scrollBox(this)), m_bubbles(new QWidget),
       m_bubbleColumn(new QVBoxLayout(m_bubbles)), m_input(new QLineEdit(this)),
-      m_photo(service_widgets::gradientButton(service_texts::kChatPhoto, 0xFF9C27B0, 0xFF6A1B9A, 0xFFFFFFFF, 11,
-                                              QFont::Bold, this)),
+      m_photo(service_widgets::gradientButton(service_texts::kChatPhoto, 0xFF9C27B0, 0xFF6A1B9A, 0xFFFFFFFF,
+                                              11, QFont::Bold, this)),
       m_send(service_widgets::gradientButton(service_texts::kChatSend, 0xFF00E676, 0xFF00C853, 0xFFFFFFFF, 11,
                                              QFont::Bold, this)),
       m_glide(new platform::AnimController(platform::Env::get().clock(), style::kScrollGlideMs, this))
@@ -233,9 +233,10 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
     QLabel* text = service_widgets::label(entry.text, 0xFFFFFFFF, 13, QFont::Normal, bubble);
     text->setObjectName(QStringLiteral("bubbleText"));
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("QLabel#bubbleText { color: white; background: %1; border: 1px solid %2;"
-                                       " border-radius: 10px; padding: 10px; }")
-                            .arg(css(0xCC3A0000), css(0x80FF5252)));
+    text->setStyleSheet(
+        QStringLiteral("QLabel#bubbleText { color: white; background: %1; border: 1px solid %2;"
+                       " border-radius: 10px; padding: 10px; }")
+            .arg(css(0xCC3A0000), css(0x80FF5252)));
     text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     if (entry.isUser) {
         row->addStretch();
@@ -253,14 +254,15 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 // ---- mail ----
 
 MailView::MailView(std::function<bool()> isShown, QWidget* parent)
-    : QWidget(parent), m_isShown(std::move(isShown)), m_pages(new QStackedLayout(this)), m_spinnerPage(new QWidget),
-      m_emptyPage(new QWidget), m_listPage(scrollBox(nullptr))
+    : QWidget(parent), m_isShown(std::move(isShown)), m_pages(new QStackedLayout(this)),
+      m_spinnerPage(new QWidget), m_emptyPage(new QWidget), m_listPage(scrollBox(nullptr))
 {
     auto* spinnerColumn = new QVBoxLayout(m_spinnerPage);
     spinnerColumn->addWidget(new BusySpinner(QColor::fromRgba(style::kYellowAccent), 36, m_spinnerPage), 0,
                              Qt::AlignCenter);
     auto* emptyColumn = new QVBoxLayout(m_emptyPage);
-    QLabel* empty = service_widgets::label(service_texts::kMailEmpty, 0x8AFFFFFF, 14, QFont::Normal, m_emptyPage);
+    QLabel* empty =
+        service_widgets::label(service_texts::kMailEmpty, 0x8AFFFFFF, 14, QFont::Normal, m_emptyPage);
     emptyColumn->addWidget(empty, 0, Qt::AlignCenter);
     m_pages->addWidget(m_spinnerPage);
     m_pages->addWidget(m_emptyPage);

@@ -114,8 +114,13 @@ QString ProfileValues::wholeAmount(double value)
 ProfileValues ProfileValues::of(const std::optional<UserModel>& user)
 {
     if (!user)
-        return {{}, QStringLiteral("?"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-"),
-                QStringLiteral("-"), texts::kAccountPlaceholder};
+        return {{},
+                QStringLiteral("?"),
+                QStringLiteral("0"),
+                QStringLiteral("0"),
+                QStringLiteral("-"),
+                QStringLiteral("-"),
+                texts::kAccountPlaceholder};
     ProfileValues values;
     values.avatar = user->avatar();
     // A name that is empty has no first letter to show.
@@ -160,17 +165,19 @@ ProfileDialog::ProfileDialog(QWidget* opener, QWidget* parent)
     : ProfilePanel(parent), m_opener(opener), m_avatarBox(new QWidget(this)), m_initial(nullptr),
       m_change(service_widgets::gradientButton(texts::kChangeAvatar, 0xFFFFB300, 0xFFFF6F00, 0xFFFFFFFF, 10,
                                                QFont::Bold, this)),
-      m_vip(service_widgets::gradientButton(QStringLiteral("♛ ") + texts::kVipBenefits, 0xFFFFD700, 0xFFFF8F00,
-                                            0xFF3E2723, 11, QFont::Black, this)),
-      m_logout(service_widgets::gradientButton(texts::kLogout, 0xFFFF0000, 0xFF990000, 0xFFFFFFFF, 12, QFont::Bold,
-                                               this)),
-      m_close(service_widgets::roundCloseButton(this)), m_title(service_widgets::titlePlate(texts::kProfileTitle, 16, this))
+      m_vip(service_widgets::gradientButton(QStringLiteral("♛ ") + texts::kVipBenefits, 0xFFFFD700,
+                                            0xFFFF8F00, 0xFF3E2723, 11, QFont::Black, this)),
+      m_logout(service_widgets::gradientButton(texts::kLogout, 0xFFFF0000, 0xFF990000, 0xFFFFFFFF, 12,
+                                               QFont::Bold, this)),
+      m_close(service_widgets::roundCloseButton(this)),
+      m_title(service_widgets::titlePlate(texts::kProfileTitle, 16, this))
 {
     m_avatarBox->setFixedSize(style::kAvatarBox, style::kAvatarBox);
     m_avatarBox->setObjectName(QStringLiteral("avatarBox"));
     m_avatarBox->setAttribute(Qt::WA_StyledBackground);
-    m_avatarBox->setStyleSheet(QStringLiteral("QWidget#avatarBox { border-radius: 10px; background: qlineargradient("
-                                              "x1:0, y1:0, x2:1, y2:1, stop:0 #00E5FF, stop:1 #00B0FF); }"));
+    m_avatarBox->setStyleSheet(
+        QStringLiteral("QWidget#avatarBox { border-radius: 10px; background: qlineargradient("
+                       "x1:0, y1:0, x2:1, y2:1, stop:0 #00E5FF, stop:1 #00B0FF); }"));
     m_initial = service_widgets::label({}, 0xFFFFFFFF, 44, QFont::Bold, m_avatarBox);
     m_initial->setAlignment(Qt::AlignCenter);
     m_initial->setGeometry(0, 0, style::kAvatarBox, style::kAvatarBox);
@@ -315,7 +322,8 @@ AvatarDialog::AvatarDialog(QWidget* parent)
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("avatarGridBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#avatarGridBox { background: %1; border-radius: 8px; }").arg(css(0xB33A0000)));
+    box->setStyleSheet(
+        QStringLiteral("QWidget#avatarGridBox { background: %1; border-radius: 8px; }").arg(css(0xB33A0000)));
     auto* boxLayout = new QVBoxLayout(box);
     if (avatars.isEmpty()) {
         QLabel* none = service_widgets::label(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
@@ -337,8 +345,9 @@ AvatarDialog::AvatarDialog(QWidget* parent)
             auto* cell = new QPushButton(grid);
             cell->setFixedSize(kCell, kCell);
             cell->setCursor(Qt::PointingHandCursor);
-            cell->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
-                                    .arg(css(0x73000000)));
+            cell->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
+                    .arg(css(0x73000000)));
             CachedNetworkImage::Fields fields;
             fields.imageUrl = avatars.at(i);
             fields.fit = BoxFit::Cover;
@@ -382,8 +391,9 @@ DialogHandle AvatarDialog::open(QWidget* context)
     DialogOptions options;
     options.barrierColor = QColor::fromRgba(style::kVipBarrier);
     options.size = [](const QSize& window) {
-        return clamped(window, style::kAvatarDialogFraction, style::kAvatarDialogFraction, style::kAvatarMinWidth,
-                       style::kAvatarMaxWidth, style::kAvatarMinHeight, style::kAvatarMaxHeight);
+        return clamped(window, style::kAvatarDialogFraction, style::kAvatarDialogFraction,
+                       style::kAvatarMinWidth, style::kAvatarMaxWidth, style::kAvatarMinHeight,
+                       style::kAvatarMaxHeight);
     };
     dialog->m_handle = host->open(dialog, options);
     return dialog->m_handle;

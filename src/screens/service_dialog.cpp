@@ -60,7 +60,8 @@ ServiceDialog::ServiceDialog(int screenWidth, QWidget* parent)
 {
     auto* tabColumn = new QWidget(this);
     tabColumn->setObjectName(QStringLiteral("tabColumn"));
-    tabColumn->setStyleSheet(QStringLiteral("QWidget#tabColumn { border-right: 1.5px solid %1; }").arg(css(0x80FFFF00)));
+    tabColumn->setStyleSheet(
+        QStringLiteral("QWidget#tabColumn { border-right: 1.5px solid %1; }").arg(css(0x80FFFF00)));
     auto* tabs = new QVBoxLayout(tabColumn);
     tabs->setContentsMargins(0, 0, 8, 0);
     tabs->setSpacing(6);
@@ -79,10 +80,12 @@ ServiceDialog::ServiceDialog(int screenWidth, QWidget* parent)
     auto* pageBox = new QWidget(this);
     pageBox->setObjectName(QStringLiteral("pageBox"));
     pageBox->setAttribute(Qt::WA_StyledBackground);
-    pageBox->setStyleSheet(QStringLiteral("QWidget#pageBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                               .arg(css(0xCC3A0000), css(0x80FFFF00)));
+    pageBox->setStyleSheet(
+        QStringLiteral("QWidget#pageBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(css(0xCC3A0000), css(0x80FFFF00)));
     auto* pageMargins = new QVBoxLayout(pageBox);
-    pageMargins->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+    pageMargins->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin,
+                                    style::kPageMargin);
     auto* pageStack = new QWidget(pageBox);
     pageStack->setLayout(m_pages);
     pageMargins->addWidget(pageStack);
@@ -154,16 +157,18 @@ void ServiceDialog::styleTabs()
     for (int i = 0; i < m_tabs.size(); ++i) {
         const bool selected = i == m_selected;
         m_tabs[i]->setStyleSheet(
-            selected ? QStringLiteral("QPushButton { color: black; text-align: left; padding: 8px 10px;"
-                                      " border: 1px solid white; border-radius: 6px; font-size: %1pt; font-weight: bold;"
-                                      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-                           .arg(m_titleSize)
-                           .arg(css(style::kGold), css(style::kGoldDeep))
-                     : QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 10px; border: none;"
-                                      " border-radius: 6px; font-size: %2pt; font-weight: bold; background: %3; }")
-                           .arg(css(style::kYellowAccent))
-                           .arg(m_titleSize)
-                           .arg(css(0xCC5A0000)));
+            selected
+                ? QStringLiteral(
+                      "QPushButton { color: black; text-align: left; padding: 8px 10px;"
+                      " border: 1px solid white; border-radius: 6px; font-size: %1pt; font-weight: bold;"
+                      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+                      .arg(m_titleSize)
+                      .arg(css(style::kGold), css(style::kGoldDeep))
+                : QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px 10px; border: none;"
+                                 " border-radius: 6px; font-size: %2pt; font-weight: bold; background: %3; }")
+                      .arg(css(style::kYellowAccent))
+                      .arg(m_titleSize)
+                      .arg(css(0xCC5A0000)));
     }
 }
 
@@ -184,8 +189,8 @@ QWidget* ServiceDialog::buildQuestionsPage()
     text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     scroll->setWidget(text);
     column->addWidget(scroll, 1);
-    m_contactOnline = service_widgets::gradientButton(texts::kContactOnline, 0xFF9C27B0, 0xFF6A1B9A, 0xFFFFFFFF, 13,
-                                                      QFont::Bold, page, 0xFFFFFFFF);
+    m_contactOnline = service_widgets::gradientButton(texts::kContactOnline, 0xFF9C27B0, 0xFF6A1B9A,
+                                                      0xFFFFFFFF, 13, QFont::Bold, page, 0xFFFFFFFF);
     column->addWidget(m_contactOnline);
     connect(m_contactOnline, &QPushButton::clicked, this, [this] {
         HomeDialogs::playSound(this);
@@ -208,8 +213,8 @@ QWidget* ServiceDialog::buildFeedbackPage()
 
     auto* photoRow = new QHBoxLayout;
     photoRow->addWidget(service_widgets::label(texts::kPhotoUpload, 0xFFFFFFFF, 12, QFont::Bold, page));
-    QPushButton* photo =
-        service_widgets::gradientButton(texts::kAddPhoto, 0xFFD32F2F, 0xFFB71C1C, 0xFFFFFFFF, 10, QFont::Bold, page);
+    QPushButton* photo = service_widgets::gradientButton(texts::kAddPhoto, 0xFFD32F2F, 0xFFB71C1C, 0xFFFFFFFF,
+                                                         10, QFont::Bold, page);
     connect(photo, &QPushButton::clicked, this, [this] { HomeDialogs::playSound(this); });
     photoRow->addWidget(photo);
     photoRow->addStretch();
@@ -220,8 +225,8 @@ QWidget* ServiceDialog::buildFeedbackPage()
     m_contact = contactField(page);
     column->addLayout(labelledRow(texts::kContact, m_contact, page));
 
-    m_submit = service_widgets::gradientButton(texts::kSubmit, 0xFF00E676, 0xFF00C853, 0xFFFFFFFF, 13, QFont::Bold,
-                                               page, 0xFFB9F6CA);
+    m_submit = service_widgets::gradientButton(texts::kSubmit, 0xFF00E676, 0xFF00C853, 0xFFFFFFFF, 13,
+                                               QFont::Bold, page, 0xFFB9F6CA);
     m_submit->setMinimumWidth(140);
     m_submitSpinner = new BusySpinner(QColor(Qt::white), 20, m_submit);
     m_submitSpinner->hide();
@@ -255,8 +260,8 @@ QCoro::Task<> ServiceDialog::submitFeedback()
     QString name = m_contactName->text().trimmed();
     QString contact = m_contact->text().trimmed();
     QPointer<ServiceDialog> self(this);
-    const FeedbackOutcome outcome =
-        co_await MessageService::postFeedback(std::move(userId), message, std::move(name), std::move(contact));
+    const FeedbackOutcome outcome = co_await MessageService::postFeedback(
+        std::move(userId), message, std::move(name), std::move(contact));
     if (!self || !self->isShown())
         co_return;
     self->setSubmitting(false);

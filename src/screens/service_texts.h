@@ -7,17 +7,23 @@
 namespace service_texts {
 // Customer service.
 inline const QString kServiceTitle = QStringLiteral("ဖောက်သည် ဝန်ဆောင်မှုကိုဆက်သွယ်ပါ");
-inline const QStringList kTabTitles = {
-    QStringLiteral("အမေးများသောမေးခွန်းများ"), QStringLiteral("အွန်လိုင်းဝန်ဆောင်မှုစင်တာ"),
-    QStringLiteral("အကြံပြုချက်များကိုတင်ပြပါ"), QStringLiteral("မေးလ်")};
-inline const QStringList kFaqLines = {
-    QStringLiteral("ဗမာငွေ ကစားယူရန်ပမာဏသည်"),       QStringLiteral("လူကြီးမင်း၏အကောင့်ထဲမှငွေ"),
-    QStringLiteral("ထုတ်ယူပါက အနည်းဆုံး"),           QStringLiteral("လက်ကျန်ငွေ ၁၀၀၀ကျပ်ချန်ပြီး"),
-    QStringLiteral("၁၀၀၀၀ကျပ်မှစတင်၍ ငွေထုတ်ယူ"),     QStringLiteral("နိုင်ပါတယ်ရှင် (ဥပမာ -"),
-    QStringLiteral("၁၁၀၀၀ကျပ်ရှိလျှင် ၁၀၀၀ ချန်ပြီး"),  QStringLiteral("၁၀၀၀၀ကျပ် ထုတ်ယူနိုင်ပါတယ်"),
-    QStringLiteral("ရှင်) အဆင်မပြေမှုများရှိပါက"),      QStringLiteral("၂၄နာရီဝန်ဆောင်မှုပေးသော"),
-    QStringLiteral("Customer Service သို့ အချိန်မရွေး"), QStringLiteral("ဆက်သွယ်မေးမြန်းနိုင်ပါတယ်ရှင်"),
-    QStringLiteral("အားပေးမှုကိုအထူးကျေးဇူးတင်ပါ"),    QStringLiteral("တယ်ရှင်")};
+inline const QStringList kTabTitles = {QStringLiteral("အမေးများသောမေးခွန်းများ"),
+                                       QStringLiteral("အွန်လိုင်းဝန်ဆောင်မှုစင်တာ"),
+                                       QStringLiteral("အကြံပြုချက်များကိုတင်ပြပါ"), QStringLiteral("မေးလ်")};
+inline const QStringList kFaqLines = {QStringLiteral("ဗမာငွေ ကစားယူရန်ပမာဏသည်"),
+                                      QStringLiteral("လူကြီးမင်း၏အကောင့်ထဲမှငွေ"),
+                                      QStringLiteral("ထုတ်ယူပါက အနည်းဆုံး"),
+                                      QStringLiteral("လက်ကျန်ငွေ ၁၀၀၀ကျပ်ချန်ပြီး"),
+                                      QStringLiteral("၁၀၀၀၀ကျပ်မှစတင်၍ ငွေထုတ်ယူ"),
+                                      QStringLiteral("နိုင်ပါတယ်ရှင် (ဥပမာ -"),
+                                      QStringLiteral("၁၁၀၀၀ကျပ်ရှိလျှင် ၁၀၀၀ ချန်ပြီး"),
+                                      QStringLiteral("၁၀၀၀၀ကျပ် ထုတ်ယူနိုင်ပါတယ်"),
+                                      QStringLiteral("ရှင်) အဆင်မပြေမှုများရှိပါက"),
+                                      QStringLiteral("၂၄နာရီဝန်ဆောင်မှုပေးသော"),
+                                      QStringLiteral("Customer Service သို့ အချိန်မရွေး"),
+                                      QStringLiteral("ဆက်သွယ်မေးမြန်းနိုင်ပါတယ်ရှင်"),
+                                      QStringLiteral("အားပေးမှုကိုအထူးကျေးဇူးတင်ပါ"),
+                                      QStringLiteral("တယ်ရှင်")};
 inline const QString kContactOnline = QStringLiteral("အွန်လိုင်းဝန်ဆောင်မှုနှင့် ဆက်သွယ်ပါ");
 inline const QString kFeedbackPrompt = QStringLiteral("လူကြီးမင်း၏အကြံပြုချက်များကို ရေးသားပေးပါ (စကားလုံး ၂၀၀အထိ)");
 inline const QString kFeedbackHint = QStringLiteral("ရေးသားရန်...");

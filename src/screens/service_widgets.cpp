@@ -1,7 +1,7 @@
 #include "screens/service_widgets.h"
 
-#include "screens/service_style.h"
 #include "screens/money_widgets.h"
+#include "screens/service_style.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -10,18 +10,18 @@
 
 namespace service_widgets {
 
-
-QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize, int weight,
-                            QWidget* parent, QRgb border)
+QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize,
+                            int weight, QWidget* parent, QRgb border)
 {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: %2; border-radius: 8px;"
-                                         " padding: 6px 14px;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %3, stop:1 %4); }")
-                              .arg(css(textColour),
-                                   border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"),
-                                   css(from), css(to)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: %2; border-radius: 8px;"
+                       " padding: 6px 14px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %3, stop:1 %4); }")
+            .arg(css(textColour),
+                 border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"), css(from),
+                 css(to)));
     QFont font = button->font();
     font.setPointSize(pointSize);
     font.setWeight(QFont::Weight(weight));
@@ -50,18 +50,20 @@ QPushButton* roundCloseButton(QWidget* parent)
     }
     button->setIcon(QIcon(cross));
     button->setIconSize(QSize(kCross, kCross));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2.5px solid %2; border-radius: %3px; }")
-                              .arg(css(0xFFCC0000), css(service_style::kYellowAccent))
-                              .arg(kDiameter / 2));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 2.5px solid %2; border-radius: %3px; }")
+            .arg(css(0xFFCC0000), css(service_style::kYellowAccent))
+            .arg(kDiameter / 2));
     return button;
 }
 
 QString scrollBarStyle()
 {
-    return QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                          " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                          " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                          " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+    return QStringLiteral(
+               "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+               " QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+               " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+               " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
         .arg(css(0x80FFFF00));
 }
 

@@ -22,8 +22,8 @@ inline QString css(QRgb argb)
     return rgba(argb);
 }
 // A left-to-right gradient button with its text in the given colour, size and weight.
-QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize, int weight,
-                            QWidget* parent, QRgb border = 0);
+QPushButton* gradientButton(const QString& text, QRgb from, QRgb to, QRgb textColour, int pointSize,
+                            int weight, QWidget* parent, QRgb border = 0);
 // The dialogs' circular red close button; the click sound and the closing are the caller's.
 QPushButton* roundCloseButton(QWidget* parent);
 // Thin yellow scroll bars for the dialogs' scrolling boxes.

@@ -21,7 +21,8 @@ namespace style = service_style;
 namespace texts = service_texts;
 
 SettingsSwitch::SettingsSwitch(QWidget* parent)
-    : QWidget(parent), m_slide(new platform::AnimController(platform::Env::get().clock(), style::kKnobSlideMs, this))
+    : QWidget(parent),
+      m_slide(new platform::AnimController(platform::Env::get().clock(), style::kKnobSlideMs, this))
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
@@ -68,7 +69,8 @@ void SettingsSwitch::paintEvent(QPaintEvent* /*event*/)
     p.setFont(font);
     p.setPen(m_on ? QColor(Qt::white) : QColor(Qt::gray));
     const QRectF label = pill.adjusted(10, 0, -10, 0);
-    p.drawText(label, (m_on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, m_on ? texts::kOn : texts::kOff);
+    p.drawText(label, (m_on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+               m_on ? texts::kOn : texts::kOff);
 
     const double d = pill.height();
     const double x = (pill.width() - d) * m_slide->value();

@@ -56,7 +56,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildSwitch(const QString& icon, const QString& label, Row row, const std::function<void()>& tap);
+    QWidget* buildSwitch(const QString& icon, const QString& label, Row row,
+                         const std::function<void()>& tap);
     void redraw();
 
     SettingsSwitch* m_switches[4] = {};

@@ -71,14 +71,16 @@ VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(service_widgets
     progress->addWidget(service_widgets::label(texts::kVipNext, 0xFF9E9E9E, 12, QFont::Bold, this));
     column->addLayout(progress);
     column->addSpacing(5);
-    column->addWidget(service_widgets::label(texts::kVipExp, 0x8AFFFFFF, 10, QFont::Normal, this), 0, Qt::AlignRight);
+    column->addWidget(service_widgets::label(texts::kVipExp, 0x8AFFFFFF, 10, QFont::Normal, this), 0,
+                      Qt::AlignRight);
     column->addSpacing(20);
 
     auto* panel = new QScrollArea(this);
     panel->setWidgetResizable(true);
-    panel->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                             .arg(css(0x73000000), css(0x1FFFFFFF)) +
-                           service_widgets::scrollBarStyle());
+    panel->setStyleSheet(
+        QStringLiteral("QScrollArea { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(css(0x73000000), css(0x1FFFFFFF)) +
+        service_widgets::scrollBarStyle());
     auto* rows = new QWidget;
     rows->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* rowColumn = new QVBoxLayout(rows);
@@ -89,7 +91,8 @@ VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(service_widgets
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(service_widgets::label(icons.at(i), style::kGold, 14, QFont::Normal, rows));
-        row->addWidget(service_widgets::label(texts::kVipBenefitRows.at(i), 0xFFFFFFFF, 12, QFont::Normal, rows), 1);
+        row->addWidget(
+            service_widgets::label(texts::kVipBenefitRows.at(i), 0xFFFFFFFF, 12, QFont::Normal, rows), 1);
         rowColumn->addLayout(row);
     }
     rowColumn->addStretch();
@@ -99,10 +102,11 @@ VipDialog::VipDialog(QWidget* parent) : QWidget(parent), m_close(service_widgets
     QLabel* upgrade = service_widgets::label(texts::kVipUpgrade, 0x8AFFFFFF, 12, QFont::Bold, this);
     upgrade->setObjectName(QStringLiteral("upgradeBar"));
     upgrade->setAlignment(Qt::AlignCenter);
-    upgrade->setStyleSheet(QStringLiteral("QLabel#upgradeBar { color: %1; border: 1px solid %2; border-radius: 8px;"
-                                          " padding: 10px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                          " stop:0 #5D4037, stop:1 #3E2723); }")
-                               .arg(css(0x8AFFFFFF), css(0x8AFFFFFF)));
+    upgrade->setStyleSheet(
+        QStringLiteral("QLabel#upgradeBar { color: %1; border: 1px solid %2; border-radius: 8px;"
+                       " padding: 10px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       " stop:0 #5D4037, stop:1 #3E2723); }")
+            .arg(css(0x8AFFFFFF), css(0x8AFFFFFF)));
     column->addWidget(upgrade);
 
     connect(m_close, &QPushButton::clicked, this, [this] {

@@ -6,7 +6,8 @@
 
 namespace {
 
-QCoro::Task<ApiResponse> sendWithToken(QByteArray method, QString path, std::optional<nlohmann::ordered_json> body)
+QCoro::Task<ApiResponse> sendWithToken(QByteArray method, QString path,
+                                       std::optional<nlohmann::ordered_json> body)
 {
     platform::HttpHeaders headers = co_await ApiClient::headers(HeaderVariant::Game);
     ApiResponse response = co_await ApiClient::send(std::move(method), std::move(path), std::move(headers),
@@ -95,7 +96,8 @@ FeedbackOutcome MessageService::feedbackOutcome(const ApiResponse& response)
     // A post that got no reply was not delivered.
     if (response.status == 0)
         return FeedbackOutcome::NoReply;
-    return response.status == 200 || response.status == 201 ? FeedbackOutcome::Sent : FeedbackOutcome::Refused;
+    return response.status == 200 || response.status == 201 ? FeedbackOutcome::Sent
+                                                            : FeedbackOutcome::Refused;
 }
 
 QCoro::Task<std::optional<QList<ChatEntry>>> MessageService::loadChat()
@@ -116,7 +118,8 @@ QCoro::Task<> MessageService::sendChat(QString text)
 
 QCoro::Task<QList<MailMessage>> MessageService::fetchMail()
 {
-    const ApiResponse response = co_await sendWithToken("GET", QStringLiteral("/user/messages"), std::nullopt);
+    const ApiResponse response =
+        co_await sendWithToken("GET", QStringLiteral("/user/messages"), std::nullopt);
     QString why;
     const std::optional<nlohmann::json> data = listOf(response, &why);
     if (!data) {
@@ -127,8 +130,8 @@ QCoro::Task<QList<MailMessage>> MessageService::fetchMail()
     co_return mailFrom(*data);
 }
 
-QCoro::Task<FeedbackOutcome> MessageService::postFeedback(QString userId, QString message, QString contactName,
-                                                          QString contactPhone)
+QCoro::Task<FeedbackOutcome> MessageService::postFeedback(QString userId, QString message,
+                                                          QString contactName, QString contactPhone)
 {
     nlohmann::ordered_json body{{"userId", userId.toStdString()},
                                 {"message", message.toStdString()},

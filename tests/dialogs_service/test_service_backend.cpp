@@ -33,10 +33,7 @@ void run(QCoro::Task<> task)
 class TestServiceBackend final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
 
     void init()
     {
@@ -82,14 +79,15 @@ private Q_SLOTS:
         QVERIFY(run(auth.guestLogin()));
         const QByteArray token = run(AuthService::getToken()).toUtf8();
         QVERIFY(control("mail", {{"token", token.toStdString()},
-                                          {"title", "Bonus"},
-                                          {"date", "2025-01-02"},
-                                          {"body", "A gift for you"}}));
+                                 {"title", "Bonus"},
+                                 {"date", "2025-01-02"},
+                                 {"body", "A gift for you"}}));
         MailView view([] { return true; });
         view.reload();
         QVERIFY(QTest::qWaitFor([&] { return !view.isLoading(); }, 5000));
         QVERIFY(!view.mail().isEmpty());
-        const MailMessage expected{QStringLiteral("Bonus"), QStringLiteral("2025-01-02"), QStringLiteral("A gift for you")};
+        const MailMessage expected{QStringLiteral("Bonus"), QStringLiteral("2025-01-02"),
+                                   QStringLiteral("A gift for you")};
         QCOMPARE(view.mail().last(), expected);
         run(auth.logout());
     }
@@ -116,7 +114,8 @@ private Q_SLOTS:
 private:
     bool control(const char* action, const nlohmann::json& body)
     {
-        return m_server.call("POST", QStringLiteral("/__dev/") + QString::fromLatin1(action), body).status == 200;
+        return m_server.call("POST", QStringLiteral("/__dev/") + QString::fromLatin1(action), body).status ==
+               200;
     }
 
     DevServerFixture m_server;

@@ -70,12 +70,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dateTime");
         QTest::addColumn<QString>("clock");
-        QTest::newRow("utc") << "2024-05-01T08:05:00Z" << "08:05";
-        QTest::newRow("offset") << "2024-05-01T08:05:00+06:30" << "01:35";
-        QTest::newRow("fraction and utc") << "2024-05-01T23:59:59.999Z" << "23:59";
-        QTest::newRow("no zone") << "2024-05-01T07:03:00" << "07:03";
-        QTest::newRow("unparsable") << "yesterday" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("utc") << "2024-05-01T08:05:00Z"
+                             << "08:05";
+        QTest::newRow("offset") << "2024-05-01T08:05:00+06:30"
+                                << "01:35";
+        QTest::newRow("fraction and utc") << "2024-05-01T23:59:59.999Z"
+                                          << "23:59";
+        QTest::newRow("no zone") << "2024-05-01T07:03:00"
+                                 << "07:03";
+        QTest::newRow("unparsable") << "yesterday"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void clockOfDateTimes()
     {
@@ -112,13 +118,14 @@ private Q_SLOTS:
 
     void profileValues_data()
     {
-        QTest::addColumn<QByteArray>("user"); // empty: nobody signed in
+        QTest::addColumn<QByteArray>("user");   // empty: nobody signed in
         QTest::addColumn<QStringList>("shown"); // initial, balance, total win, name, id, account
         QTest::newRow("nobody") << QByteArray() << QStringList{"?", "0", "0", "-", "-", "Unbound**"};
         QTest::newRow("guest") << QByteArray(R"({"_id":"0123456789abcdef01234567","username":"guest_1",)"
                                              R"("isGuest":true,"points":250.6,"totalWin":1234567.4})")
                                << QStringList{"G", "251", "1234567", "guest_1", "01234567", "Unbound**"};
-        QTest::newRow("player") << QByteArray(R"({"_id":"u2","username":"alice","points":0.5,"phone":"0977"})")
+        QTest::newRow("player") << QByteArray(
+                                       R"({"_id":"u2","username":"alice","points":0.5,"phone":"0977"})")
                                 << QStringList{"A", "1", "0", "alice", "u2", "0977"};
         QTest::newRow("empty name") << QByteArray(R"({"_id":"","username":"","points":-0.4})")
                                     << QStringList{"?", "0", "0", "", "", "Unbound**"};
@@ -166,7 +173,8 @@ private Q_SLOTS:
 
         QStringList seen;
         for (const platform::HttpRequest& request : hall.env.http().requests()) {
-            seen << QString::fromLatin1(request.method) + ' ' + request.url.path().section(QStringLiteral("/api"), 1);
+            seen << QString::fromLatin1(request.method) + ' ' +
+                        request.url.path().section(QStringLiteral("/api"), 1);
             QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(request.header("Authorization"), signedIn ? QByteArray("Bearer t1") : QByteArray());
             QCOMPARE(request.hasHeader("Authorization"), signedIn);
@@ -185,7 +193,8 @@ private Q_SLOTS:
         Page* page = openHall(hall);
         QVERIFY(page);
         // A backend that answers only after 10 s.
-        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply(R"([{"message":"m"}])"), 10'000));
+        hall.env.http().setRoute("GET", kChat,
+                                 FakeReply::json(200, chatReply(R"([{"message":"m"}])"), 10'000));
         hall.env.http().clearRequests();
         ServiceDialog* dialog = openService(hall, page);
         QVERIFY(dialog);
@@ -225,7 +234,8 @@ private Q_SLOTS:
         HallFixture hall;
         Page* page = openHall(hall);
         QVERIFY(page);
-        hall.env.http().queueRoute("GET", kChat, FakeReply::json(200, chatReply(R"([{"message":"old"}])"), 1'000));
+        hall.env.http().queueRoute("GET", kChat,
+                                   FakeReply::json(200, chatReply(R"([{"message":"old"}])"), 1'000));
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply(R"([{"message":"hi"}])"), 100));
         hall.env.http().setRoute("POST", kPost, FakeReply::json(201, R"({"success":true})", 100));
         ServiceDialog* dialog = openService(hall, page);
@@ -235,7 +245,8 @@ private Q_SLOTS:
         // Shown at once with the local clock, the input emptied.
         QCOMPARE(dialog->chat()->entries().size(), 2);
         QCOMPARE(dialog->chat()->entries().last().text, QStringLiteral("hi"));
-        QCOMPARE(dialog->chat()->entries().last().time, QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        QCOMPARE(dialog->chat()->entries().last().time,
+                 QTime::currentTime().toString(QStringLiteral("HH:mm")));
         QVERIFY(dialog->chat()->input()->text().isEmpty());
         hall.env.clock().advance(1'050); // the load sent before the send answers: dropped
         QVERIFY(dialog->chat()->entries().size() != 2 || dialog->chat()->entries().last().text != "old");
@@ -273,14 +284,14 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("200") << FakeReply::json(200, R"({"success":true})", 50) << service_texts::kFeedbackSent
-                             << true;
-        QTest::newRow("201, body not read") << FakeReply::json(201, "<html>", 50) << service_texts::kFeedbackSent
-                                            << true;
-        QTest::newRow("500") << FakeReply::json(500, R"({"success":false})", 50) << service_texts::kFeedbackFailed
-                             << false;
-        QTest::newRow("401") << FakeReply::json(401, R"({"success":false})", 50) << service_texts::kFeedbackFailed
-                             << false;
+        QTest::newRow("200") << FakeReply::json(200, R"({"success":true})", 50)
+                             << service_texts::kFeedbackSent << true;
+        QTest::newRow("201, body not read")
+            << FakeReply::json(201, "<html>", 50) << service_texts::kFeedbackSent << true;
+        QTest::newRow("500") << FakeReply::json(500, R"({"success":false})", 50)
+                             << service_texts::kFeedbackFailed << false;
+        QTest::newRow("401") << FakeReply::json(401, R"({"success":false})", 50)
+                             << service_texts::kFeedbackFailed << false;
         QTest::newRow("refused") << FakeReply::failure(platform::http_errors::connectionRefused(), 50)
                                  << service_texts::kFeedbackFailed << false;
         QTest::newRow("reset") << FakeReply::failure(platform::http_errors::connectionReset(), 50)
@@ -309,8 +320,10 @@ private Q_SLOTS:
         click(dialog->submitButton()); // ignored while it runs
         hall.env.clock().advance(20'100);
         QCOMPARE(hall.env.http().requestsTo(kPost).size(), 1);
-        QCOMPARE(hall.env.http().requestsTo(kPost).first().body,
-                 QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann","contactPhone":"","image":""})"));
+        QCOMPARE(
+            hall.env.http().requestsTo(kPost).first().body,
+            QByteArray(
+                R"({"userId":"u1","message":"hello","contactName":"Ann","contactPhone":"","image":""})"));
         QCOMPARE(MessageBar::of(page)->text(), message);
         QCOMPARE(handle.isOpen(), !closes);
         if (!closes) {
@@ -354,13 +367,15 @@ private Q_SLOTS:
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
         hall.env.http().setRoute(
             "GET", kMail,
-            FakeReply::json(200, chatReply(R"([{"date":"2024-05-01","body":"b"},{"title":"T","body":"x"}])"), 50));
+            FakeReply::json(200, chatReply(R"([{"date":"2024-05-01","body":"b"},{"title":"T","body":"x"}])"),
+                            50));
         ServiceDialog* dialog = openService(hall, page);
         QVERIFY(dialog);
         dialog->selectTab(ServiceDialog::Mail);
         QVERIFY(dialog->mail()->isLoading());
         hall.env.clock().advance(100);
-        const QList<MailMessage> expected = {{message_texts::kMailTitleFallback, "2024-05-01", "b"}, {"T", "", "x"}};
+        const QList<MailMessage> expected = {{message_texts::kMailTitleFallback, "2024-05-01", "b"},
+                                             {"T", "", "x"}};
         QCOMPARE(dialog->mail()->mail(), expected);
 
         hall.env.http().setRoute("GET", kMail, FakeReply::json(401, R"({"success":false})", 50));
