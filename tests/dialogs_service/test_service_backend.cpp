@@ -61,6 +61,11 @@ private Q_SLOTS:
         const FeedbackOutcome outcome = run(MessageService::postFeedback(
             auth.user()->id(), QStringLiteral("an idea"), QStringLiteral("Ann"), QString()));
         QCOMPARE(outcome, FeedbackOutcome::Sent);
+        // Its sender is the token's account.
+        const DevServerFixture::Reply feedback = m_server.call("GET", QStringLiteral("/__dev/feedback"));
+        QVERIFY(feedback.json.contains("data") && !feedback.json["data"].empty());
+        QCOMPARE(QString::fromStdString(feedback.json["data"].back().value("senderId", std::string())),
+                 auth.user()->id());
 
         const std::optional<QList<ChatEntry>> chat = run(MessageService::loadChat());
         QVERIFY(chat);
