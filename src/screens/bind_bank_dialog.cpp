@@ -27,6 +27,9 @@ namespace mw = money_widgets;
 namespace {
 
 constexpr int kTileGap = 10;
+constexpr int kBoxPadding = 20;
+// Two rows show at once; the third scrolls.
+constexpr int kTileHeight = 40;
 
 QLineEdit* textInput(const QString& hint, QWidget* parent)
 {
@@ -72,8 +75,10 @@ BindBankDialog::BindBankDialog(DialogFrame* frame)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#bindBox { background: rgba(58, 0, 0, 204); border: 1px solid %1; border-radius: 10px; }")
                       .arg(mw::rgba(dialog_style::kYellowAccentHalf)));
-    m_steps = new QStackedLayout(this);
-    m_steps->setContentsMargins(20, 20, 20, 20);
+    auto* padded = new QVBoxLayout(this);
+    padded->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
+    m_steps = new QStackedLayout;
+    padded->addLayout(m_steps);
     m_steps->addWidget(buildStep1());
     m_steps->addWidget(buildStep2());
     if (user) {
@@ -146,7 +151,7 @@ QWidget* BindBankDialog::buildStep2()
             auto* tile = new QPushButton(method.icon + QStringLiteral("  ") + method.name, grid);
             tile->setCursor(Qt::PointingHandCursor);
             tile->setFocusPolicy(Qt::NoFocus);
-            tile->setMinimumHeight(36);
+            tile->setFixedHeight(kTileHeight);
             const QString id = method.id;
             connect(tile, &QPushButton::clicked, this, [this, id] {
                 HomeDialogs::playSound(this);
@@ -240,7 +245,7 @@ void BindBankDialog::redraw()
     for (int i = 0; i < m_tiles.size(); ++i) {
         const bool selected = i == marked;
         m_tiles.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; border: 1.5px solid %2; border-radius: 8px; font-size: 12px;"
+            QStringLiteral("QPushButton { color: %1; border: 1.5px solid %2; border-radius: 8px; font-size: 12px; padding: 0px;"
                            " font-weight: bold; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %3,"
                            " stop:1 %4); }")
                 .arg(selected ? QStringLiteral("black") : QStringLiteral("white"),
