@@ -394,8 +394,11 @@ private Q_SLOTS:
         auto* settings = qobject_cast<SettingsDialog*>(DialogHost::of(page)->top().content());
         QVERIFY(settings);
         QVERIFY(settings->switchAt(SettingsDialog::Music)->isOn());
+        const auto clicks = [&] { return hall.clickPlayer().events.count(QStringLiteral("play")); };
+        const qsizetype before = clicks();
         emit settings->switchAt(SettingsDialog::Sound)->tapped();
         QVERIFY(games.isMuted());
+        QCOMPARE(clicks(), before + 1); // heard as it mutes
         QVERIFY(!settings->switchAt(SettingsDialog::Music)->isOn());
         QVERIFY(!settings->switchAt(SettingsDialog::Sound)->isOn());
         emit settings->switchAt(SettingsDialog::Effects)->tapped();
@@ -408,8 +411,10 @@ private Q_SLOTS:
         QVERIFY(!settings->switchAt(SettingsDialog::Music)->isOn());
         QVERIFY(settings->switchAt(SettingsDialog::Effects)->isOn());
         QVERIFY(settings->switchAt(SettingsDialog::Notices)->isOn());
+        const qsizetype whileMuted = clicks();
         emit settings->switchAt(SettingsDialog::Music)->tapped();
         QVERIFY(!games.isMuted());
+        QCOMPARE(clicks(), whileMuted); // silent as it unmutes
         QVERIFY(settings->switchAt(SettingsDialog::Sound)->isOn());
     }
 
