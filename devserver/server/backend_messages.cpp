@@ -36,8 +36,9 @@ ApiReply Backend::postMessage(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString message = WalletRules::text(body, "message").trimmed().left(kMaxText);
-    // The feedback form names its contact; a chat message carries only its text.
-    const bool isFeedback = body.is_object() && body.contains("contactName");
+    // Without a token every post is feedback; with one, the feedback form names its contact and a
+    // chat message carries only its text.
+    const bool isFeedback = !request.authorization || (body.is_object() && body.contains("contactName"));
     Account* account = request.authorization ? caller(request) : nullptr;
     if (request.authorization && !account)
         return ApiReply::failure(401, DevTexts::kSessionExpired);
@@ -54,8 +55,6 @@ ApiReply Backend::postMessage(const ApiRequest& request)
              {"createdAt", isoUtc(now()).toStdString()}});
         return ApiReply::json(201, {{"success", true}});
     }
-    if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
     ChatItem item;
     item.id = m_accounts.newId("m");
     item.message = message;

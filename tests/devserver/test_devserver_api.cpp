@@ -183,8 +183,6 @@ void TestDevserverApi::everyRouteAnswersItsContract_data()
     row("feedback with unknown token") << QByteArray("POST") << "/message"
                                        << QByteArray(R"({"userId":"u1","message":"hello","contactName":""})")
                                        << "bogus" << 401 << "/success" << QByteArray("false");
-    row("chat without token") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})") << "none"
-                              << 401 << "/success" << QByteArray("false");
     row("chat with unknown token") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})")
                                    << "bogus" << 401 << "/success" << QByteArray("false");
     row("chat") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})") << "guest" << 201
