@@ -36,32 +36,34 @@ ApiReply Backend::postMessage(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString message = WalletRules::text(body, "message").trimmed().left(kMaxText);
-    if (request.authorization) {
-        Account* account = caller(request);
-        if (!account)
-            return ApiReply::failure(401, DevTexts::kSessionExpired);
-        if (message.isEmpty())
-            return ApiReply::failure(400, DevTexts::kInvalidRequest);
-        ChatItem item;
-        item.id = m_accounts.newId("m");
-        item.message = message;
-        item.createdAtMs = now();
-        item.updatedAtMs = item.createdAtMs;
-        item.pendingReply = QString::fromUtf8(answerFor(message));
-        item.replyAtMs = item.createdAtMs + (m_options.testMode ? 0 : kReplyDelayMs);
-        account->chat.push_back(item);
-        settleDue();
-        return ApiReply::json(201, {{"success", true}});
-    }
-    // Without Authorization this is feedback: anonymous, its "userId" kept only as an unchecked claim.
+    // Without a token every post is feedback; with one, the feedback form names its contact and a
+    // chat message carries only its text.
+    const bool isFeedback = !request.authorization || (body.is_object() && body.contains("contactName"));
+    Account* account = request.authorization ? caller(request) : nullptr;
+    if (request.authorization && !account)
+        return ApiReply::failure(401, DevTexts::kSessionExpired);
     if (message.isEmpty())
         return ApiReply::failure(400, DevTexts::kInvalidRequest);
-    m_feedback.push_back(
-        {{"message", message.toStdString()},
-         {"claimedUserId", WalletRules::text(body, "userId").left(64).toStdString()},
-         {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
-         {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},
-         {"createdAt", isoUtc(now()).toStdString()}});
+    if (isFeedback) {
+        // The sender is the token's account when there is one; "userId" alone is only a claim.
+        m_feedback.push_back(
+            {{"message", message.toStdString()},
+             {"senderId", account ? account->id.toStdString() : std::string()},
+             {"claimedUserId", WalletRules::text(body, "userId").left(64).toStdString()},
+             {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
+             {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},
+             {"createdAt", isoUtc(now()).toStdString()}});
+        return ApiReply::json(201, {{"success", true}});
+    }
+    ChatItem item;
+    item.id = m_accounts.newId("m");
+    item.message = message;
+    item.createdAtMs = now();
+    item.updatedAtMs = item.createdAtMs;
+    item.pendingReply = QString::fromUtf8(answerFor(message));
+    item.replyAtMs = item.createdAtMs + (m_options.testMode ? 0 : kReplyDelayMs);
+    account->chat.push_back(item);
+    settleDue();
     return ApiReply::json(201, {{"success", true}});
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 class QWidget;
 
 // The hall's account, wallet and service dialogs, each opened over the caller's screen in the
@@ -22,6 +24,9 @@ public:
     static void showSettingsMenu(QWidget* context);
     static void showProfileDialog(QWidget* context);
     static void showVipDemoDialog(QWidget* context);
+    static void showAvatarSelectionDialog(QWidget* context);
+    // Signs out, stops the hall music and leaves a landing screen as the only page.
+    static QCoro::Task<> handleLogout(QWidget* context);
     // The approved or rejected deposit's animation with its message, closing itself after a few
     // seconds; a snack bar when the backend configures no animation. Returns at once.
     static void showDepositResultAnim(QWidget* context, bool approved, const QString& message);

@@ -176,6 +176,13 @@ void TestDevserverApi::everyRouteAnswersItsContract_data()
                                << QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann",)"
                                              R"("contactPhone":"","image":""})")
                                << "none" << 201 << "/success" << QByteArray("true");
+    row("feedback, signed in") << QByteArray("POST") << "/message"
+                               << QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann",)"
+                                             R"("contactPhone":"","image":""})")
+                               << "guest" << 201 << "/success" << QByteArray("true");
+    row("feedback with unknown token") << QByteArray("POST") << "/message"
+                                       << QByteArray(R"({"userId":"u1","message":"hello","contactName":""})")
+                                       << "bogus" << 401 << "/success" << QByteArray("false");
     row("chat with unknown token") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})")
                                    << "bogus" << 401 << "/success" << QByteArray("false");
     row("chat") << QByteArray("POST") << "/message" << QByteArray(R"({"message":"hi"})") << "guest" << 201

@@ -1,0 +1,143 @@
+#include "services/message_service.h"
+
+#include "platform/log.h"
+#include "services/message_texts.h"
+#include "utils/json_read.h"
+
+namespace {
+
+QCoro::Task<ApiResponse> sendWithToken(QByteArray method, QString path,
+                                       std::optional<nlohmann::ordered_json> body)
+{
+    platform::HttpHeaders headers = co_await ApiClient::headers(HeaderVariant::Game);
+    ApiResponse response = co_await ApiClient::send(std::move(method), std::move(path), std::move(headers),
+                                                    std::move(body), MessageService::kTimeoutMs);
+    co_return ApiResponse(response);
+}
+
+// "data" of a successful reply as a list; nothing when the reply is not one.
+std::optional<nlohmann::json> listOf(const ApiResponse& response, QString* why)
+{
+    if (response.failed()) {
+        *why = response.error;
+        return std::nullopt;
+    }
+    if (!response.succeeded(200)) {
+        why->clear();
+        return std::nullopt;
+    }
+    const nlohmann::json* data = json_read::present(response.body, "data");
+    if (!data)
+        return nlohmann::json::array();
+    if (!data->is_array()) {
+        *why = QStringLiteral("data is not a list");
+        return std::nullopt;
+    }
+    return *data;
+}
+
+} // namespace
+
+ChatEntry MessageService::greeting()
+{
+    return {message_texts::kGreeting, message_texts::kGreetingTime, false};
+}
+
+QString MessageService::clockOf(const QDateTime& local)
+{
+    return local.time().toString(QStringLiteral("HH:mm"));
+}
+
+std::optional<QString> MessageService::clockOf(const QString& dateTime)
+{
+    const QDateTime parsed = QDateTime::fromString(dateTime.trimmed(), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    // A written zone or offset is shown as UTC; a bare time as it stands.
+    return clockOf(parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC());
+}
+
+QList<ChatEntry> MessageService::chatEntriesFrom(const nlohmann::json& data, const QDateTime& now)
+{
+    QList<ChatEntry> entries{greeting()};
+    if (!data.is_array())
+        return entries;
+    for (auto it = data.rbegin(); it != data.rend(); ++it) {
+        if (!it->is_object())
+            continue;
+        const QString created = clockOf(json_read::text(*it, "createdAt")).value_or(clockOf(now));
+        const QString message = json_read::text(*it, "message");
+        if (!message.isEmpty())
+            entries.append({message, created, true});
+        const QString reply = json_read::text(*it, "reply");
+        if (!reply.isEmpty())
+            entries.append({reply, clockOf(json_read::text(*it, "updatedAt")).value_or(created), false});
+    }
+    return entries;
+}
+
+QList<MailMessage> MessageService::mailFrom(const nlohmann::json& data)
+{
+    QList<MailMessage> mail;
+    if (!data.is_array())
+        return mail;
+    for (const nlohmann::json& item : data) {
+        // An item that is no record has nothing to show.
+        if (!item.is_object())
+            continue;
+        mail.append({json_read::text(item, "title", message_texts::kMailTitleFallback),
+                     json_read::text(item, "date"), json_read::text(item, "body")});
+    }
+    return mail;
+}
+
+FeedbackOutcome MessageService::feedbackOutcome(const ApiResponse& response)
+{
+    // A post that got no reply was not delivered.
+    if (response.status == 0)
+        return FeedbackOutcome::NoReply;
+    return response.status == 200 || response.status == 201 ? FeedbackOutcome::Sent
+                                                            : FeedbackOutcome::Refused;
+}
+
+QCoro::Task<std::optional<QList<ChatEntry>>> MessageService::loadChat()
+{
+    const ApiResponse response = co_await sendWithToken("GET", QStringLiteral("/message/my"), std::nullopt);
+    QString why;
+    const std::optional<nlohmann::json> data = listOf(response, &why);
+    if (!data)
+        co_return std::nullopt;
+    co_return chatEntriesFrom(*data, QDateTime::currentDateTime());
+}
+
+QCoro::Task<> MessageService::sendChat(QString text)
+{
+    nlohmann::ordered_json body{{"message", text.toStdString()}};
+    co_await sendWithToken("POST", QStringLiteral("/message"), std::move(body));
+}
+
+QCoro::Task<QList<MailMessage>> MessageService::fetchMail()
+{
+    const ApiResponse response =
+        co_await sendWithToken("GET", QStringLiteral("/user/messages"), std::nullopt);
+    QString why;
+    const std::optional<nlohmann::json> data = listOf(response, &why);
+    if (!data) {
+        if (!why.isEmpty())
+            platform::logDebug(message_texts::kMailFetchErrorPrefix + why);
+        co_return QList<MailMessage>();
+    }
+    co_return mailFrom(*data);
+}
+
+QCoro::Task<FeedbackOutcome> MessageService::postFeedback(QString userId, QString message,
+                                                          QString contactName, QString contactPhone)
+{
+    nlohmann::ordered_json body{{"userId", userId.toStdString()},
+                                {"message", message.toStdString()},
+                                {"contactName", contactName.toStdString()},
+                                {"contactPhone", contactPhone.toStdString()},
+                                {"image", ""}};
+    const ApiResponse response = co_await sendWithToken("POST", QStringLiteral("/message"), std::move(body));
+    co_return feedbackOutcome(response);
+}
