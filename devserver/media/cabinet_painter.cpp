@@ -40,26 +40,6 @@ void paintPanel(QPainter& p, const QRectF& box, double radius, const QColor& top
     p.drawRoundedRect(inner.adjusted(3, 3, -3, -3), radius - 6, radius - 6);
 }
 
-// A gold scroll ornament: a filled leaf curling out from at, mirrored when facing left.
-void paintScroll(QPainter& p, const QPointF& at, double size, bool left)
-{
-    p.save();
-    p.translate(at);
-    if (left)
-        p.scale(-1, 1);
-    QPainterPath leaf;
-    leaf.moveTo(0, 0);
-    leaf.cubicTo(size * 0.4, -size * 0.9, size * 1.2, -size * 0.6, size * 1.1, 0);
-    leaf.cubicTo(size * 1.0, size * 0.45, size * 0.5, size * 0.4, size * 0.55, 0);
-    leaf.cubicTo(size * 0.6, -size * 0.3, size * 0.2, -size * 0.2, 0, 0);
-    p.setPen(QPen(kDarkGold, 1.5));
-    p.setBrush(PicturePainter::goldGradient(QRectF(0, -size, size * 1.2, size * 1.5)));
-    p.drawPath(leaf);
-    p.setBrush(QColor(0xFF, 0x3B, 0x3B));
-    p.drawEllipse(QPointF(size * 0.85, -size * 0.15), size * 0.12, size * 0.12);
-    p.restore();
-}
-
 // A gem set in gold.
 void paintGem(QPainter& p, const QPointF& at, double r, const QColor& colour)
 {
@@ -146,8 +126,9 @@ QImage CabinetPainter::topBar(const DemoTheme& theme)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor accent = accentOf(theme.key);
     paintPanel(p, QRectF(4, 4, w - 8, h - 20), 30, accent.lighter(135), kDeepLacquer);
-    // Three recessed read-out wells and a crest in the middle.
-    for (const QRectF& well : {QRectF(150, 38, 560, 86), QRectF(1290, 38, 560, 86)}) {
+    // Three recessed read-out wells (credit, bet, win), crests between them so no read-out sits
+    // on an ornament.
+    for (const QRectF& well : {QRectF(150, 38, 560, 86), QRectF(800, 38, 400, 86), QRectF(1290, 38, 560, 86)}) {
         p.setPen(QPen(PicturePainter::goldGradient(well), 4));
         QLinearGradient inside(well.topLeft(), well.bottomLeft());
         inside.setColorAt(0, QColor(0x0C, 0x00, 0x02));
@@ -155,11 +136,8 @@ QImage CabinetPainter::topBar(const DemoTheme& theme)
         p.setBrush(inside);
         p.drawRoundedRect(well, 43, 43);
     }
-    const QPointF crest(w / 2.0, 80);
-    PicturePainter::paintRays(p, crest, 150, 0.25, 20, QColor(0xFF, 0xD5, 0x4A, 90));
-    paintScroll(p, crest + QPointF(70, 0), 120, false);
-    paintScroll(p, crest - QPointF(70, 0), 120, true);
-    paintGem(p, crest, 38, QColor(0xD0, 0x10, 0x20));
+    for (const double x : {755.0, w - 755.0})
+        paintGem(p, QPointF(x, 80), 20, QColor(0xD0, 0x10, 0x20));
     paintGem(p, QPointF(80, 80), 22, QColor(0x10, 0x90, 0x40));
     paintGem(p, QPointF(w - 80, 80), 22, QColor(0x10, 0x90, 0x40));
     // Gold fringe under the bar.
@@ -201,9 +179,9 @@ QImage CabinetPainter::bottomBar(const DemoTheme& theme)
         p.setBrush(kCream);
         p.drawEllipse(QPointF(x, strip.center().y()), 4, 4);
     }
-    paintScroll(p, QPointF(140, 96), 90, true);
-    paintScroll(p, QPointF(w - 140, 96), 90, false);
-    paintGem(p, QPointF(w / 2.0, 30), 18, QColor(0xD0, 0x10, 0x20));
+    // The buttons and the status box cover the console's face: its only jewels sit on the moulding.
+    for (const double x : {60.0, w - 60.0})
+        paintGem(p, QPointF(x, 12), 10, QColor(0xD0, 0x10, 0x20));
     return image;
 }
 

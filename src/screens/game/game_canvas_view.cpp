@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gameplay {
 
 namespace style = canvas_style;
@@ -25,6 +28,33 @@ namespace {
 QString stateCode(const PictureSlot& slot)
 {
     return QString::number(int(slot.state())) + u':' + QString::number(slot.image().cacheKey());
+}
+
+// Full-width bands of rows holding a pixel that is not fully transparent, in device-independent
+// pixels (bands of kBandRows device rows, neighbours merged).
+QList<QRect> paintedBands(const QPixmap& layer)
+{
+    constexpr int kBandRows = 8;
+    const QImage image = layer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double ratio = layer.devicePixelRatio();
+    QList<QRect> bands;
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int bottom = std::min(image.height(), top + kBandRows);
+        bool painted = false;
+        for (int y = top; y < bottom && !painted; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            painted = std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; });
+        }
+        if (!painted)
+            continue;
+        const int from = int(std::floor(top / ratio));
+        const int to = int(std::ceil(bottom / ratio));
+        if (!bands.isEmpty() && bands.last().bottom() + 1 >= from)
+            bands.last().setBottom(to - 1);
+        else
+            bands.append(QRect(0, from, int(std::ceil(image.width() / ratio)), to - from));
+    }
+    return bands;
 }
 
 } // namespace
@@ -146,6 +176,7 @@ void GameCanvasView::buildLayers()
         QPainter painter(&m_above);
         paintAboveReels(painter);
     }
+    m_aboveBands = paintedBands(m_above);
     m_hits.add(CanvasAction::ExitHotSpot, exitHotSpot(fit()));
     m_layerPlayers.sweep();
 }
@@ -228,8 +259,12 @@ void GameCanvasView::paint(QPainter& painter, const QRect& exposed)
     painter.drawPixmap(exposed, m_below, QRectF(exposed.topLeft() * m_below.devicePixelRatio(),
                                                 exposed.size() * m_below.devicePixelRatio()));
     paintGrid(painter);
-    painter.drawPixmap(exposed, m_above, QRectF(exposed.topLeft() * m_above.devicePixelRatio(),
-                                                exposed.size() * m_above.devicePixelRatio()));
+    for (const QRect& band : std::as_const(m_aboveBands)) {
+        const QRect part = band.intersected(exposed);
+        if (!part.isEmpty())
+            painter.drawPixmap(part, m_above, QRectF(part.topLeft() * m_above.devicePixelRatio(),
+                                                     part.size() * m_above.devicePixelRatio()));
+    }
     paintPageLayers(painter);
 }
 

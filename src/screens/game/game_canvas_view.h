@@ -81,6 +81,8 @@ private:
     QString m_layerSignature;
     QPixmap m_below;
     QPixmap m_above;
+    // The bands of m_above that hold anything, in widget pixels: a repaint blends only these.
+    QList<QRect> m_aboveBands;
     HitMap m_hits;
     QRectF m_betButton;
     QRectF m_spinButton;

@@ -316,9 +316,13 @@ void ReelGridView::drawImage(QPainter& painter, const QImage& image, const QRect
         return;
     }
     // The copy has the device size already: a plain blit at the device position, not a rescale.
+    // With the smoothing hints on, the raster engine takes its slow, transformed path even for
+    // such a blit.
     const QPointF at = transform.map(target.topLeft());
     painter.save();
     painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(QPoint(qRound(at.x()), qRound(at.y())), *it);
     painter.restore();
 }
