@@ -1,9 +1,15 @@
 #include "core/request_journal.h"
 
+#include "utils/json_read.h"
+
 QByteArray RequestJournal::redactPasswords(const QString& path, const QByteArray& body)
 {
     if (!path.startsWith(QLatin1String("/api/auth/")) || body.isEmpty())
         return body;
+    // Writing a document out recurses once per level: one nested past the reader's limit is never
+    // parsed here.
+    if (!json_read::parse(body.toStdString()))
+        return QByteArray("<not JSON>");
     // Re-serialising an ordered document keeps key order and number forms ("1000.0").
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())

@@ -43,7 +43,15 @@ public:
         clock().advance(600);
         hall.env.http().clearRequests();
     }
-    ~SpinRoom() { NetworkMonitor::resetForTests(); }
+    ~SpinRoom()
+    {
+        // The player leaves wherever the round stands; its pending waits then end on the clock,
+        // find the screen gone and finish, as they do in the running app.
+        if (screen)
+            hall.app->navigator().popToFirst();
+        hall.env.clock().advance(120'000);
+        NetworkMonitor::resetForTests();
+    }
     SpinRoom(const SpinRoom&) = delete;
     SpinRoom& operator=(const SpinRoom&) = delete;
 
