@@ -121,6 +121,15 @@ ImageLoader::~ImageLoader()
 {
     // Its own client goes first, while the fetches it finishes as failed still find the loader whole.
     m_ownHttp.reset();
+    // Its own waits (load, precache) end as failed rather than stay suspended for good when a
+    // borrowed client answers after the loader is gone; views' callbacks simply go with it.
+    const QHash<QString, QList<Waiter>> left = std::exchange(m_fetches, {});
+    for (const QList<Waiter>& waiters : left) {
+        for (const Waiter& waiter : waiters) {
+            if (waiter.context == this)
+                waiter.done(ImageResult::failure(QStringLiteral("Operation canceled")));
+        }
+    }
 }
 
 QString ImageLoader::cacheKey(const ImageSource& source, int decodeWidth)
