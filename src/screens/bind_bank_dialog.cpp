@@ -92,9 +92,9 @@ BindBankDialog::~BindBankDialog() = default;
 
 BindBankDialog* BindBankDialog::open(QWidget* context)
 {
-    DialogFrameSpec spec = dialog_frames::bindBank();
-    spec.tapClearsFocus = true;
-    auto* frame = new DialogFrame(spec, money_texts::kBindBankTitle);
+    DialogFrameSpec frameSpec = dialog_frames::bindBank();
+    frameSpec.tapClearsFocus = true;
+    auto* frame = new DialogFrame(frameSpec, money_texts::kBindBankTitle);
     auto* dialog = new BindBankDialog(frame);
     if (!DialogFrame::open(context, frame).isOpen())
         return nullptr;

@@ -80,9 +80,9 @@ DepositDialog::~DepositDialog() = default;
 
 DepositDialog* DepositDialog::open(QWidget* context)
 {
-    DialogFrameSpec spec = dialog_frames::deposit();
-    spec.tapClearsFocus = true;
-    auto* frame = new DialogFrame(spec, money_texts::kDepositTitle);
+    DialogFrameSpec frameSpec = dialog_frames::deposit();
+    frameSpec.tapClearsFocus = true;
+    auto* frame = new DialogFrame(frameSpec, money_texts::kDepositTitle);
     auto* dialog = new DepositDialog(frame);
     if (!DialogFrame::open(context, frame).isOpen())
         return nullptr;

@@ -21,19 +21,19 @@ namespace {
 DialogFrameSpec makeSpec(double wf, double hf, int minW, int maxW, int minH, int maxH, QMargins inset, int closeTop,
                          int closeRight)
 {
-    DialogFrameSpec spec;
-    spec.widthFraction = wf;
-    spec.heightFraction = hf;
-    spec.minWidth = minW;
-    spec.maxWidth = maxW;
-    spec.minHeight = minH;
-    spec.maxHeight = maxH;
-    spec.contentInset = inset;
-    spec.closeTop = closeTop;
-    spec.closeRight = closeRight;
-    spec.background = kDefaultBackground;
-    spec.titleSize = kTitleSize;
-    return spec;
+    DialogFrameSpec frameSpec;
+    frameSpec.widthFraction = wf;
+    frameSpec.heightFraction = hf;
+    frameSpec.minWidth = minW;
+    frameSpec.maxWidth = maxW;
+    frameSpec.minHeight = minH;
+    frameSpec.maxHeight = maxH;
+    frameSpec.contentInset = inset;
+    frameSpec.closeTop = closeTop;
+    frameSpec.closeRight = closeRight;
+    frameSpec.background = kDefaultBackground;
+    frameSpec.titleSize = kTitleSize;
+    return frameSpec;
 }
 
 int clampTo(double value, int low, int high)
@@ -116,30 +116,30 @@ DialogFrameSpec bindBank()
 
 DialogFrameSpec customerService()
 {
-    DialogFrameSpec spec = makeSpec(0.85, 0.80, 320, 900, 380, 560, QMargins(15, 55, 15, 25), -5, -10);
-    spec.background = kServiceBackground;
-    spec.titleSize = 15;
-    return spec;
+    DialogFrameSpec frameSpec = makeSpec(0.85, 0.80, 320, 900, 380, 560, QMargins(15, 55, 15, 25), -5, -10);
+    frameSpec.background = kServiceBackground;
+    frameSpec.titleSize = 15;
+    return frameSpec;
 }
 
 } // namespace dialog_frames
 
-QSize clampDialogSize(const DialogFrameSpec& spec, const QSize& screen)
+QSize clampDialogSize(const DialogFrameSpec& frameSpec, const QSize& screen)
 {
-    const int w = clampTo(screen.width() * spec.widthFraction, spec.minWidth, spec.maxWidth);
-    const int h = clampTo(screen.height() * spec.heightFraction, spec.minHeight, spec.maxHeight);
+    const int w = clampTo(screen.width() * frameSpec.widthFraction, frameSpec.minWidth, frameSpec.maxWidth);
+    const int h = clampTo(screen.height() * frameSpec.heightFraction, frameSpec.minHeight, frameSpec.maxHeight);
     return {std::min(w, screen.width()), std::min(h, screen.height())};
 }
 
-DialogFrame::DialogFrame(const DialogFrameSpec& spec, const QString& title, QWidget* parent)
-    : QWidget(parent), m_spec(spec), m_content(new ContentArea(spec.tapClearsFocus, this)),
+DialogFrame::DialogFrame(const DialogFrameSpec& frameSpec, const QString& title, QWidget* parent)
+    : QWidget(parent), m_spec(frameSpec), m_content(new ContentArea(frameSpec.tapClearsFocus, this)),
       m_title(new QLabel(title, this)), m_close(new CloseButton(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_picture.setSource(spec.background, this);
+    m_picture.setSource(frameSpec.background, this);
 
     QFont font = m_title->font();
-    font.setPixelSize(spec.titleSize);
+    font.setPixelSize(frameSpec.titleSize);
     font.setBold(true);
     m_title->setFont(font);
     m_title->setTextFormat(Qt::PlainText);
@@ -169,9 +169,9 @@ DialogHandle DialogFrame::open(QWidget* context, DialogFrame* frame)
     DialogOptions options;
     options.barrierColor = QColor::fromRgba(kBarrier);
     options.barrierDismissible = true;
-    const DialogFrameSpec spec = frame->spec();
-    options.size = [spec](const QSize& window) {
-        return clampDialogSize(spec, window) + QSize(2 * kOverhang, 2 * kOverhang);
+    const DialogFrameSpec frameSpec = frame->frameSpec();
+    options.size = [frameSpec](const QSize& window) {
+        return clampDialogSize(frameSpec, window) + QSize(2 * kOverhang, 2 * kOverhang);
     };
     frame->m_handle = host->open(frame, options);
     QPointer<DialogFrame> guard(frame);

@@ -46,7 +46,7 @@ DialogFrameSpec customerService();
 
 // The dialog's size on a screen: the fractions of the screen, brought within the bounds, never
 // larger than the screen.
-QSize clampDialogSize(const DialogFrameSpec& spec, const QSize& screen);
+QSize clampDialogSize(const DialogFrameSpec& frameSpec, const QSize& screen);
 
 // The shared dialog frame: background picture (or the drawn roof fallback), close button, title
 // plate and content area. The widget is larger than the dialog by an overhang on every side so
@@ -57,14 +57,14 @@ class DialogFrame final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DialogFrame)
 public:
-    DialogFrame(const DialogFrameSpec& spec, const QString& title, QWidget* parent = nullptr);
+    DialogFrame(const DialogFrameSpec& frameSpec, const QString& title, QWidget* parent = nullptr);
     ~DialogFrame() override;
 
     // Opens frame (the host then owns it) over context's window with the frame's barrier;
     // a barrier tap closes it. Null context window: the frame is deleted, an empty handle given.
     static DialogHandle open(QWidget* context, DialogFrame* frame);
 
-    const DialogFrameSpec& spec() const { return m_spec; }
+    const DialogFrameSpec& frameSpec() const { return m_spec; }
     const DialogHandle& handle() const { return m_handle; }
     bool isOpen() const { return m_handle.isOpen(); }
     // Closes this dialog only, and only while it is open.

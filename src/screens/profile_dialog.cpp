@@ -32,14 +32,14 @@ namespace {
 
 QSize clamped(const QSize& window, double wf, double hf, int minW, int maxW, int minH, int maxH)
 {
-    DialogFrameSpec spec;
-    spec.widthFraction = wf;
-    spec.heightFraction = hf;
-    spec.minWidth = minW;
-    spec.maxWidth = maxW;
-    spec.minHeight = minH;
-    spec.maxHeight = maxH;
-    return clampDialogSize(spec, window);
+    DialogFrameSpec frameSpec;
+    frameSpec.widthFraction = wf;
+    frameSpec.heightFraction = hf;
+    frameSpec.minWidth = minW;
+    frameSpec.maxWidth = maxW;
+    frameSpec.minHeight = minH;
+    frameSpec.maxHeight = maxH;
+    return clampDialogSize(frameSpec, window);
 }
 
 QString firstCharacterUpper(const QString& text)

@@ -90,9 +90,9 @@ WithdrawDialog::~WithdrawDialog() = default;
 
 WithdrawDialog* WithdrawDialog::open(QWidget* context)
 {
-    DialogFrameSpec spec = dialog_frames::withdraw();
-    spec.tapClearsFocus = true;
-    auto* frame = new DialogFrame(spec, money_texts::kWithdrawTitle);
+    DialogFrameSpec frameSpec = dialog_frames::withdraw();
+    frameSpec.tapClearsFocus = true;
+    auto* frame = new DialogFrame(frameSpec, money_texts::kWithdrawTitle);
     auto* dialog = new WithdrawDialog(frame);
     if (!DialogFrame::open(context, frame).isOpen())
         return nullptr;

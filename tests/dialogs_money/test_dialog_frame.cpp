@@ -20,7 +20,7 @@ class TestDialogFrame final : public QObject {
 private Q_SLOTS:
     void sizeIsClampedToBoundsAndScreen_data()
     {
-        QTest::addColumn<DialogFrameSpec>("spec");
+        QTest::addColumn<DialogFrameSpec>("frameSpec");
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QSize>("expected");
         QTest::newRow("deposit 1280x720") << dialog_frames::deposit() << QSize(1280, 720) << QSize(900, 612);
@@ -35,10 +35,10 @@ private Q_SLOTS:
     }
     void sizeIsClampedToBoundsAndScreen()
     {
-        QFETCH(DialogFrameSpec, spec);
+        QFETCH(DialogFrameSpec, frameSpec);
         QFETCH(QSize, screen);
         QFETCH(QSize, expected);
-        QCOMPARE(clampDialogSize(spec, screen), expected);
+        QCOMPARE(clampDialogSize(frameSpec, screen), expected);
     }
 
     void parsesAmountsFiniteOnly_data()
@@ -119,9 +119,9 @@ private Q_SLOTS:
         HallFixture hall;
         hall.start([] { return new Page; });
         hall.app->resize(1280, 720);
-        DialogFrameSpec spec = dialog_frames::deposit();
-        spec.background = QStringLiteral("assets/images/no_such_picture.png");
-        auto* frame = new DialogFrame(spec, QStringLiteral("T"));
+        DialogFrameSpec frameSpec = dialog_frames::deposit();
+        frameSpec.background = QStringLiteral("assets/images/no_such_picture.png");
+        auto* frame = new DialogFrame(frameSpec, QStringLiteral("T"));
         const DialogHandle handle = DialogFrame::open(hall.app.get(), frame);
         QVERIFY(handle.isOpen());
         QVERIFY(hall.env.runUntil([&] { return frame->showsFallback(); }, 2000));

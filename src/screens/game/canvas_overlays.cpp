@@ -174,10 +174,10 @@ void paintOverlay(QPainter& painter, const CanvasFit& fit, const QSizeF& page, c
                      style::kOverlayBoxHeight);
     painter.save();
     painter.setTransform(QTransform::fromScale(positiveOr(overlay.scaleX), positiveOr(overlay.scaleY)), true);
-    AnimationSpec spec;
-    spec.url = overlay.animationUrl;
-    spec.key = overlay.key;
-    players.use(spec).paint(painter, box);
+    AnimationSpec animation;
+    animation.url = overlay.animationUrl;
+    animation.key = overlay.key;
+    players.use(animation).paint(painter, box);
     painter.restore();
     const double textScale = percentFactor(overlay.textScale);
     painter.setTransform(scaleAbout(QPointF(0, overlay.textOffsetY), textScale, textScale), true);

@@ -211,9 +211,9 @@ void GameCanvasView::paintAboveReels(QPainter& painter)
     const QString infoAddress = fixUrl(game.infoBgUrl());
     AnimationPlayback* info = nullptr;
     if (!infoAddress.isEmpty()) {
-        AnimationSpec spec;
-        spec.url = infoAddress;
-        info = &m_layerPlayers.use(spec);
+        AnimationSpec animation;
+        animation.url = infoAddress;
+        info = &m_layerPlayers.use(animation);
     }
     const BottomBarPainter::Input input{game,
                                         values,
