@@ -169,6 +169,19 @@ private Q_SLOTS:
         QTest::qWait(1500);
         shoot(app, QStringLiteral("6-game"));
 
+        // One spin, charged and settled by the backend: once the round and anything it started have
+        // ended, the credit shown is the backend's balance.
+        GamePlayScreenState& state = currentPage<GamePlayScreen>(app)->state();
+        const QByteArray token = QCoro::waitFor(AuthService::getToken()).toUtf8();
+        const auto backendPoints = [&] {
+            return m_server.callAs(token, "GET", QStringLiteral("/auth/me")).json["user"]["points"].get<double>();
+        };
+        const double before = backendPoints();
+        state.spin();
+        QVERIFY(state.isSpinning());
+        QTRY_VERIFY_WITH_TIMEOUT(backendPoints() != before || !state.isSpinning(), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.displayCredit().value_or(-1.0), backendPoints(), 60'000);
+
         // Another player cannot take the machine while it is held.
         const auto [otherToken, otherUser] = m_server.guest();
         Q_UNUSED(otherUser);
