@@ -162,6 +162,10 @@ public:
     // The exit hot spot: false while a spin runs (nothing happens), else the menu sound plays.
     bool onExitHotSpotTap();
 
+    // ---- the menus and the side panel (game_play_menus.cpp) ----
+
+    // ---- the paytable, the settings and the exit dialog (game_play_modals.cpp) ----
+
     // ---- sounds (game_play_audio.cpp) ----
 
     void initAudio();
@@ -484,6 +488,16 @@ private:
     void setUpCanvas();
     void onStateChanged();
     void syncOfflineOverlay();
+    // The child layers above the canvas, made once in their stacking order (menus and side panel,
+    // then the modals, then the award, big-win and summary overlays) and brought in line with the
+    // state and the page size on every change.
+    void setUpMenuLayers();
+    void syncMenuLayers();
+    void setUpModalLayers();
+    void syncModalLayers();
+    void setUpOverlayLayer();
+    void syncOverlayLayer();
+    void syncLayers();
     void runTap(int action);
     void onLongPress();
 

@@ -113,13 +113,24 @@ void GamePlayScreen::setUpCanvas()
         connect(fade, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
     if (ProviderScope::current())
         connect(&provider<AuthProvider>(), &AuthProvider::changed, this, &GamePlayScreen::onStateChanged);
+    setUpMenuLayers();
+    setUpModalLayers();
+    setUpOverlayLayer();
 }
 
 void GamePlayScreen::onStateChanged()
 {
     m_canvas->invalidate();
-    syncOfflineOverlay();
+    syncLayers();
     update();
+}
+
+void GamePlayScreen::syncLayers()
+{
+    syncMenuLayers();
+    syncModalLayers();
+    syncOverlayLayer();
+    syncOfflineOverlay();
 }
 
 void GamePlayScreen::syncOfflineOverlay()
@@ -157,6 +168,7 @@ void GamePlayScreen::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
     m_canvas->invalidate();
+    syncLayers();
     if (m_offlineOverlay)
         m_offlineOverlay->setGeometry(rect());
 }
