@@ -199,16 +199,54 @@ private Q_SLOTS:
         NetworkMonitor::resetForTests();
     }
 
-    void theStartOfASpinClosesEveryMenu()
+    void eachControlClosesWhatItShould_data()
     {
+        QTest::addColumn<QString>("control");
+        // Bet, auto-spin and top menus and the side panel afterwards; all four were open.
+        QTest::addColumn<QList<bool>>("open");
+        QTest::newRow("backdrop") << QStringLiteral("backdrop") << QList<bool>{false, false, false, false};
+        QTest::newRow("menu button, flipping the top menu")
+            << QStringLiteral("menu") << QList<bool>{false, false, false, false};
+        QTest::newRow("coin value, flipping the bet menu")
+            << QStringLiteral("coin") << QList<bool>{false, false, true, true};
+        QTest::newRow("long press, flipping the auto-spin menu")
+            << QStringLiteral("hold") << QList<bool>{false, false, true, true};
+        QTest::newRow("start of a spin") << QStringLiteral("spin") << QList<bool>{false, false, false, false};
+    }
+    void eachControlClosesWhatItShould()
+    {
+        QFETCH(QString, control);
+        QFETCH(QList<bool>, open);
         GameViewRoom room(kGame, QSize(1280, 720), kPlayer);
         GamePlayScreenState& state = room.state();
+        state.onMenuButtonTap();
         state.openMenusOnStart();
         state.onSidebarTabTap();
-        QVERIFY(state.betMenuOpen() && state.autoSpinMenuOpen() && state.leftSidebarOpen());
-        room.tap(room.screen->canvas().hitMap().rectOf(CanvasAction::Spin)->center().toPoint());
-        QVERIFY(!state.betMenuOpen() && !state.autoSpinMenuOpen() && !state.leftSidebarOpen());
-        QVERIFY(!betMenuOf(room).isVisible() && !autoSpinMenuOf(room).isVisible());
+        QVERIFY(state.betMenuOpen() && state.autoSpinMenuOpen() && state.topMenuOpen() && state.leftSidebarOpen());
+        const auto centreOf = [&](CanvasAction action) {
+            return room.screen->canvas().hitMap().rectOf(action)->center();
+        };
+        if (control == u"backdrop") {
+            tapOnPage(room.screen, room.onPage({500, 200}));
+        } else if (control == u"menu") {
+            tapOnPage(room.screen, centreOf(CanvasAction::MenuButton));
+        } else if (control == u"coin") {
+            tapOnPage(room.screen, centreOf(CanvasAction::CoinValue));
+        } else if (control == u"hold") {
+            const QPoint spin = centreOf(CanvasAction::Spin).toPoint();
+            QCOMPARE(room.screen->childAt(spin), nullptr);
+            QTest::mousePress(room.screen, Qt::LeftButton, {}, spin);
+            room.clock().advance(500);
+            QTest::mouseRelease(room.screen, Qt::LeftButton, {}, spin);
+        } else {
+            tapOnPage(room.screen, centreOf(CanvasAction::Spin));
+            QVERIFY(state.isSpinning());
+        }
+        QCOMPARE((QList<bool>{state.betMenuOpen(), state.autoSpinMenuOpen(), state.topMenuOpen(),
+                              state.leftSidebarOpen()}),
+                 open);
+        QCOMPARE(betMenuOf(room).isVisible(), open.at(0));
+        QCOMPARE(autoSpinMenuOf(room).isVisible(), open.at(1));
     }
 
     void topMenuOffersThePaytableOnlyWhenTheGameHasOne_data()

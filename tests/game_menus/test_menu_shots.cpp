@@ -12,10 +12,18 @@
 class TestMenuShots final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void menusOverADemoGame_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
     void menusOverADemoGame()
     {
+        QFETCH(QSize, window);
+        m_size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
         const QByteArray games = demo_room::demoGames();
-        GameViewRoom room(games, 0, QSize(1280, 720), R"("points":250000)", demo_room::servePictures);
+        GameViewRoom room(games, 0, window, R"("points":250000)", demo_room::servePictures);
         room.clock().advance(400);
         GamePlayScreenState& state = room.state();
 
@@ -46,12 +54,14 @@ private Q_SLOTS:
     }
 
 private:
-    static void save(const QImage& shot, const char* name)
+    void save(const QImage& shot, const char* name) const
     {
         const QString dir = qEnvironmentVariable("GAME_VIEW_SHOTS");
         if (!dir.isEmpty())
-            shot.save(dir + QStringLiteral("/menus_%1.png").arg(QLatin1String(name)));
+            shot.save(dir + QStringLiteral("/menus_%1_%2.png").arg(QLatin1String(name), m_size));
     }
+
+    QString m_size;
 };
 
 std::unique_ptr<QObject> makeMenuShotTests()
