@@ -278,7 +278,7 @@ void TestReelGridPaint::multiplierBadgesPopOverTheWilds()
     input.wildMultipliers = {{"1-1", 3}, {"3-2", 5}, {"0-0", 2}};
     ReelOverlayInput overlays;
     overlays.gameId = QStringLiteral("g");
-    overlays.wildMultiplierMode = true;
+    input.wildMultiplierMode = true;
     overlays.spinSessionId = 4;
     ReelGridView view;
     QSignalSpy changed(&view, &ReelGridView::changed);
@@ -311,10 +311,10 @@ void TestReelGridPaint::multiplierBadgesPopOverTheWilds()
     QCOMPARE(goldIn(centreOf(2, 2)), 0);
 
     // Out of multiplier mode the badges go, and a later spin's badges pop afresh.
-    overlays.wildMultiplierMode = false;
+    input.wildMultiplierMode = false;
     image = paintGrid(view, input, overlays, m_env->clock().now());
     QCOMPARE(goldIn(centreOf(3, 2)), 0);
-    overlays.wildMultiplierMode = true;
+    input.wildMultiplierMode = true;
     overlays.spinSessionId = 5;
     paintGrid(view, input, overlays, m_env->clock().now());
     QVERIFY(view.popsRunning());

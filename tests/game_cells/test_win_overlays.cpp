@@ -214,7 +214,7 @@ void TestWinOverlays::fullBodyOnlyInFreeSpins()
     makeSpecial(cellAt(input, 1, 1), 3);
     input.winPositions = {{"0-1", "1-1", "2-1"}};
     ReelOverlayInput overlays = overlaysInput();
-    QVERIFY(!showsFullBodyOverlays(input, overlays));
+    QVERIFY(!showsFullBodyOverlays(input));
     // Outside free spins the special gets its normal-win animation like any winning cell.
     QStringList keys;
     for (const WinOverlayView& view : normalWinOverlays(input, overlays, kGridSize))
@@ -222,13 +222,16 @@ void TestWinOverlays::fullBodyOnlyInFreeSpins()
     QCOMPARE(keys.join(u' '), QStringLiteral("win_anim_overlay_g_0-1 win_anim_overlay_g_1-1 win_anim_overlay_g_2-1"));
 
     input.isFreeSpinMode = true;
-    QVERIFY(showsFullBodyOverlays(input, overlays));
-    overlays.wildMultiplierMode = true;
-    QVERIFY(!showsFullBodyOverlays(input, overlays));
+    QVERIFY(showsFullBodyOverlays(input));
+    QCOMPARE(hiddenRows(input, 1), QStringLiteral("hhh."));
+    // While the multiplier badges are up nothing is drawn over the reels, and nothing hides.
+    input.wildMultiplierMode = true;
+    QVERIFY(!showsFullBodyOverlays(input));
     QVERIFY(!showsNormalWinOverlays(input, overlays));
-    overlays.wildMultiplierMode = false;
+    QCOMPARE(hiddenRows(input, 1), QStringLiteral("...."));
+    input.wildMultiplierMode = false;
     input.winPositions.clear();
-    QVERIFY(!showsFullBodyOverlays(input, overlays));
+    QVERIFY(!showsFullBodyOverlays(input));
 }
 
 void TestWinOverlays::normalWinPositions()
@@ -334,7 +337,7 @@ void TestWinOverlays::badgeScale()
     wild["multiplierImage2x"] = "http://m/x2.png";
     input.wildMultipliers = {{"1-2", 2}};
     ReelOverlayInput overlays = overlaysInput();
-    overlays.wildMultiplierMode = true;
+    input.wildMultiplierMode = true;
     overlays.rawConfig = parseJson(raw);
     const QList<MultiplierBadge> badges = multiplierBadges(input, overlays, kGridSize);
     QCOMPARE(badges.size(), 1);
@@ -400,11 +403,11 @@ void TestWinOverlays::badgesOnlyInMultiplierMode()
     ReelOverlayInput overlays = overlaysInput();
     overlays.spinSessionId = 7;
     // Free spins with multipliers and wins, but not in multiplier mode: no badge.
-    QVERIFY(!showsMultiplierBadges(input, overlays));
+    QVERIFY(!showsMultiplierBadges(input));
     QVERIFY(multiplierBadges(input, overlays, kGridSize).isEmpty());
 
-    overlays.wildMultiplierMode = true;
-    QVERIFY(showsMultiplierBadges(input, overlays));
+    input.wildMultiplierMode = true;
+    QVERIFY(showsMultiplierBadges(input));
     const QList<MultiplierBadge> badges = multiplierBadges(input, overlays, kGridSize);
     QStringList texts;
     for (const MultiplierBadge& badge : badges)
@@ -415,7 +418,7 @@ void TestWinOverlays::badgesOnlyInMultiplierMode()
     QCOMPARE(rectText(badges.at(1).cell), QStringLiteral("200,200,100,100"));
 
     input.wildMultipliers = {{"0-3", 1}};
-    QVERIFY(!showsMultiplierBadges(input, overlays));
+    QVERIFY(!showsMultiplierBadges(input));
 }
 
 void TestWinOverlays::pop_data()

@@ -103,9 +103,9 @@ double multiplierBadgeScale(const SymbolEntry& symbol, const nlohmann::json& raw
     return std::clamp(percent / cell_style::kPercent, cell_style::kBadgeScaleMin, cell_style::kBadgeScaleMax);
 }
 
-bool showsMultiplierBadges(const ReelCellsInput& cells, const ReelOverlayInput& overlays)
+bool showsMultiplierBadges(const ReelCellsInput& cells)
 {
-    return overlays.wildMultiplierMode
+    return cells.wildMultiplierMode
         && std::any_of(cells.wildMultipliers.cbegin(), cells.wildMultipliers.cend(), [](int m) { return m > 1; });
 }
 
@@ -113,7 +113,7 @@ QList<MultiplierBadge> multiplierBadges(const ReelCellsInput& cells, const ReelO
                                         const QSizeF& gridSize)
 {
     QList<MultiplierBadge> badges;
-    if (!overlays.wildMultiplierMode)
+    if (!cells.wildMultiplierMode)
         return badges;
     const double w = gridSize.width() / cells.shape.reels;
     const double h = gridSize.height() / cells.shape.rows;
@@ -121,7 +121,7 @@ QList<MultiplierBadge> multiplierBadges(const ReelCellsInput& cells, const ReelO
     for (int c = 0; c < cells.shape.reels; ++c) {
         for (int r = 0; r < cells.shape.rows; ++r) {
             const QString key = cellKey(c, r);
-            if (!shouldShowWildMultiplier(key, cells.wildMultipliers, overlays.wildMultiplierMode,
+            if (!shouldShowWildMultiplier(key, cells.wildMultipliers, cells.wildMultiplierMode,
                                           cells.isFreeSpinMode, hasWins))
                 continue;
             const SymbolCell cell = c < cells.grid.size() && r < cells.grid.at(c).size() ? cells.grid.at(c).at(r)

@@ -44,7 +44,7 @@ struct MultiplierBadge {
 };
 
 // Multiplier mode with some multiplier above 1.
-bool showsMultiplierBadges(const ReelCellsInput& cells, const ReelOverlayInput& overlays);
+bool showsMultiplierBadges(const ReelCellsInput& cells);
 // Column by column, top to bottom, one per cell whose multiplier shows; nothing outside
 // multiplier mode.
 QList<MultiplierBadge> multiplierBadges(const ReelCellsInput& cells, const ReelOverlayInput& overlays,

@@ -108,8 +108,9 @@ bool isHidden(const ReelCellsInput& input, const CellRecord& record, const Symbo
         return true;
     }
     // Once the column stops, exactly the rows the tall animation is drawn over hide (the special's
-    // own row among them whenever the range reaches it).
-    return !input.columnSpinning(record.column) && cover && cover->contains(record.row);
+    // own row among them whenever the range reaches it); while the multiplier badges are up no
+    // tall animation is drawn, so nothing hides.
+    return !input.columnSpinning(record.column) && !input.wildMultiplierMode && cover && cover->contains(record.row);
 }
 
 } // namespace
@@ -134,6 +135,7 @@ ReelCellsInput ReelCellsInput::of(GamePlayScreenState& state, const GridShape& s
     input.scatterCelebrating = state.scatterCelebrating();
     input.scatterCount = state.scatterCount();
     input.isFreeSpinMode = state.isFreeSpinMode();
+    input.wildMultiplierMode = state.wildMultiplierMode();
     if (const platform::AnimController* pulse = state.winPulseController())
         input.winPulse = pulse->value();
     if (const platform::AnimController* spin = state.scatterSpinController())

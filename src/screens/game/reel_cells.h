@@ -56,6 +56,8 @@ struct ReelCellsInput {
     bool scatterCelebrating = false;
     int scatterCount = 0;
     bool isFreeSpinMode = false;
+    // The multiplier round's badges are up: no win animation is drawn over the reels.
+    bool wildMultiplierMode = false;
     // The win pulse's and the celebration spin's controller values, 0 to 1.
     double winPulse = 0.0;
     double scatterSpin = 0.0;

@@ -187,11 +187,11 @@ void ReelGridView::paintOverlays(QPainter& painter, const QRectF& gridBox, const
         for (const gameplay::WinOverlayView& view : gameplay::normalWinOverlays(input, overlays, gridBox.size()))
             paintWinOverlay(painter, view);
     }
-    if (gameplay::showsFullBodyOverlays(input, overlays)) {
+    if (gameplay::showsFullBodyOverlays(input)) {
         for (const gameplay::WinOverlayView& view : gameplay::fullBodyOverlays(input, overlays, gridBox.size()))
             paintWinOverlay(painter, view);
     }
-    if (gameplay::showsMultiplierBadges(input, overlays)) {
+    if (gameplay::showsMultiplierBadges(input)) {
         for (const gameplay::MultiplierBadge& badge : gameplay::multiplierBadges(input, overlays, gridBox.size()))
             paintBadge(painter, badge, nowMs);
     }

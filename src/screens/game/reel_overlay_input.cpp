@@ -4,9 +4,8 @@
 
 namespace gameplay {
 
-ReelOverlayInput ReelOverlayInput::of(GamePlayScreenState& state)
+ReelOverlayInput ReelOverlayInput::forGame(const GameModel& game)
 {
-    const GameModel& game = state.game();
     ReelOverlayInput input;
     input.gameId = game.id();
     input.normalWinAnimUrl = game.normalWinAnimUrl();
@@ -16,8 +15,13 @@ ReelOverlayInput ReelOverlayInput::of(GamePlayScreenState& state)
     input.normalWinAnimOffsetX = game.normalWinAnimOffsetX();
     input.normalWinAnimOffsetY = game.normalWinAnimOffsetY();
     input.rawConfig = game.rawConfig();
+    return input;
+}
+
+ReelOverlayInput ReelOverlayInput::of(GamePlayScreenState& state)
+{
+    ReelOverlayInput input = forGame(state.game());
     input.normalWinAnimVisible = state.normalWinAnimVisible();
-    input.wildMultiplierMode = state.wildMultiplierMode();
     input.spinSessionId = state.spinSessionId();
     input.enrich = [&state](const nlohmann::json& cell) { return state.enrichSymbolForCell(cell); };
     input.cachedSymbol = [&state](const QString& name) { return state.enrichedSymbolCache().findByName(name); };

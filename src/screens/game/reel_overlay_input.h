@@ -26,7 +26,6 @@ struct ReelOverlayInput {
     int normalWinAnimOffsetY = 0;
     nlohmann::json rawConfig = nlohmann::json::object();
     bool normalWinAnimVisible = false;
-    bool wildMultiplierMode = false;
     int spinSessionId = 0;
     // The screen's completion of a cell (its enrichment); the cell as it stands when unset.
     std::function<SymbolEntry(const nlohmann::json&)> enrich;
@@ -34,6 +33,8 @@ struct ReelOverlayInput {
     std::function<std::optional<SymbolEntry>(const QString&)> cachedSymbol;
 
     static ReelOverlayInput of(GamePlayScreenState& state);
+    // The game's values alone, every flag off.
+    static ReelOverlayInput forGame(const GameModel& game);
 
     // A cell completed; an empty map for no symbol or anything but a map.
     SymbolEntry completed(const SymbolCell& cell) const;

@@ -121,13 +121,12 @@ QRectF WinOverlayView::drawnBounds() const
 
 bool showsNormalWinOverlays(const ReelCellsInput& cells, const ReelOverlayInput& overlays)
 {
-    Q_UNUSED(cells);
-    return overlays.normalWinAnimVisible && !overlays.wildMultiplierMode && !overlays.normalWinAnimUrl.isEmpty();
+    return overlays.normalWinAnimVisible && !cells.wildMultiplierMode && !overlays.normalWinAnimUrl.isEmpty();
 }
 
-bool showsFullBodyOverlays(const ReelCellsInput& cells, const ReelOverlayInput& overlays)
+bool showsFullBodyOverlays(const ReelCellsInput& cells)
 {
-    return cells.isFreeSpinMode && !cells.winPositions.isEmpty() && !overlays.wildMultiplierMode;
+    return cells.isFreeSpinMode && !cells.winPositions.isEmpty() && !cells.wildMultiplierMode;
 }
 
 int fullBodyKeyRow(int anchor, int rows)

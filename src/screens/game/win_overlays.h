@@ -41,7 +41,7 @@ struct WinOverlayView {
 
 // The layer stack's conditions for drawing each list.
 bool showsNormalWinOverlays(const ReelCellsInput& cells, const ReelOverlayInput& overlays);
-bool showsFullBodyOverlays(const ReelCellsInput& cells, const ReelOverlayInput& overlays);
+bool showsFullBodyOverlays(const ReelCellsInput& cells);
 
 // In win-list order, one per winning cell: positions are cell keys inside the grid (the reel
 // cells' rule), each cell once; no scatters; in free spins not the full-body specials with a
