@@ -39,6 +39,7 @@ class GamePlayScreen;
 class NoInternetOverlay;
 namespace gameplay {
 class GameCanvasView;
+class PageOverlayLayer;
 }
 
 using WinRecord = gameplay::WinRecord;
@@ -505,6 +506,8 @@ private:
     QHash<QString, QRectF> m_regions;
     std::unique_ptr<gameplay::GameCanvasView> m_canvas;
     QPointer<NoInternetOverlay> m_offlineOverlay;
+    // The overlay layer (game_play_page_layers.cpp): award, big win, summary, no-funds notice.
+    QPointer<gameplay::PageOverlayLayer> m_overlayLayer;
     // The control under the press (-1: the backdrop) and whether its long press already ran.
     int m_pressedAction = -1;
     bool m_longPressDone = false;
