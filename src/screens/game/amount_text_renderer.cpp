@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +16,6 @@ namespace gameplay {
 namespace style = canvas_style;
 
 namespace {
-
-// Densities are kept to two decimals, so that a window resize does not keep every step.
-QString densityCode(double density)
-{
-    return QString::number(density, 'f', 2);
-}
-
-double boundedDensity(double density)
-{
-    return std::clamp(density, 0.25, style::kMaxTextDensity);
-}
 
 double marginFor(const AmountShadow& a, const AmountShadow& b, double stroke)
 {
@@ -37,20 +27,23 @@ double marginFor(const AmountShadow& a, const AmountShadow& b, double stroke)
 
 } // namespace
 
-QImage renderViewPicture(const QSizeF& view, double margin, double density, const std::function<void(QPainter&)>& paint,
-                         QRectF& rect)
+QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<AmountShadow>& shadows, QRectF& rect,
+                     double density)
 {
+    double margin = 0;
+    for (const AmountShadow& shadow : shadows)
+        margin = std::max(margin, marginFor(shadow, shadow, 0));
     rect = QRectF(-margin, -margin, view.width() + 2 * margin, view.height() + 2 * margin);
-    const QSize pixels(std::max(1, int(std::ceil(rect.width() * density))),
-                       std::max(1, int(std::ceil(rect.height() * density))));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const double k = density;
+    QImage image(std::max(1, int(std::ceil(rect.width() * k))), std::max(1, int(std::ceil(rect.height() * k))),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // Drawn in the picture's own pixels, so that the blur works on as few of them as it can.
+    const QTransform toPixels = QTransform::fromTranslate(margin, margin) * QTransform::fromScale(k, k);
+    const QPainterPath scaled = toPixels.map(path);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
-    p.translate(margin, margin);
-    paint(p);
+    for (const AmountShadow& shadow : shadows)
+        soft_shadow::drawPathShadow(p, scaled, shadow.colour, shadow.blur * k, shadow.offset * k);
     return image;
 }
 
@@ -105,31 +98,30 @@ QSizeF AmountTextRenderer::amountSize(const QString& text, const QString& family
 }
 
 void AmountTextRenderer::paintAmount(QPainter& painter, const QPointF& topLeft, const QString& text,
-                                     const AmountStyle& amount, const QString& family, double density)
+                                     const AmountStyle& amount, const QString& family)
 {
-    const double d = boundedDensity(density);
-    const QString key = QStringLiteral("amount|%1|%2|%3|%4|%5")
-                            .arg(text, family, densityCode(d), QString::number(amount.fill.rgba(), 16),
+    const QString key = QStringLiteral("amount|%1|%2|%3|%4")
+                            .arg(text, family, QString::number(amount.fill.rgba(), 16),
                                  QString::number(amount.outline.rgba(), 16));
-    const Rendered& picture = rendered(key, [&] {
+    const Rendered& rendered = renderedFor(key, [&] {
         const QFont font = amountFont(style::kAmountSize, family);
-        const QPainterPath path = amountTextPath(font, text, QPointF(0, style::kAmountSize * style::kAmountPadTopShare),
-                                                 style::kAmountSize * style::kAmountLineHeight);
         Rendered r;
-        r.image = renderViewPicture(amountViewSize(font, text), marginFor(amount.drop, amount.glow, amount.outlineWidth), d,
-                             [&](QPainter& p) {
-                                 p.strokePath(path, QPen(amount.outline, amount.outlineWidth, Qt::SolidLine,
-                                                         Qt::FlatCap, Qt::MiterJoin));
-                                 soft_shadow::drawPathShadow(p, path, amount.drop.colour, amount.drop.blur,
-                                                             amount.drop.offset);
-                                 soft_shadow::drawPathShadow(p, path, amount.glow.colour, amount.glow.blur,
-                                                             amount.glow.offset);
-                                 p.fillPath(path, amount.fill);
-                             },
-                             r.rect);
+        r.path = amountTextPath(font, text, QPointF(0, style::kAmountSize * style::kAmountPadTopShare),
+                                style::kAmountSize * style::kAmountLineHeight);
+        QPainterPathStroker stroker(QPen(amount.outline, amount.outlineWidth, Qt::SolidLine, Qt::FlatCap,
+                                         Qt::MiterJoin));
+        r.outline = stroker.createStroke(r.path);
+        r.shadows = shadowPicture(r.path, amountViewSize(font, text), {amount.drop, amount.glow}, r.shadowRect);
         return r;
     });
-    draw(painter, topLeft, picture);
+    painter.save();
+    painter.translate(topLeft);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillPath(rendered.outline, amount.outline);
+    painter.drawImage(rendered.shadowRect, rendered.shadows);
+    painter.fillPath(rendered.path, amount.fill);
+    painter.restore();
 }
 
 QSizeF AmountTextRenderer::betLineSize(const QString& text, const QString& family)
@@ -139,32 +131,31 @@ QSizeF AmountTextRenderer::betLineSize(const QString& text, const QString& famil
 }
 
 void AmountTextRenderer::paintBetLine(QPainter& painter, const QPointF& topLeft, const QString& text,
-                                      const QString& family, double density)
+                                      const QString& family)
 {
-    const double d = boundedDensity(density);
-    const QString key = QStringLiteral("bet|%1|%2|%3").arg(text, family, densityCode(d));
-    const Rendered& picture = rendered(key, [&] {
+    const QString key = QStringLiteral("bet|%1|%2").arg(text, family);
+    const Rendered& rendered = renderedFor(key, [&] {
         const QFont font = amountFont(style::kBetLineSize, family, QFont::ExtraBold);
         const QFontMetricsF metrics(font);
-        const QPainterPath path =
-            amountTextPath(font, text, QPointF(0, 0), metrics.ascent() + metrics.descent());
-        QColor colour(Qt::white);
-        colour.setAlphaF(style::kBetLineOpacity);
         const AmountShadow shadow{Qt::black, QPointF(), style::kBetLineShadowBlur};
         Rendered r;
-        r.image = renderViewPicture(betLineSize(text, family), marginFor(shadow, shadow, 0), d,
-                             [&](QPainter& p) {
-                                 soft_shadow::drawPathShadow(p, path, shadow.colour, shadow.blur);
-                                 p.fillPath(path, colour);
-                             },
-                             r.rect);
+        r.path = amountTextPath(font, text, QPointF(0, 0), metrics.ascent() + metrics.descent());
+        r.shadows = shadowPicture(r.path, betLineSize(text, family), {shadow}, r.shadowRect);
         return r;
     });
-    draw(painter, topLeft, picture);
+    QColor colour(Qt::white);
+    colour.setAlphaF(style::kBetLineOpacity);
+    painter.save();
+    painter.translate(topLeft);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rendered.shadowRect, rendered.shadows);
+    painter.fillPath(rendered.path, colour);
+    painter.restore();
 }
 
-const AmountTextRenderer::Rendered& AmountTextRenderer::rendered(const QString& key,
-                                                                 const std::function<Rendered()>& render)
+const AmountTextRenderer::Rendered& AmountTextRenderer::renderedFor(const QString& key,
+                                                                    const std::function<Rendered()>& render)
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Rendered& r) { return r.key == key; });
     if (it != m_entries.end()) {
@@ -179,14 +170,6 @@ const AmountTextRenderer::Rendered& AmountTextRenderer::rendered(const QString& 
     while (m_entries.size() > style::kAmountCacheSize)
         m_entries.removeLast();
     return m_entries.first();
-}
-
-void AmountTextRenderer::draw(QPainter& painter, const QPointF& topLeft, const Rendered& picture) const
-{
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(picture.rect.translated(topLeft), picture.image);
-    painter.restore();
 }
 
 } // namespace gameplay

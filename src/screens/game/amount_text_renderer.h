@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/game/canvas_style.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -26,10 +28,12 @@ QPainterPath amountTextPath(const QFont& font, const QString& text, const QPoint
 // 0.05 of the font size above and 0.15 below.
 QSizeF amountViewSize(const QFont& font, const QString& text);
 
-// A picture of a view (its top-left corner at the origin, view units) with margin around it at
-// density pixels per unit; rect says where it goes relative to the view's top-left corner.
-QImage renderViewPicture(const QSizeF& view, double margin, double density, const std::function<void(QPainter&)>& paint,
-                         QRectF& rect);
+struct AmountShadow;
+// The blurred shadows of a path drawn in a view (its top-left corner at the origin), at density
+// pixels per unit (the shadows' own low density unless told); rect says where the picture goes
+// relative to the view's corner.
+QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<AmountShadow>& shadows, QRectF& rect,
+                     double density = canvas_style::kShadowDensity);
 
 // How an overlay type draws its coloured amount: the outline copy under the fill copy with its
 // two shadows.
@@ -49,8 +53,9 @@ struct AmountStyle {
 };
 
 // Paints the overlays' coloured amounts and the summary's bet line. Their blurred shadows are
-// costly, so each text is rendered once into a picture at the density it is shown at and kept; the
-// count-up changes the text a few times a second, so a few recent texts are kept.
+// costly, so each text's glyphs, outline and shadows are made once and kept (the shadows at a low
+// density: they are soft enough to be scaled up); the count-up changes the text a few times a second,
+// so a few recent texts are kept. The outline and the fill are drawn sharp at any scale.
 class AmountTextRenderer final {
 public:
     AmountTextRenderer() = default;
@@ -58,27 +63,26 @@ public:
     AmountTextRenderer& operator=(const AmountTextRenderer&) = delete;
 
     static QSizeF amountSize(const QString& text, const QString& family);
-    // The amount view with its top-left corner at topLeft, in the painter's units; density is
-    // device pixels per unit at full size.
+    // The amount view with its top-left corner at topLeft, in the painter's units.
     void paintAmount(QPainter& painter, const QPointF& topLeft, const QString& text, const AmountStyle& style,
-                     const QString& family, double density);
+                     const QString& family);
     static QSizeF betLineSize(const QString& text, const QString& family);
-    void paintBetLine(QPainter& painter, const QPointF& topLeft, const QString& text, const QString& family,
-                      double density);
+    void paintBetLine(QPainter& painter, const QPointF& topLeft, const QString& text, const QString& family);
 
-    // Pictures rendered so far, and how many are kept now.
+    // Texts made ready so far, and how many are kept now.
     int renderCount() const { return m_renders; }
     int cachedCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
     struct Rendered {
         QString key;
-        QImage image;
-        // Where the picture goes relative to the view's top-left corner, in units.
-        QRectF rect;
+        QPainterPath path;
+        QPainterPath outline;
+        QImage shadows;
+        // Where the shadows go relative to the view's top-left corner, in units.
+        QRectF shadowRect;
     };
-    const Rendered& rendered(const QString& key, const std::function<Rendered()>& render);
-    void draw(QPainter& painter, const QPointF& topLeft, const Rendered& picture) const;
+    const Rendered& renderedFor(const QString& key, const std::function<Rendered()>& render);
 
     // Most recently used first.
     QList<Rendered> m_entries;

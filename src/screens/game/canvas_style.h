@@ -174,9 +174,11 @@ inline constexpr int kBetLineSize = 28;
 inline constexpr double kBetLineOpacity = 0.7;
 inline constexpr double kBetLineGap = 8;
 inline constexpr double kBetLineShadowBlur = 6;
-// Rendered amounts kept (the count-up changes the text), and the finest pixel density they are
-// rendered at.
+// Rendered amounts kept (the count-up changes the text); the pixel density of their blurred
+// shadows (pixels per unit: soft enough to be scaled up) and the finest density of the
+// picture-filled letters.
 inline constexpr int kAmountCacheSize = 8;
+inline constexpr double kShadowDensity = 0.5;
 inline constexpr double kMaxTextDensity = 4;
 
 // No-funds notice, page units.

@@ -6,7 +6,6 @@
 #include "screens/game/canvas_style.h"
 #include "screens/game/canvas_texts.h"
 #include "screens/game/media_urls.h"
-#include "widgets/soft_shadow.h"
 
 #include <QPainter>
 
@@ -112,49 +111,49 @@ void ImageFillAnimText::paint(QPainter& painter, const QPointF& topLeft, double 
         painter.restore();
         return;
     }
+    const QSizeF view = size();
+    if (view.width() != m_shadowWidth) {
+        QPainterPath box;
+        box.addRect(QRectF(0, m_fontSize * style::kAmountPadTopShare, view.width(), lineHeight));
+        const AmountShadow shadow{QColor::fromRgba(style::kImageFillShadow),
+                                  QPointF(style::kImageFillShadowOffset, style::kImageFillShadowOffset),
+                                  style::kImageFillShadowBlur};
+        m_shadow = shadowPicture(box, view, {shadow}, m_shadowRect, 1.0);
+        m_shadowWidth = view.width();
+    }
+    painter.drawImage(m_shadowRect.translated(topLeft), m_shadow);
     const double d = std::clamp(density, 0.25, style::kMaxTextDensity);
     const QString key = QStringLiteral("%1|%2|%3|%4")
                             .arg(m_text, m_fontFamily, QString::number(d, 'f', 2),
                                  QString::number(m_imageInfo.cacheKey()));
     if (key != m_renderedFor) {
-        m_rendered = renderFilled(d, m_renderedRect);
+        m_rendered = renderLetters(d, m_renderedRect);
         m_renderedFor = key;
     }
     painter.drawImage(m_renderedRect.translated(topLeft), m_rendered);
     painter.restore();
 }
 
-QImage ImageFillAnimText::renderFilled(double density, QRectF& rect) const
+// White letters, then the picture kept only where they are.
+QImage ImageFillAnimText::renderLetters(double density, QRectF& rect) const
 {
     const QFont font = amountFont(m_fontSize, m_fontFamily);
     const double lineHeight = m_fontSize * style::kAmountLineHeight;
     const double side = m_fontSize * kSideShare;
-    const double margin =
-        side + std::ceil(3 * soft_shadow::sigmaOf(style::kImageFillShadowBlur)) + style::kImageFillShadowOffset;
-    const QSizeF view = size();
-    const QRectF textBox(0, m_fontSize * style::kAmountPadTopShare, view.width(), lineHeight);
-    return renderViewPicture(view, margin, density, [&](QPainter& p) {
-        soft_shadow::drawShadow(
-            p, textBox, [&](QPainter& shape) { shape.fillRect(textBox, Qt::black); },
-            QColor::fromRgba(style::kImageFillShadow), style::kImageFillShadowBlur,
-            QPointF(style::kImageFillShadowOffset, style::kImageFillShadowOffset));
-        // White letters, then the picture kept only where they are.
-        const QRectF lettersArea = textBox.adjusted(-side, 0, side, 0);
-        QImage letters((lettersArea.size() * density).toSize().expandedTo(QSize(1, 1)),
-                       QImage::Format_ARGB32_Premultiplied);
-        letters.fill(Qt::transparent);
-        {
-            QPainter l(&letters);
-            l.setRenderHint(QPainter::Antialiasing);
-            l.setRenderHint(QPainter::SmoothPixmapTransform);
-            l.scale(letters.width() / lettersArea.width(), letters.height() / lettersArea.height());
-            l.translate(side, 0);
-            l.fillPath(amountTextPath(font, m_text, QPointF(0, 0), lineHeight), Qt::white);
-            l.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            drawClamped(l, QRectF(0, 0, view.width(), lineHeight), side, m_imageInfo);
-        }
-        p.drawImage(lettersArea, letters);
-    }, rect);
+    const double width = size().width();
+    rect = QRectF(-side, m_fontSize * style::kAmountPadTopShare, width + 2 * side, lineHeight);
+    QImage letters(std::max(1, int(std::ceil(rect.width() * density))),
+                   std::max(1, int(std::ceil(rect.height() * density))), QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    QPainter l(&letters);
+    l.setRenderHint(QPainter::Antialiasing);
+    l.setRenderHint(QPainter::SmoothPixmapTransform);
+    l.scale(letters.width() / rect.width(), letters.height() / rect.height());
+    l.translate(side, 0);
+    l.fillPath(amountTextPath(font, m_text, QPointF(0, 0), lineHeight), Qt::white);
+    l.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    drawClamped(l, QRectF(0, 0, width, lineHeight), side, m_imageInfo);
+    return letters;
 }
 
 } // namespace gameplay

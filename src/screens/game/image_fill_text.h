@@ -55,7 +55,7 @@ Q_SIGNALS:
 private:
     void loadImage();
     void disposeImageStream();
-    QImage renderFilled(double density, QRectF& rect) const;
+    QImage renderLetters(double density, QRectF& rect) const;
 
     QString m_text;
     QString m_imageUrl;
@@ -65,10 +65,14 @@ private:
     // Numbers the load being listened to; an answer of an older one is dropped.
     quint64 m_imageStream = 0;
     QImage m_imageInfo;
-    // The picture-filled text as last rendered, and what it was rendered for.
+    // The picture-filled letters as last rendered, and what they were rendered for; the box
+    // shadow, which only a change of width makes again.
     QImage m_rendered;
     QRectF m_renderedRect;
     QString m_renderedFor;
+    QImage m_shadow;
+    QRectF m_shadowRect;
+    double m_shadowWidth = -1;
 };
 
 } // namespace gameplay

@@ -121,15 +121,14 @@ OverlayTextViews PageOverlayLayer::textViewsOf(const OverlayContent& overlay, do
     } else {
         const AmountStyle style = AmountStyle::of(overlay.type, amountColour(spec, overlay.type));
         views.amountSize = AmountTextRenderer::amountSize(overlay.amount, family);
-        views.paintAmount = [this, style, amount = overlay.amount, family, density](QPainter& painter,
-                                                                                   const QPointF& at) {
-            m_amounts.paintAmount(painter, at, amount, style, family, density);
+        views.paintAmount = [this, style, amount = overlay.amount, family](QPainter& painter, const QPointF& at) {
+            m_amounts.paintAmount(painter, at, amount, style, family);
         };
     }
     if (!overlay.belowAmount.isEmpty()) {
         views.belowSize = AmountTextRenderer::betLineSize(overlay.belowAmount, family);
-        views.paintBelow = [this, line = overlay.belowAmount, family, density](QPainter& painter, const QPointF& at) {
-            m_amounts.paintBetLine(painter, at, line, family, density);
+        views.paintBelow = [this, line = overlay.belowAmount, family](QPainter& painter, const QPointF& at) {
+            m_amounts.paintBetLine(painter, at, line, family);
         };
     }
     return views;
