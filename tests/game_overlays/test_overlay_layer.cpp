@@ -38,8 +38,8 @@ void servePictures(FakeHttpClient& http)
 }
 
 struct Room {
-    explicit Room(const QByteArray& extra)
-        : room(QByteArray("[" + HallFixture::game("g1", keys(extra)) + "]"), 0, QSize(1280, 720), QByteArray(),
+    explicit Room(const QByteArray& extra, const QByteArray& user = QByteArray())
+        : room(QByteArray("[" + HallFixture::game("g1", keys(extra)) + "]"), 0, QSize(1280, 720), user,
                servePictures)
     {
     }
@@ -209,6 +209,20 @@ private Q_SLOTS:
         QWidget* window = room.room.screen->window();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, room.room.screen->mapTo(window, at));
         QCOMPARE(spins.size(), 1);
+    }
+
+    void theNoFundsNoticeShowsInTheLayerWhileItLasts()
+    {
+        Room room(QByteArray(), R"("points":79.0,"isGuest":false)");
+        room.state().startAutoSpin(10);
+        QVERIFY(room.state().noFundsNoticeVisible());
+        QVERIFY(room.layer().isVisible());
+        // Inside the box's 20-pixel top margin, over the centre: black at 80 %.
+        const QRgb fill = room.render().pixel(640, 360 - 26);
+        QCOMPARE(qAlpha(fill), 204);
+        QVERIFY(qRed(fill) < 3 && qGreen(fill) < 3);
+        room.room.clock().advance(2'000);
+        QVERIFY(!room.layer().isVisible());
     }
 
     void theLayerComesAboveLaterLayersAndGoesWhenNothingShows()
