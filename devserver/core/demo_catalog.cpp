@@ -133,6 +133,16 @@ void addCustomLayout(json& game)
         game[key] = value;
 }
 
+// The amount colour settings that name pictures: one game fills its big-win amount with a picture
+// on the site, another its summary amount with an embedded one.
+void addPictureAmounts(json& game, const QString& theme)
+{
+    if (theme == QLatin1String("antelope"))
+        game["bigWinTextColor"] = s(QStringLiteral("/media/") + DemoMedia::textFill());
+    if (theme == QLatin1String("savanna"))
+        game["freeSpinSummaryTextColor"] = s(DemoMedia::embeddedTextFill());
+}
+
 } // namespace
 
 DemoCatalog::DemoCatalog()
@@ -324,6 +334,7 @@ json DemoCatalog::gameEntry(const QString& theme, const QString& base, bool with
         for (json& symbol : game["symbols"])
             symbol.erase("multiplierImage2x");
     }
+    addPictureAmounts(game, theme);
     return game;
 }
 

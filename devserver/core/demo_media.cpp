@@ -111,6 +111,19 @@ QString DemoMedia::gameFont()
     return QStringLiteral("fonts/game.ttf");
 }
 
+QString DemoMedia::textFill()
+{
+    return QStringLiteral("textures/text_fill.png");
+}
+
+QString DemoMedia::embeddedTextFill()
+{
+    // 8 x 16 pixels, pale yellow at the top through orange to a deep red at the bottom.
+    return QStringLiteral(
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAgAAAAQCAIAAACk6KkqAAAArklEQVR42k3GrQrCUByG8fcy/GYwwYEKsiQmMQgWq1n7bsAg3oAIRqtG87yFwZoIRtcMKtr8KK87nP+ZBx4efiCv5MH0N/gKJca2wcdaxZ3AGLzMyIW6zhj8BDxPJMvgqS89h7bBqKNKugJjMPQZt9V1xuC+xW1dsgyuXGlTsw3Oi6plRWCMd5DntJRelxkcO7dRWWcbSc/RfQeubRyb1bS772lkRpTzkkIjvS7zDwKC9Fl1xUXUAAAAAElFTkSuQmCC");
+}
+
 QStringList DemoMedia::soundNames()
 {
     return {

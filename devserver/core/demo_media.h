@@ -45,6 +45,11 @@ public:
     static QString depositFrame(bool success, int frame);
     static QString sound(const QString& name); // sounds/<name>.mp3
     static QString gameFont();
+    // The picture that fills a game's big-win amount (a gold band over a rainbow sheen).
+    static QString textFill();
+    // A tiny fire-gradient picture embedded in the catalog as a "data:image" value, for a game
+    // whose summary amount is filled with an embedded picture.
+    static QString embeddedTextFill();
 
     // Every sound the generator makes, by name.
     static QStringList soundNames();

@@ -156,6 +156,11 @@ int main(int argc, char* argv[])
         if (f == 0)
             review << frame;
     }
+    {
+        const QImage fill = PicturePainter::textFill();
+        ok &= save(fill, root, DemoMedia::textFill());
+        review << fill;
+    }
     for (int m : DemoMedia::multiplierBadges()) {
         const QImage badge = PicturePainter::multiplierBadge(m);
         ok &= save(badge, root, DemoMedia::multiplierBadge(m));

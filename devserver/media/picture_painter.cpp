@@ -1056,6 +1056,30 @@ QImage PicturePainter::settingsPanel()
     return image;
 }
 
+QImage PicturePainter::textFill()
+{
+    // Wide like an amount; the client stretches it to the letters' box.
+    QImage image = canvas(512, 128);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient rainbow(0, 0, image.width(), 0);
+    const QColor bands[] = {QColor(0xFF, 0x3B, 0x3B), QColor(0xFF, 0x9F, 0x1C), QColor(0xFF, 0xE1, 0x4D),
+                            QColor(0x5C, 0xE0, 0x6B), QColor(0x3B, 0xA7, 0xFF), QColor(0xB0, 0x6B, 0xFF)};
+    for (int i = 0; i < 6; ++i)
+        rainbow.setColorAt(i / 5.0, bands[i]);
+    p.fillRect(image.rect(), rainbow);
+    // A gold band across the letters' upper half, rainbow above and below it.
+    QLinearGradient gold(0, 0, 0, image.height());
+    gold.setColorAt(0.2, QColor(0xFF, 0xD7, 0x00, 0x00));
+    gold.setColorAt(0.4, QColor(0xFF, 0xF0, 0x90, 0xE0));
+    gold.setColorAt(0.5, QColor(0xFF, 0xD7, 0x00, 0xC0));
+    gold.setColorAt(0.65, QColor(0xFF, 0xD7, 0x00, 0x00));
+    p.fillRect(image.rect(), gold);
+    for (int i = 0; i < 9; ++i)
+        paintSparkle(p, QPointF(30 + i * 57, 20 + (i % 3) * 38), 10, 0.8);
+    return image;
+}
+
 QImage PicturePainter::multiplierBadge(int multiplier)
 {
     QImage image = canvas(128, 128);

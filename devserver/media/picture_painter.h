@@ -30,6 +30,8 @@ public:
     static QImage seatFigure(int index);
     static QImage paymentLogo(const QString& provider);
     static QImage depositFrame(bool success, int frame, int frames);
+    // A texture for picture-filled amounts: horizontal rainbow bands under a gold sheen.
+    static QImage textFill();
 
     // Shared with the cabinet painter.
     static QImage canvas(int w, int h);

@@ -42,6 +42,7 @@ class AutoSpinMenu;
 class BetMenu;
 class GameCanvasView;
 class SidePanel;
+class PageOverlayLayer;
 }
 
 using WinRecord = gameplay::WinRecord;
@@ -528,6 +529,8 @@ private:
     QPointer<gameplay::SidePanel> m_sidePanel;
     QPointer<gameplay::BetMenu> m_betMenu;
     QPointer<gameplay::AutoSpinMenu> m_autoSpinMenu;
+    // The overlay layer (game_play_page_layers.cpp): award, big win, summary, no-funds notice.
+    QPointer<gameplay::PageOverlayLayer> m_overlayLayer;
     // The control under the press (-1: the backdrop) and whether its long press already ran.
     int m_pressedAction = -1;
     bool m_longPressDone = false;

@@ -107,10 +107,7 @@ void GamePlayScreen::setUpCanvas()
     // A reel tick repaints only what the grid may touch.
     connect(m_state, &GamePlayScreenState::reelTickChanged, this, [this] { update(gridBox().toAlignedRect()); });
     connect(&m_canvas->grid(), &ReelGridView::changed, this, [this] { update(gridBox().toAlignedRect()); });
-    connect(&m_canvas->overlayPlayers(), &AnimationPlayerRegistry::changed, this, qOverload<>(&QWidget::update));
     connect(&m_canvas->layerPlayers(), &AnimationPlayerRegistry::changed, this, &GamePlayScreen::onStateChanged);
-    if (platform::AnimController* fade = m_state->overlayFadeController())
-        connect(fade, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
     if (ProviderScope::current())
         connect(&provider<AuthProvider>(), &AuthProvider::changed, this, &GamePlayScreen::onStateChanged);
     setUpMenuLayers();

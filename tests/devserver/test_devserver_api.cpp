@@ -467,6 +467,7 @@ void TestDevserverApi::mediaAndHallSoundsAreServed_data()
     QTest::newRow("hall music") << "/sounds/bgm.mp3" << QByteArray("audio/mpeg");
     QTest::newRow("symbol") << "/media/symbols/wild.png" << QByteArray("image/png");
     QTest::newRow("win frame") << "/media/overlays/big_win_00.png" << QByteArray("image/png");
+    QTest::newRow("amount texture") << "/media/textures/text_fill.png" << QByteArray("image/png");
 }
 
 void TestDevserverApi::mediaAndHallSoundsAreServed()

@@ -1,6 +1,7 @@
 #include "demo_room.h"
 
 #include "screens/game/game_canvas_view.h"
+#include "screens/game/page_overlay_layer.h"
 
 #include <QTest>
 
@@ -136,6 +137,50 @@ private Q_SLOTS:
         }
         room.hall.app->navigator().popToFirst();
         room.clock().advance(120'000);
+    }
+
+    // Each overlay of two demo games at its full size: the first game's amounts are coloured (its
+    // summary's filled with an embedded picture), the other's big-win amount with a site picture.
+    void demoOverlaysShow_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("overlay");
+        for (const char* overlay : {"award", "big", "mega", "super", "summary"})
+            QTest::newRow((QByteArray("savanna ") + overlay).constData()) << "savanna" << overlay;
+        QTest::newRow("antelope big") << "antelope" << "big";
+    }
+    void demoOverlaysShow()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, overlay);
+        const QByteArray games = demo_room::demoGames();
+        GameViewRoom room(games, demo_room::indexOf(games, game), QSize(1280, 720), R"("points":250000)",
+                          demo_room::servePictures);
+        room.clock().advance(400);
+        GamePlayScreenState& state = room.state();
+        const double bet = state.betAmount();
+        int fullMs = 1500;
+        if (overlay == QLatin1String("award")) {
+            state.triggerFreeSpinAward(8);
+        } else if (overlay == QLatin1String("summary")) {
+            state.showFreeSpinSummary(12345, 160);
+            fullMs = 6200;
+        } else {
+            const double times = overlay == QLatin1String("big") ? 6 : overlay == QLatin1String("mega") ? 12 : 10;
+            state.triggerBigWin(times * bet, bet);
+            fullMs = 2700;
+        }
+        room.clock().advance(fullMs - 300);
+        // The first paint asks for the frames and the fill picture.
+        room.shot();
+        room.clock().advance(300);
+        const QImage shot = room.shot();
+        auto* layer = room.screen->findChild<gameplay::PageOverlayLayer*>();
+        QVERIFY(layer && layer->isVisible());
+
+        const QString dir = qEnvironmentVariable("GAME_VIEW_SHOTS");
+        if (!dir.isEmpty())
+            shot.save(dir + QStringLiteral("/overlay_%1_%2.png").arg(game, overlay));
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "models/game_model.h"
 #include "screens/game/canvas_layout.h"
-#include "screens/game/canvas_paint.h"
 #include "screens/game/canvas_style.h"
 #include "screens/game/canvas_texts.h"
 #include "screens/game/media_urls.h"
@@ -10,8 +9,8 @@
 #include "widgets/animation_player.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gameplay {
@@ -20,11 +19,6 @@ namespace style = canvas_style;
 namespace texts = canvas_texts;
 
 namespace {
-
-double positiveOr(double value)
-{
-    return value > 0 ? value : 1.0;
-}
 
 QString truncatedAmount(double amount, bool myanmar)
 {
@@ -97,49 +91,6 @@ OverlayContent summaryOverlay(const GameModel& game, const OverlayValues& values
     return c;
 }
 
-QString colourSpecOf(const GameModel& game, const QString& type)
-{
-    if (type == texts::kScatterType)
-        return game.scatterTextColor();
-    if (type == texts::kMegaWinType)
-        return game.megaWinTextColor();
-    if (type == texts::kSuperWinType)
-        return game.superWinTextColor();
-    if (type == texts::kSummaryType)
-        return game.freeSpinSummaryTextColor();
-    return game.bigWinTextColor();
-}
-
-// The amount in its colour over an outline, centred on centre.
-void paintAmount(QPainter& painter, const QPointF& centre, const OverlayContent& overlay, const GameModel& game,
-                 bool customFont)
-{
-    const bool scatter = overlay.type == texts::kScatterType;
-    const QColor fill = hexToColor(colourSpecOf(game, overlay.type),
-                                   QColor::fromRgba(scatter ? style::kScatterAmountColour : style::kGold));
-    const QFont font = canvas_paint::font(style::kAmountSize, QFont::Black, customFont);
-    const double width = canvas_paint::textWidth(font, overlay.amount);
-    QPainterPath path;
-    path.addText(centre.x() - width / 2, centre.y() + style::kAmountSize * 0.35, font, overlay.amount);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(scatter ? style::kScatterOutline : style::kAmountOutlineColour),
-                        2 * (scatter ? style::kScatterAmountOutline : style::kAmountOutline), Qt::SolidLine,
-                        Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.fillPath(path, fill);
-    if (overlay.belowAmount.isEmpty())
-        return;
-    const QFont lineFont = canvas_paint::font(style::kBetLineSize, QFont::ExtraBold, customFont);
-    const double top = centre.y() + style::kAmountSize * 0.7 + style::kBetLineGap;
-    QColor colour(Qt::white);
-    colour.setAlphaF(style::kBetLineOpacity);
-    painter.setFont(lineFont);
-    canvas_paint::drawText(painter, QRectF(centre.x() - 400, top, 800, style::kBetLineSize * 1.2),
-                           Qt::AlignCenter | Qt::TextSingleLine, overlay.belowAmount, colour,
-                           style::kBetLineShadowOffset, QColor::fromRgba(style::kBlack54));
-}
-
 } // namespace
 
 QList<OverlayContent> visibleOverlays(const GameModel& game, const OverlayValues& values)
@@ -154,8 +105,67 @@ QList<OverlayContent> visibleOverlays(const GameModel& game, const OverlayValues
     return overlays;
 }
 
-void paintOverlay(QPainter& painter, const CanvasFit& fit, const QSizeF& page, const OverlayContent& overlay,
-                  const GameModel& game, double t, bool customFont, AnimationPlayerRegistry& players)
+QString textColorSpecForAnimType(const GameModel& game, const QString& type)
+{
+    if (type == texts::kScatterType)
+        return game.scatterTextColor();
+    if (type == texts::kMegaWinType)
+        return game.megaWinTextColor();
+    if (type == texts::kSuperWinType)
+        return game.superWinTextColor();
+    if (type == texts::kSummaryType)
+        return game.freeSpinSummaryTextColor();
+    return game.bigWinTextColor();
+}
+
+bool isTextColorImage(const QString& spec)
+{
+    const QString trimmed = spec.trimmed();
+    return !trimmed.isEmpty() && (trimmed.startsWith(texts::kHttpPrefix) || trimmed.startsWith(texts::kSitePathPrefix) ||
+                                  trimmed.startsWith(texts::kEmbeddedPicturePrefix));
+}
+
+QColor amountColour(const QString& spec, const QString& type)
+{
+    const bool scatter = type == texts::kScatterType;
+    return hexToColor(spec, QColor::fromRgba(scatter ? style::kScatterAmountColour : style::kGold));
+}
+
+double overlayScaleOr1(double scale)
+{
+    return scale > 0 ? scale : 1.0;
+}
+
+double textScaleFactor(int percent)
+{
+    return percent > 0 ? percent / 100.0 : 1.0;
+}
+
+OverlayTextLayout overlayTextLayout(const QSizeF& amount, const QSizeF& below, int offsetY, int textScalePercent)
+{
+    const bool hasBelow = !below.isEmpty();
+    const double width = std::max(amount.width(), hasBelow ? below.width() : 0.0);
+    const double height = amount.height() + (hasBelow ? style::kBetLineGap + below.height() : 0.0);
+    const QPointF centre(0, offsetY);
+    const double s = textScaleFactor(textScalePercent);
+    const QTransform scaled = scaleAbout(centre, s, s);
+    const QRectF column(centre.x() - width / 2, centre.y() - height / 2, width, height);
+    OverlayTextLayout layout;
+    layout.column = scaled.mapRect(column);
+    layout.amount = scaled.mapRect(QRectF(QPointF(-amount.width() / 2, column.top()), amount));
+    if (hasBelow)
+        layout.below = scaled.mapRect(
+            QRectF(QPointF(-below.width() / 2, column.top() + amount.height() + style::kBetLineGap), below));
+    return layout;
+}
+
+double overlayTextDensity(const CanvasFit& fit, const OverlayContent& overlay, double devicePixelRatio)
+{
+    return devicePixelRatio * fit.scale * overlayScaleOr1(overlay.scale) * textScaleFactor(overlay.textScale);
+}
+
+void paintAdminAnimOverlay(QPainter& painter, const CanvasFit& fit, const QSizeF& page, const OverlayContent& overlay,
+                           double t, AnimationPlayback* animation, const OverlayTextViews& text)
 {
     painter.save();
     painter.setOpacity(overlayOpacity(t));
@@ -165,23 +175,27 @@ void paintOverlay(QPainter& painter, const CanvasFit& fit, const QSizeF& page, c
         painter.restore();
         return;
     }
-    const QPointF centre(page.width() / 2, page.height() / 2);
-    const double entrance = overlayScale(t);
-    const double whole = positiveOr(overlay.scale) * entrance * fit.scale;
-    painter.setTransform(scaleAbout(QPointF(0, 0), whole, whole, centre), true);
+    const double whole = overlayScaleOr1(overlay.scale) * overlayScale(t) * fit.scale;
+    painter.translate(page.width() / 2, page.height() / 2);
+    painter.scale(whole, whole);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(-style::kOverlayBoxWidth / 2, -style::kOverlayBoxHeight / 2, style::kOverlayBoxWidth,
-                     style::kOverlayBoxHeight);
-    painter.save();
-    painter.setTransform(QTransform::fromScale(positiveOr(overlay.scaleX), positiveOr(overlay.scaleY)), true);
-    AnimationSpec animation;
-    animation.url = overlay.animationUrl;
-    animation.key = overlay.key;
-    players.use(animation).paint(painter, box);
-    painter.restore();
-    const double textScale = percentFactor(overlay.textScale);
-    painter.setTransform(scaleAbout(QPointF(0, overlay.textOffsetY), textScale, textScale), true);
-    paintAmount(painter, QPointF(0, overlay.textOffsetY), overlay, game, customFont);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (animation) {
+        const QRectF box(-style::kOverlayBoxWidth / 2, -style::kOverlayBoxHeight / 2, style::kOverlayBoxWidth,
+                         style::kOverlayBoxHeight);
+        painter.save();
+        painter.scale(overlayScaleOr1(overlay.scaleX), overlayScaleOr1(overlay.scaleY));
+        animation->paint(painter, box);
+        painter.restore();
+    }
+    // The pieces are painted at full size under the text layer's own scale.
+    const OverlayTextLayout unscaled = overlayTextLayout(text.amountSize, text.belowSize, overlay.textOffsetY, 100);
+    const double s = textScaleFactor(overlay.textScale);
+    painter.setTransform(scaleAbout(QPointF(0, overlay.textOffsetY), s, s) * painter.transform());
+    if (text.paintAmount)
+        text.paintAmount(painter, unscaled.amount.topLeft());
+    if (text.paintBelow && !unscaled.below.isEmpty())
+        text.paintBelow(painter, unscaled.below.topLeft());
     painter.restore();
 }
 

@@ -142,16 +142,44 @@ inline constexpr double kOverlayFadeShare = 0.1;
 inline constexpr double kOverlayGrowShare = 0.2;
 inline constexpr double kOverlayStartScale = 0.5;
 inline constexpr double kBackOvershoot = 1.70158;
+// The amount view: two copies of the text (an outline under a fill with two shadows), its line
+// box padded above and below; box units.
 inline constexpr int kAmountSize = 96;
-inline constexpr double kAmountOutline = 2;
+inline constexpr double kAmountLineHeight = 1.4;
+// Shares of the font size: 4.8 and 14.4 at size 96.
+inline constexpr double kAmountPadTopShare = 0.05;
+inline constexpr double kAmountPadBottomShare = 0.15;
+inline constexpr QRgb kScatterAmountColour = 0xFFFFFFFF;
 inline constexpr double kScatterAmountOutline = 3;
 inline constexpr QRgb kScatterOutline = 0xFF5C2000;
+inline constexpr double kScatterDropOffset = 5;
+inline constexpr double kScatterDropBlur = 15;
+inline constexpr QRgb kScatterGlow = 0xFFFF9800; // orange
+inline constexpr double kScatterGlowBlur = 25;
+inline constexpr double kAmountOutline = 2;
 inline constexpr QRgb kAmountOutlineColour = 0xFF000000;
-inline constexpr QRgb kScatterAmountColour = 0xFFFFFFFF;
+inline constexpr double kAmountDropOffset = 4;
+inline constexpr double kAmountDropBlur = 10;
+inline constexpr QRgb kAmountGlow = 0xFFF44336; // red
+inline constexpr double kAmountGlowBlur = 25;
+inline constexpr QRgb kAmountDrop = 0xFF000000;
+// The picture-filled amount: plain gold until its picture arrives; with it a rectangular shadow
+// of the text box.
+inline constexpr QRgb kImageFillWaiting = kGold;
+inline constexpr QRgb kImageFillShadow = 0x99000000; // black at 60 %
+inline constexpr double kImageFillShadowOffset = 2;
+inline constexpr double kImageFillShadowBlur = 4;
+// The summary's bet line under the amount.
 inline constexpr int kBetLineSize = 28;
 inline constexpr double kBetLineOpacity = 0.7;
 inline constexpr double kBetLineGap = 8;
-inline constexpr double kBetLineShadowOffset = 2;
+inline constexpr double kBetLineShadowBlur = 6;
+// Rendered amounts kept (the count-up changes the text); the pixel density of their blurred
+// shadows (pixels per unit: soft enough to be scaled up) and the finest density of the
+// picture-filled letters.
+inline constexpr int kAmountCacheSize = 8;
+inline constexpr double kShadowDensity = 0.5;
+inline constexpr double kMaxTextDensity = 4;
 
 // No-funds notice, page units.
 inline constexpr QRgb kNoticeFill = 0xCC000000; // black at 80 %

@@ -51,4 +51,9 @@ inline const QString kSummaryType = QStringLiteral("freeSpinSummary");
 inline const QString kSuperWinType = QStringLiteral("superWin");
 inline const QString kMegaWinType = QStringLiteral("megaWin");
 
+// A text colour setting that names a picture to fill the amount with begins with one of these.
+inline const QString kHttpPrefix = QStringLiteral("http");
+inline const QString kSitePathPrefix = QStringLiteral("/");
+inline const QString kEmbeddedPicturePrefix = QStringLiteral("data:image");
+
 } // namespace canvas_texts

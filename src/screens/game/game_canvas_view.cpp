@@ -6,7 +6,6 @@
 #include "providers/provider_scope.h"
 #include "screens/game/bar_readouts.h"
 #include "screens/game/bottom_bar_painter.h"
-#include "screens/game/canvas_overlays.h"
 #include "screens/game/canvas_style.h"
 #include "screens/game/media_urls.h"
 #include "screens/game/page_layers_painter.h"
@@ -131,26 +130,6 @@ BarValues GameCanvasView::barValues() const
     return values;
 }
 
-OverlayValues GameCanvasView::overlayValues() const
-{
-    OverlayValues values;
-    values.myanmar = m_state.isMM();
-    values.awardVisible = m_state.freeSpinAwardVisible();
-    values.awardedFreeSpins = m_state.awardedFreeSpins();
-    values.bigWinVisible = m_state.bigWinVisible();
-    values.wildMultiplierMode = m_state.wildMultiplierMode();
-    values.bigWinAnimUrl = m_state.bigWinAnimUrl();
-    values.bigWinType = m_state.bigWinType();
-    values.bigWinDisplayAmount = m_state.bigWinDisplayAmount();
-    values.bigWinAnimScale = m_state.bigWinAnimScale();
-    values.bigWinAnimScaleX = m_state.bigWinAnimScaleX();
-    values.bigWinAnimScaleY = m_state.bigWinAnimScaleY();
-    values.summaryVisible = m_state.freeSpinSummaryVisible();
-    values.summaryAmount = m_state.freeSpinSummaryAmount();
-    values.summaryBet = m_state.freeSpinSummaryBet();
-    return values;
-}
-
 QPixmap GameCanvasView::blankLayer(const QColor& fill) const
 {
     const double ratio = m_owner ? m_owner->devicePixelRatioF() : 1.0;
@@ -241,19 +220,6 @@ void GameCanvasView::paintGrid(QPainter& painter)
     painter.restore();
 }
 
-void GameCanvasView::paintPageLayers(QPainter& painter)
-{
-    const QSizeF page = m_owner ? QSizeF(m_owner->size()) : QSizeF();
-    const platform::AnimController* fade = m_state.overlayFadeController();
-    const double t = fade ? fade->value() : 1.0;
-    const GameModel& game = m_state.game();
-    for (const OverlayContent& overlay : visibleOverlays(game, overlayValues()))
-        paintOverlay(painter, fit(), page, overlay, game, t, m_state.customFontLoaded(), m_overlayPlayers);
-    m_overlayPlayers.sweep();
-    if (m_state.noFundsNoticeVisible())
-        paintNoFundsNotice(painter, QRectF(QPointF(0, 0), page));
-}
-
 void GameCanvasView::paint(QPainter& painter, const QRect& exposed)
 {
     if (!m_layersValid || m_layerSignature != pictureSignature() || m_below.deviceIndependentSize() !=
@@ -268,7 +234,6 @@ void GameCanvasView::paint(QPainter& painter, const QRect& exposed)
             painter.drawPixmap(part, m_above, QRectF(part.topLeft() * m_above.devicePixelRatio(),
                                                      part.size() * m_above.devicePixelRatio()));
     }
-    paintPageLayers(painter);
 }
 
 } // namespace gameplay

@@ -16,11 +16,10 @@ class QWidget;
 namespace gameplay {
 
 struct BarValues;
-struct OverlayValues;
 
-// The game screen's painted canvas: the page background, the 1000 x 428 design canvas fitted
-// into the page with its band, reel group, bars and menu button, and the page layers above it
-// (the award, big-win and summary overlays and the no-funds notice), drawn from the state.
+// The game screen's painted canvas: the page background and the 1000 x 428 design canvas fitted
+// into the page with its band, reel group, bars and menu button, drawn from the state. The page
+// layers above it (menus, modals, overlays) are child widgets of the page.
 //
 // What does not move between reel ticks (background, band and slot frame under the reels; top
 // bar and bottom bar over them) is kept as two page-sized pictures, made again when the state,
@@ -49,7 +48,6 @@ public:
     const QRectF& spinButtonOnPage() const { return m_spinButton; }
 
     // Something in the view wants a repaint (a picture arrived, an animation frame moved).
-    AnimationPlayerRegistry& overlayPlayers() { return m_overlayPlayers; }
     AnimationPlayerRegistry& layerPlayers() { return m_layerPlayers; }
     ReelGridView& grid() { return m_grid; }
 
@@ -61,9 +59,7 @@ private:
     void paintBelowReels(QPainter& painter);
     void paintAboveReels(QPainter& painter);
     void paintGrid(QPainter& painter);
-    void paintPageLayers(QPainter& painter);
     BarValues barValues() const;
-    OverlayValues overlayValues() const;
     QPixmap blankLayer(const QColor& fill) const;
 
     GamePlayScreenState& m_state;
@@ -75,7 +71,6 @@ private:
     PictureSlot m_barPicture;
     PictureSlot m_spinPicture;
     AnimationPlayerRegistry m_layerPlayers;
-    AnimationPlayerRegistry m_overlayPlayers;
 
     bool m_layersValid = false;
     QString m_layerSignature;
