@@ -39,6 +39,8 @@ class GamePlayScreen;
 class NoInternetOverlay;
 namespace gameplay {
 class GameCanvasView;
+class PaytableModal;
+class SettingsModal;
 }
 
 using WinRecord = gameplay::WinRecord;
@@ -165,6 +167,18 @@ public:
     // ---- the menus and the side panel (game_play_menus.cpp) ----
 
     // ---- the paytable, the settings and the exit dialog (game_play_modals.cpp) ----
+
+    // The top menu's entries, after their sound: the menu closes and the modal opens.
+    void openPaytable();
+    void openSettings();
+    // The paytable's back control and the settings' close control: the menu button sound, then
+    // the modal closes.
+    void closePaytable();
+    void closeSettings();
+    // A paytable arrow's sound, before the pager moves.
+    void onPaytableArrowTap();
+    // Asks whether to leave; the confirmation closes the game screen (its teardown leaves the seat).
+    void showExitConfirmationDialog();
 
     // ---- sounds (game_play_audio.cpp) ----
 
@@ -509,4 +523,7 @@ private:
     int m_pressedAction = -1;
     bool m_longPressDone = false;
     QPointer<platform::Timer> m_longPressTimer;
+    // The modal layers (game_play_modals.cpp).
+    QPointer<gameplay::PaytableModal> m_paytableModal;
+    QPointer<gameplay::SettingsModal> m_settingsModal;
 };
