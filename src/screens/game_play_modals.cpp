@@ -107,7 +107,7 @@ void GamePlayScreen::syncModalLayers()
             m_paytableModal->refresh(scale);
         } else if (!m_paytableModal->isHidden()) {
             m_paytableModal->hide();
-            m_paytableModal->close();
+            m_paytableModal->discard();
         }
         m_paytableModal->setGeometry(rect());
     }

@@ -54,7 +54,7 @@ QStringList PaytableModal::pagesOf(const QString& resolved)
 
 void PaytableModal::open(const QStringList& pages, double scale)
 {
-    close();
+    discard();
     m_pages = pages;
     m_scale = scale;
     for (const QString& page : pages) {
@@ -77,7 +77,7 @@ void PaytableModal::refresh(double scale)
     QWidget::update();
 }
 
-void PaytableModal::close()
+void PaytableModal::discard()
 {
     m_slide->stop();
     m_views.clear();

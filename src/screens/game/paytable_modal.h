@@ -38,7 +38,7 @@ public:
     // Keeps the page shown and the zooms (a rebuild of the screen).
     void refresh(double scale);
     // Drops the pager and the pages' players.
-    void close();
+    void discard();
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     // The page the pager is nearest to.
