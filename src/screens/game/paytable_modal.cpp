@@ -244,6 +244,14 @@ void PaytableModal::clampPan(PageView& view) const
     view.pan = QPointF(std::clamp(view.pan.x(), minX, 0.0), std::clamp(view.pan.y(), minY, 0.0));
 }
 
+void PaytableModal::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A smaller page leaves less room to pan.
+    for (PageView& view : m_views)
+        clampPan(view);
+}
+
 void PaytableModal::paintPage(QPainter& painter, int page, const QRectF& box)
 {
     PageView& view = m_views.at(page);
