@@ -10,22 +10,6 @@
 
 // ---- state: the modals' taps ----
 
-void GamePlayScreenState::openPaytable()
-{
-    safeSetState([this] {
-        m_topMenuOpen = false;
-        m_paytableOpen = true;
-    });
-}
-
-void GamePlayScreenState::openSettings()
-{
-    safeSetState([this] {
-        m_topMenuOpen = false;
-        m_settingsOpen = true;
-    });
-}
-
 void GamePlayScreenState::closePaytable()
 {
     playActionSound(m_game.menuBtnSoundUrl());

@@ -38,9 +38,12 @@ class GameProvider;
 class GamePlayScreen;
 class NoInternetOverlay;
 namespace gameplay {
+class AutoSpinMenu;
+class BetMenu;
 class GameCanvasView;
 class PaytableModal;
 class SettingsModal;
+class SidePanel;
 }
 
 using WinRecord = gameplay::WinRecord;
@@ -166,11 +169,23 @@ public:
 
     // ---- the menus and the side panel (game_play_menus.cpp) ----
 
+    // A bet menu entry: that coin value is chosen and the menu closes.
+    void onBetEntryTap(int coinValue);
+    // An auto-spin menu entry: auto-spin starts with count spins (-1 endless) and the menu closes.
+    void onAutoSpinEntryTap(int count);
+    // The top menu's entries close it and open the paytable or the settings; they leave the idle
+    // timer alone.
+    void onPaytableEntryTap();
+    void onSettingsEntryTap();
+    void onSidebarTabTap();
+    // The side panel closes, then the hall's customer-service dialog opens over the game.
+    void onCustomerServiceTap();
+    // The wallet pick closes the panel and shows its notice; only the panel's highlight reads it.
+    void onMainWalletTap();
+    void onFreeGameWalletTap();
+
     // ---- the paytable, the settings and the exit dialog (game_play_modals.cpp) ----
 
-    // The top menu's entries, after their sound: the menu closes and the modal opens.
-    void openPaytable();
-    void openSettings();
     // The paytable's back control and the settings' close control: the menu button sound, then
     // the modal closes.
     void closePaytable();
@@ -519,6 +534,10 @@ private:
     QHash<QString, QRectF> m_regions;
     std::unique_ptr<gameplay::GameCanvasView> m_canvas;
     QPointer<NoInternetOverlay> m_offlineOverlay;
+    // The menus and the side panel (game_play_menus.cpp).
+    QPointer<gameplay::SidePanel> m_sidePanel;
+    QPointer<gameplay::BetMenu> m_betMenu;
+    QPointer<gameplay::AutoSpinMenu> m_autoSpinMenu;
     // The control under the press (-1: the backdrop) and whether its long press already ran.
     int m_pressedAction = -1;
     bool m_longPressDone = false;

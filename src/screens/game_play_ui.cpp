@@ -246,5 +246,11 @@ void GamePlayScreen::runTap(int action)
     case CanvasAction::Spin:
         m_state->onSpinButtonTap();
         break;
+    case CanvasAction::TopMenuPaytable:
+        m_state->onPaytableEntryTap();
+        break;
+    case CanvasAction::TopMenuSettings:
+        m_state->onSettingsEntryTap();
+        break;
     }
 }

@@ -16,10 +16,6 @@ MessageBar::MessageBar(QWidget* window)
     connect(m_timer, &platform::Timer::timeout, this, &MessageBar::hideMessage);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setFont(AppTheme::darkTheme().font(kMessageTextSize));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(kMessageText));
-    m_label->setPalette(palette);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kMessagePaddingHorizontal, kMessagePaddingVertical, kMessagePaddingHorizontal,
                                kMessagePaddingVertical);
@@ -36,9 +32,14 @@ MessageBar* MessageBar::of(const QWidget* w)
     return w ? w->window()->findChild<MessageBar*>() : nullptr;
 }
 
-void MessageBar::showMessage(const QString& text, const QColor& background, int durationMs)
+void MessageBar::showMessage(const QString& text, const QColor& background, int durationMs,
+                             const QColor& textColour, bool bold)
 {
     m_label->setText(text);
+    m_label->setFont(AppTheme::darkTheme().font(kMessageTextSize, bold ? QFont::Bold : QFont::Normal));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, textColour.isValid() ? textColour : QColor::fromRgba(kMessageText));
+    m_label->setPalette(palette);
     m_background = background.isValid() ? background : QColor::fromRgba(kMessageDefaultBackground);
     m_timer->start(durationMs);
     place();
@@ -56,6 +57,16 @@ void MessageBar::hideMessage()
 QString MessageBar::text() const
 {
     return m_label->text();
+}
+
+QColor MessageBar::textColour() const
+{
+    return m_label->palette().color(QPalette::WindowText);
+}
+
+bool MessageBar::isBold() const
+{
+    return m_label->font().bold();
 }
 
 bool MessageBar::eventFilter(QObject* watched, QEvent* event)

@@ -23,13 +23,16 @@ public:
     // The message bar of w's window.
     static MessageBar* of(const QWidget* w);
 
-    // An invalid background takes the default colour.
-    void showMessage(const QString& text, const QColor& background = {}, int durationMs = kMessageDurationMs);
+    // An invalid background takes the default colour, an invalid text colour the default one.
+    void showMessage(const QString& text, const QColor& background = {}, int durationMs = kMessageDurationMs,
+                     const QColor& textColour = {}, bool bold = false);
     void hideMessage();
 
     bool isShowing() const { return !isHidden(); }
     QString text() const;
     QColor background() const { return m_background; }
+    QColor textColour() const;
+    bool isBold() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,19 @@ inline gameplay::PaytableModal& paytable(const GameViewRoom& room)
     return *room.screen->findChild<gameplay::PaytableModal*>();
 }
 
+// The top menu's entries, and past the sound they play.
+inline void openSettings(const GameViewRoom& room)
+{
+    room.state().onSettingsEntryTap();
+    room.clock().advance(50);
+}
+
+inline void openPaytable(const GameViewRoom& room)
+{
+    room.state().onPaytableEntryTap();
+    room.clock().advance(50);
+}
+
 inline void click(QWidget* widget, const QPointF& at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());

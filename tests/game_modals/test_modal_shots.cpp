@@ -56,7 +56,7 @@ private Q_SLOTS:
         GameViewRoom room(games, index, QSize(1280, 720), R"("points":250000)", demo_room::servePictures);
         room.clock().advance(400);
 
-        room.state().openSettings();
+        openSettings(room);
         room.clock().advance(300);
         gameplay::SettingsModal& modal = settings(room);
         QVERIFY(modal.showsPicturePanel());
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(showsPicture(shot, modal.panelRect(), 0xFF5D0000));
         tap(modal, gameplay::SettingsModal::Control::Close);
 
-        room.state().openPaytable();
+        openPaytable(room);
         room.clock().advance(300);
         gameplay::PaytableModal& pages = paytable(room);
         QVERIFY(pages.pageCount() >= 2);
@@ -89,14 +89,14 @@ private Q_SLOTS:
     {
         GameViewRoom room(R"("reelCount":5,"rowCount":3,"paytableUrl":" | ",)"
                           R"("symbols":[{"name":"lion"},{"name":"buffalo"}])");
-        room.state().openSettings();
+        openSettings(room);
         tap(settings(room), gameplay::SettingsModal::Control::EffectsSwitch);
         room.clock().advance(100);
         save(room.shot(), QStringLiteral("settings_builtin_sliding"));
         room.clock().advance(200);
         save(room.shot(), QStringLiteral("settings_builtin"));
         tap(settings(room), gameplay::SettingsModal::Control::Close);
-        room.state().openPaytable();
+        openPaytable(room);
         save(room.shot(), QStringLiteral("paytable_no_pages"));
         tap(paytable(room), gameplay::PaytableModal::Control::Back);
 

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, pages);
         QFETCH(QList<bool>, jumps);
         GameViewRoom room(kThreePages);
-        room.state().openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         QVERIFY(modal.isVisible());
         QCOMPARE(modal.pageCount(), 3);
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void indexFollowsTheNearerPageMidSlide()
     {
         GameViewRoom room(kThreePages);
-        room.state().openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         tap(modal, Control::Next);
         room.clock().advance(100);
@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         GameViewRoom room(kThreePages);
         GamePlayScreenState& state = room.state();
-        state.openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         tap(modal, Control::Next);
         room.clock().advance(320);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(modal.isHidden());
         room.clock().advance(50);
         QCOMPARE(plays(room) - before, 1);
-        state.openPaytable();
+        openPaytable(room);
         QCOMPARE(modal.pageIndex(), 0);
         QCOMPARE(modal.pagerOffset(), 0.0);
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void onePageOffersOnlyTheBackButton()
     {
         GameViewRoom room(gameWithPages("/media/p1.png"));
-        room.state().openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         QCOMPARE(modal.pageCount(), 1);
         QVERIFY(!modal.controlRect(Control::Previous));
@@ -158,7 +158,7 @@ private Q_SLOTS:
     void blankPagesShowTheTextAndCanBeClosed()
     {
         GameViewRoom room(gameWithPages(" | |  "));
-        room.state().openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         QCOMPARE(modal.pageCount(), 0);
         // The grey text in the middle of the dark surround.
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void missingPictureShowsTheFallbackText()
     {
         GameViewRoom room(kThreePages);
-        room.state().openPaytable();
+        openPaytable(room);
         room.clock().advance(100);
         const QImage shot = room.shot();
         int lit = 0;
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         GameViewRoom room("[" + HallFixture::game("g1", kThreePages) + "]", 0, QSize(1280, 720), {}, servePages);
         room.hall.env.http().clearRequests();
-        room.state().openPaytable();
+        openPaytable(room);
         gameplay::PaytableModal& modal = paytable(room);
         room.clock().advance(100);
         // Unzoomed, a drag moves neither the page nor the pager.

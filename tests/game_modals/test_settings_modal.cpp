@@ -50,7 +50,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, panelSize);
         QFETCH(QRgb, inside);
         GameViewRoom room(games(keys), 0, QSize(1280, 720), {}, servePanelPictures);
-        room.state().openSettings();
+        openSettings(room);
         room.clock().advance(100);
         gameplay::SettingsModal& modal = settings(room);
         QVERIFY(modal.isVisible());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFETCH(int, scale);
         QFETCH(double, width);
         GameViewRoom room(kGame + R"(,"settingsBgScale":)" + QByteArray::number(scale));
-        room.state().openSettings();
+        openSettings(room);
         const QRectF panel = settings(room).panelRect();
         QCOMPARE(panel.width(), width);
         QCOMPARE(panel.center(), QPointF(640, 360));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         GameViewRoom room(kGame);
         GamePlayScreenState& state = room.state();
-        state.openSettings();
+        openSettings(room);
         gameplay::SettingsModal& modal = settings(room);
         QCOMPARE(modal.knobLeft(Control::EffectsSwitch), 48.0);
         const int before = plays(room);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(bool, effectsOff);
         QFETCH(int, sounds);
         GameViewRoom room(kGame);
-        room.state().openSettings();
+        openSettings(room);
         gameplay::SettingsModal& modal = settings(room);
         if (effectsOff)
             tap(modal, Control::EffectsSwitch);
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void surroundTapRestartsTheIdleTimerAndStays()
     {
         GameViewRoom room(kGame);
-        room.state().openSettings();
+        openSettings(room);
         room.clock().advance(170'000);
         gameplay::SettingsModal& modal = settings(room);
         // Over the exit hot spot, which the modal covers.

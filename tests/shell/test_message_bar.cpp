@@ -46,6 +46,19 @@ private Q_SLOTS:
         QCOMPARE(app.messages().background().rgba(), kMessageDefaultBackground);
     }
 
+    void aTextLookLastsForItsOwnMessageOnly()
+    {
+        TestEnv env;
+        VelmoraApp app;
+        MessageBar& bar = app.messages();
+        bar.showMessage(QStringLiteral("white bold"), QColor(Qt::darkGreen), kMessageDurationMs, Qt::white, true);
+        QCOMPARE(bar.textColour().rgba(), QRgb(0xFFFFFFFF));
+        QVERIFY(bar.isBold());
+        bar.showMessage(QStringLiteral("plain"));
+        QCOMPARE(bar.textColour().rgba(), kMessageText);
+        QVERIFY(!bar.isBold());
+    }
+
     void toastShowsInTheMiddleForItsDuration()
     {
         TestEnv env;

@@ -11,6 +11,7 @@
 #include "screens/game/media_urls.h"
 #include "screens/game/page_layers_painter.h"
 #include "screens/game/top_bar_painter.h"
+#include "screens/game/top_menu_painter.h"
 #include "screens/game_play_screen.h"
 
 #include <QPainter>
@@ -207,6 +208,8 @@ void GameCanvasView::paintAboveReels(QPainter& painter)
     const bool font = m_state.customFontLoaded();
     TopBarPainter::paintTopBar(painter, {game, values, font, m_topBar.image(), !m_topBar.address().isEmpty()});
     TopBarPainter::registerMenuButton(m_hits, game, contentToPage);
+    if (m_state.topMenuOpen())
+        TopMenuPainter::paint(painter, game, m_hits, contentToPage);
 
     const QString infoAddress = fixUrl(game.infoBgUrl());
     AnimationPlayback* info = nullptr;

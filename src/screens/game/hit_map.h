@@ -17,6 +17,9 @@ enum class CanvasAction {
     CoinValue,
     MaxBet,
     Spin,
+    // The top menu's entries.
+    TopMenuPaytable,
+    TopMenuSettings,
 };
 
 struct HitRegion {
