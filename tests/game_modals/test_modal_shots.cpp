@@ -2,6 +2,8 @@
 
 #include "game_view/demo_room.h"
 #include "screens/game/exit_dialog.h"
+#include "screens/game/game_canvas_view.h"
+#include "screens/game/hit_map.h"
 #include "shell/dialog_host.h"
 
 #include <QTest>
@@ -36,6 +38,24 @@ bool showsPicture(const QImage& shot, const QRectF& box, QRgb fill)
     return false;
 }
 
+// A tap on a control of the painted canvas, where its last paint put it.
+void tapCanvas(const GameViewRoom& room, gameplay::CanvasAction action)
+{
+    room.shot();
+    const std::optional<QRectF> box = room.screen->canvas().hitMap().rectOf(action);
+    QVERIFY(box.has_value());
+    QTest::mouseClick(room.screen, Qt::LeftButton, {}, box->center().toPoint());
+}
+
+// The top menu's entry, through the menu button.
+void tapTopMenu(const GameViewRoom& room, gameplay::CanvasAction entry)
+{
+    tapCanvas(room, gameplay::CanvasAction::MenuButton);
+    room.clock().advance(50);
+    tapCanvas(room, entry);
+    room.clock().advance(50);
+}
+
 } // namespace
 
 // The demo games' settings and paytable pictures shown in the modals, and the exit dialog on the
@@ -56,7 +76,7 @@ private Q_SLOTS:
         GameViewRoom room(games, index, QSize(1280, 720), R"("points":250000)", demo_room::servePictures);
         room.clock().advance(400);
 
-        openSettings(room);
+        tapTopMenu(room, gameplay::CanvasAction::TopMenuSettings);
         room.clock().advance(300);
         gameplay::SettingsModal& modal = settings(room);
         QVERIFY(modal.showsPicturePanel());
@@ -65,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(showsPicture(shot, modal.panelRect(), 0xFF5D0000));
         tap(modal, gameplay::SettingsModal::Control::Close);
 
-        openPaytable(room);
+        tapTopMenu(room, gameplay::CanvasAction::TopMenuPaytable);
         room.clock().advance(300);
         gameplay::PaytableModal& pages = paytable(room);
         QVERIFY(pages.pageCount() >= 2);
