@@ -80,14 +80,19 @@ QString callOf(const QString& symbol)
 }
 
 // The cabinet pictures of a game: the tiles behind its symbols, the hero's tall animation over three
-// rows in free spins, the curtain that hides the hero while the free-spin reels run, and the two
-// bar panels.
+// rows in free spins with the gold rim over it (and, in the first hall's game, its own win
+// animation), the curtain that hides the hero while the free-spin reels run, and the two bar panels.
 void addCabinet(json& game, const QString& theme, const QString& hero, const QString& base)
 {
     auto media = [&](const char* name) { return s(url(base, DemoMedia::themeFile(theme, QString::fromLatin1(name)))); };
     QStringList heroFrames;
-    for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f)
+    QStringList winFrames;
+    QStringList borderFrames;
+    for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f) {
         heroFrames << DemoMedia::fullBodyFrame(theme, f);
+        winFrames << DemoMedia::fullBodyWinFrame(theme, f);
+        borderFrames << DemoMedia::fullBodyBorderFrame(f);
+    }
     for (json& symbol : game["symbols"]) {
         if (symbol.value("isScatter", false)) {
             symbol["symbolBgUrl"] = media("cell_burst");
@@ -104,8 +109,11 @@ void addCabinet(json& game, const QString& theme, const QString& hero, const QSt
             symbol["fullBodyAnimUrl"] = s(DemoMedia::frameList(base, heroFrames));
             symbol["fullBodyRowCount"] = "3";
             symbol["fullBodyDuration"] = "110";
+            if (theme == QLatin1String("savanna"))
+                symbol["fullBodyFreeSpinNormalWinAnimUrl"] = s(DemoMedia::frameList(base, winFrames));
         }
     }
+    game["queenFrameUrl"] = s(DemoMedia::frameList(base, borderFrames));
     game["curtainAnimUrl"] = s(frames(base, QStringLiteral("curtain")));
     game["topBarUrl"] = media("top_bar");
     game["bottomBarBgUrl"] = media("bottom_bar");
@@ -309,8 +317,13 @@ json DemoCatalog::gameEntry(const QString& theme, const QString& base, bool with
         if (demo.key == theme)
             addCabinet(game, theme, demo.hero, base);
     }
-    if (theme == QLatin1String("antelope"))
+    if (theme == QLatin1String("antelope")) {
         addCustomLayout(game);
+        // No 2x picture anywhere: a 2x wild shows the gold text badge, 3x and 5x their pictures.
+        game.erase("multiplierImage2x");
+        for (json& symbol : game["symbols"])
+            symbol.erase("multiplierImage2x");
+    }
     return game;
 }
 

@@ -65,6 +65,16 @@ QString DemoMedia::fullBodyFrame(const QString& theme, int frame)
     return themeFile(theme, QStringLiteral("full_body_") + two(frame));
 }
 
+QString DemoMedia::fullBodyWinFrame(const QString& theme, int frame)
+{
+    return themeFile(theme, QStringLiteral("full_body_win_") + two(frame));
+}
+
+QString DemoMedia::fullBodyBorderFrame(int frame)
+{
+    return overlayFrame(QStringLiteral("full_body_border"), frame);
+}
+
 QString DemoMedia::multiplierBadge(int multiplier)
 {
     return QStringLiteral("badges/multiplier_") + QString::number(multiplier) + QStringLiteral("x.png");

@@ -34,6 +34,10 @@ public:
     static QString paytablePage(const QString& theme, int page);         // pages from 1
     // The theme's tall animation of its hero symbol, over three rows.
     static QString fullBodyFrame(const QString& theme, int frame);
+    // The same window when the hero wins in free spins.
+    static QString fullBodyWinFrame(const QString& theme, int frame);
+    // The rim laid over the tall window, shared by every theme.
+    static QString fullBodyBorderFrame(int frame);
     static QString multiplierBadge(int multiplier);
     static QString avatar(int index);     // from 1
     static QString seatFigure(int index); // from 1

@@ -185,7 +185,7 @@ QImage CabinetPainter::bottomBar(const DemoTheme& theme)
     return image;
 }
 
-QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int frames)
+QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int frames, bool win)
 {
     const int w = 330;
     const int h = 480;
@@ -222,11 +222,11 @@ QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int fram
     sky.setColorAt(0.35, accentOf(theme.key).lighter(170));
     sky.setColorAt(1, QColor(0x1A, 0x00, 0x04));
     p.fillRect(image.rect(), sky);
-    PicturePainter::paintRays(p, QPointF(w / 2.0, h * 0.38), h * 0.75, t, 18,
-                              QColor(0xFF, 0xF2, 0xB0, int(90 + 70 * beat)));
+    PicturePainter::paintRays(p, QPointF(w / 2.0, h * 0.38), h * 0.75, win ? 2 * t : t, win ? 24 : 18,
+                              QColor(0xFF, 0xF2, 0xB0, int((win ? 140 : 90) + 70 * beat)));
     // The king's medallion, breathing with the beat.
     const QImage king = PicturePainter::symbol(theme.hero);
-    const double size = 250 * (1.0 + 0.05 * beat);
+    const double size = 250 * (1.0 + (win ? 0.1 : 0.05) * beat);
     p.drawImage(QRectF(w / 2.0 - size / 2, h * 0.38 - size / 2, size, size), king);
     // The name plate.
     const QRectF plate(34, h - 120, w - 68, 64);
@@ -236,11 +236,13 @@ QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int fram
     p.drawRoundedRect(plate, 16, 16);
     p.setBrush(QColor(0x8A, 0x00, 0x12));
     p.drawRoundedRect(plate.adjusted(5, 5, -5, -5), 12, 12);
-    PicturePainter::paintGoldText(p, QStringLiteral("KING"), plate.adjusted(10, 6, -10, -6), 30,
+    PicturePainter::paintGoldText(p, win ? QStringLiteral("BIG WIN") : QStringLiteral("KING"),
+                                  plate.adjusted(10, 6, -10, -6), 30,
                                   QColor(0xFF, 0xD5, 0x4A), QColor(0x3A, 0x00, 0x00), 2);
     // Sparkles travelling up the window.
-    for (int i = 0; i < 7; ++i) {
-        const double phase = std::fmod(t + i / 7.0, 1.0);
+    const int sparkles = win ? 14 : 7;
+    for (int i = 0; i < sparkles; ++i) {
+        const double phase = std::fmod(t + i / double(sparkles), 1.0);
         const QPointF at(40 + (i * 47) % (w - 80), h * 0.85 - phase * h * 0.75);
         PicturePainter::paintSparkle(p, at, 6 + 6 * std::sin(kPi * phase), std::sin(kPi * phase));
     }
@@ -250,6 +252,32 @@ QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int fram
     p.setPen(QPen(QColor(0xFF, 0xF3, 0xC0, 200), 2));
     p.drawPath(inner);
     paintGem(p, QPointF(w / 2.0, 22), 12, QColor(0xD0, 0x10, 0x20));
+    return image;
+}
+
+QImage CabinetPainter::fullBodyBorder(int frame, int frames)
+{
+    // The tall window's size, so that the rim lies on the window's edge.
+    const int w = 330;
+    const int h = 480;
+    QImage image = PicturePainter::canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double t = double(frame) / frames;
+    const QRectF rim(6, 6, w - 12, h - 12);
+    for (int glow = 4; glow >= 1; --glow) {
+        p.setPen(QPen(QColor(0xFF, 0xD5, 0x4A, 40 + 10 * (4 - glow)), 4.0 * glow));
+        p.drawRoundedRect(rim, 28, 28);
+    }
+    p.setPen(QPen(PicturePainter::goldGradient(rim), 5));
+    p.drawRoundedRect(rim, 28, 28);
+    // Sparkles chasing each other round the rim.
+    QPainterPath path;
+    path.addRoundedRect(rim, 28, 28);
+    for (int i = 0; i < 6; ++i) {
+        const double at = std::fmod(t + i / 6.0, 1.0);
+        PicturePainter::paintSparkle(p, path.pointAtPercent(at), 14, 1.0);
+    }
     return image;
 }
 

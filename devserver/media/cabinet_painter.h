@@ -17,6 +17,10 @@ public:
     static QImage cellBackground(const QString& kind);
     static QImage topBar(const DemoTheme& theme);
     static QImage bottomBar(const DemoTheme& theme);
-    static QImage fullBodyFrame(const DemoTheme& theme, int frame, int frames);
+    // The hero's tall window; the win variant, played when the hero wins in free spins, shines
+    // brighter and names the win.
+    static QImage fullBodyFrame(const DemoTheme& theme, int frame, int frames, bool win = false);
+    // A glowing gold rim with sparkles running round it, laid over the tall window.
+    static QImage fullBodyBorder(int frame, int frames);
     static QImage curtainFrame(int frame, int frames);
 };

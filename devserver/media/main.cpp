@@ -142,10 +142,14 @@ int main(int argc, char* argv[])
         for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f) {
             const QImage frame = CabinetPainter::fullBodyFrame(theme, f, DemoMedia::kFullBodyFrames);
             ok &= save(frame, root, DemoMedia::fullBodyFrame(theme.key, f));
+            const QImage win = CabinetPainter::fullBodyFrame(theme, f, DemoMedia::kFullBodyFrames, true);
+            ok &= save(win, root, DemoMedia::fullBodyWinFrame(theme.key, f));
             if (f == 0 && theme.key == QLatin1String("savanna"))
                 review << frame;
         }
     }
+    for (int f = 0; f < DemoMedia::kFullBodyFrames; ++f)
+        ok &= save(CabinetPainter::fullBodyBorder(f, DemoMedia::kFullBodyFrames), root, DemoMedia::fullBodyBorderFrame(f));
     for (int f = 0; f < DemoMedia::kOverlayFrames; ++f) {
         const QImage frame = CabinetPainter::curtainFrame(f, DemoMedia::kOverlayFrames);
         ok &= save(frame, root, DemoMedia::overlayFrame(CabinetPainter::kCurtainName, f));

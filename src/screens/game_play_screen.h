@@ -108,6 +108,7 @@ public:
     void startReelScroll(int periodMs);
     gameplay::SymbolCell getRandomSymbol(bool allowWildPreview = false);
     SymbolEntry enrichSymbolForCell(const nlohmann::json& cell);
+    const gameplay::SymbolEnrichmentCache& enrichedSymbolCache() const { return m_enrichedSymbolCache; }
 
     std::optional<QString> resolveParentGameId() const;
     const GameModel* parentGameModel() const;

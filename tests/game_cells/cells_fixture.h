@@ -31,6 +31,16 @@ inline void makeSpecial(SymbolEntry& cell, int span)
     cell["fullBodyRowCount"] = std::to_string(span);
 }
 
+// One character per row of column: "h" for a cell that hides, "." for one that shows.
+inline QString hiddenRows(const gameplay::ReelCellsInput& input, int column)
+{
+    const std::optional<gameplay::CoveredRows> cover = gameplay::columnCover(input, column);
+    QString rows;
+    for (int row = 0; row < input.grid.at(column).size(); ++row)
+        rows += gameplay::planSymbolCell(input, {column, row, 0, input.grid[column][row]}, cover).hidden ? u'h' : u'.';
+    return rows;
+}
+
 inline QString pngDataUri(QColor colour, QSize size = {40, 40})
 {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(test_pictures::pngBytes(size, colour).toBase64());

@@ -1,12 +1,13 @@
-// Paints a demo game's reel area (background, slot frame, the reel cells and, where a full-body
-// special wins in free spins, its tall animation over the covered rows) at two window sizes, in
-// a few moments of play: a win, the scatter celebration, free spins with a winning full-body
-// special, and free-spin reels running under the curtains.
+// Paints a demo game's reel area (background, slot frame, the reel cells with the win animations
+// and multiplier badges over them) at two window sizes, in a few moments of play: a win with its
+// normal-win animations, the scatter celebration, free spins with a winning full-body special,
+// free-spin reels running under the curtains, and a multiplier round's badges popping in.
 
 #include "core/demo_catalog.h"
 #include "models/game_model.h"
 #include "screens/game/reel_cells.h"
 #include "screens/game/reel_grid_view.h"
+#include "screens/game/reel_overlay_input.h"
 #include "test_env.h"
 #include "widgets/image_slot.h"
 
@@ -81,17 +82,23 @@ ReelCellsInput inputFor(const GameModel& game, const QStringList& columns)
 struct Scene {
     QString name;
     ReelCellsInput input;
+    ReelOverlayInput overlays;
+    // How long after the first paint the picture is taken.
+    int atMs = 40;
 };
 
 QList<Scene> scenes(const GameModel& game)
 {
     QList<Scene> list;
+    const ReelOverlayInput overlays = ReelOverlayInput::forGame(game);
     ReelCellsInput win = inputFor(game, {"a lion k q", "10 a wild j", "k a lion scatter", "q j a 10",
                                          "scatter k j a"});
     win.winPositions = {{"0-1", "1-1", "2-1", "3-3"}, {"1-1", "2-1", "3-1"}};
     win.winPulse = 0.9;
     win.wildMultipliers = {{"1-2", 3}};
-    list.append({QStringLiteral("win"), win});
+    ReelOverlayInput normalWin = overlays;
+    normalWin.normalWinAnimVisible = true;
+    list.append({QStringLiteral("win"), win, normalWin});
 
     ReelCellsInput scatter = inputFor(game, {"a scatter k q", "10 a wild j", "k j scatter q", "q j a 10",
                                              "scatter k j a"});
@@ -99,19 +106,30 @@ QList<Scene> scenes(const GameModel& game)
     scatter.scatterCelebrating = true;
     scatter.scatterCount = 3;
     scatter.scatterSpin = 0.08;
-    list.append({QStringLiteral("scatter_celebration"), scatter});
+    list.append({QStringLiteral("scatter_celebration"), scatter, overlays});
 
     ReelCellsInput free = inputFor(game, {"a k q j", "10 a j k", "k lion q 10", "q j a 10", "j k 10 a"});
     free.isFreeSpinMode = true;
     free.winPositions = {{"0-1", "1-1", "2-1"}, {"1-3", "2-3", "3-3"}};
     free.winPulse = 0.9;
-    list.append({QStringLiteral("free_spins_full_body"), free});
+    list.append({QStringLiteral("free_spins_full_body"), free, normalWin});
 
     ReelCellsInput curtain = free;
     curtain.winPositions.clear();
     curtain.reelSpinning = {false, false, true, true, true};
     curtain.grid[4] = inputFor(game, {"a k j 10", "a", "a", "a", "a"}).grid[0];
-    list.append({QStringLiteral("free_spins_curtain"), curtain});
+    list.append({QStringLiteral("free_spins_curtain"), curtain, overlays});
+
+    ReelCellsInput multiplied = inputFor(game, {"a lion k q", "10 wild a j", "k a wild q", "q wild a 10",
+                                                "j k 10 a"});
+    multiplied.isFreeSpinMode = true;
+    multiplied.winPositions = {{"0-1", "1-1", "2-2", "3-1"}};
+    multiplied.wildMultipliers = {{"1-1", 2}, {"2-2", 3}, {"3-1", 5}};
+    ReelOverlayInput mode = overlays;
+    multiplied.wildMultiplierMode = true;
+    mode.spinSessionId = 3;
+    list.append({QStringLiteral("multiplier_pop"), multiplied, mode, 200});
+    list.append({QStringLiteral("multiplier_badges"), multiplied, mode, 900});
     return list;
 }
 
@@ -128,24 +146,6 @@ const QImage& picture(ImageSlot& slot, const QString& address, TestEnv& env)
     slot.setSource(platform::ImageSource::network(address));
     env.clock().advance(20);
     return slot.image();
-}
-
-// The tall animation over a winning special's covered rows, as the win overlays will draw it.
-void paintFullBody(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input, ImageSlot& slot,
-                   TestEnv& env)
-{
-    if (!input.isFreeSpinMode)
-        return;
-    for (int column = 0; column < input.shape.reels; ++column) {
-        const std::optional<CoveredRows> cover = columnCover(input, column);
-        if (!cover)
-            continue;
-        const SymbolEntry& special = *input.grid[column][cover->specialRow];
-        const QString first = QString::fromStdString(special.value("fullBodyAnimUrl", std::string())).section(u'|', 0, 0);
-        const QRectF top = ReelGridView::cellRect(gridBox, input.shape, column, cover->start);
-        const QRectF box(top.left(), top.top(), top.width(), top.height() * cover->count);
-        painter.drawImage(box, picture(slot, first, env));
-    }
 }
 
 // One reel tick's paint of the grid at 1920 x 1080: the spinning columns show other symbols each
@@ -209,7 +209,6 @@ int main(int argc, char** argv)
     const GameModel game = demoGame(id);
     ImageSlot background;
     ImageSlot frame;
-    ImageSlot tall;
     for (const Scene& scene : scenes(game)) {
         for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
             ReelGridView view;
@@ -229,10 +228,9 @@ int main(int argc, char** argv)
                 layer.fill(Qt::transparent);
                 QPainter cells(&layer);
                 cells.setTransform(painter.transform());
-                view.paint(cells, gridBox, scene.input);
-                paintFullBody(cells, gridBox, scene.input, tall, env);
+                view.paint(cells, gridBox, scene.input, scene.overlays, env.clock().now());
                 cells.end();
-                env.clock().advance(40);
+                env.clock().advance(pass == 0 ? scene.atMs : 40);
                 if (pass == 1) {
                     painter.resetTransform();
                     painter.drawImage(0, 0, layer);

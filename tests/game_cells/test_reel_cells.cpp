@@ -25,15 +25,6 @@ QList<bool> rowsOf(const QString& pattern)
     return rows;
 }
 
-QString hiddenRows(const ReelCellsInput& input, int column)
-{
-    const std::optional<CoveredRows> cover = columnCover(input, column);
-    QString rows;
-    for (int row = 0; row < input.grid.at(column).size(); ++row)
-        rows += planSymbolCell(input, {column, row, 0, input.grid[column][row]}, cover).hidden ? u'h' : u'.';
-    return rows;
-}
-
 } // namespace
 
 class TestReelCells final : public QObject {

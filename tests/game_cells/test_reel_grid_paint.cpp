@@ -1,6 +1,8 @@
 #include "cells_fixture.h"
 
 #include "screens/game/reel_grid_view.h"
+#include "screens/game/reel_overlay_input.h"
+#include "widgets/animation_player.h"
 #include "test_env.h"
 #include "test_pictures.h"
 
@@ -21,6 +23,15 @@ QImage paintGrid(ReelGridView& view, const ReelCellsInput& input)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     view.paint(painter, kGridBox, input);
+    return image;
+}
+
+QImage paintGrid(ReelGridView& view, const ReelCellsInput& input, const ReelOverlayInput& overlays, qint64 nowMs)
+{
+    QImage image(700, 428, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.paint(painter, kGridBox, input, overlays, nowMs);
     return image;
 }
 
@@ -74,6 +85,9 @@ private Q_SLOTS:
     void networkPictureArrivesLater();
     void backgroundLiesUnderTheSymbol();
     void celebratedScatterTurnsWithItsGlow();
+    void normalWinAnimationCoversItsCell();
+    void tallAnimationOverTheHiddenRows();
+    void multiplierBadgesPopOverTheWilds();
 
 private:
     std::optional<TestEnv> m_env;
@@ -198,6 +212,112 @@ void TestReelGridPaint::celebratedScatterTurnsWithItsGlow()
     QVERIFY2(glow.alpha() > 10, qPrintable(QString::number(glow.alpha())));
     QVERIFY(glow.red() > glow.blue());
     QVERIFY(isColour(image.pixel(int(cell.center().x()), int(cell.center().y())), Qt::red));
+}
+
+void TestReelGridPaint::normalWinAnimationCoversItsCell()
+{
+    m_env->http().setRoute("GET", "http://media.test/nw.png", test_pictures::pictureReply({40, 40}, Qt::green, 10));
+    ReelCellsInput input = colouredInput(pngDataUri(Qt::red));
+    input.winPositions = {{"1-1", "2-1"}};
+    input.winPulse = 1.0;
+    ReelOverlayInput overlays;
+    overlays.gameId = QStringLiteral("g");
+    overlays.normalWinAnimUrl = QStringLiteral("http://media.test/nw.png");
+    overlays.normalWinAnimVisible = true;
+    overlays.normalWinAnimScale = 150;
+    ReelGridView view;
+    paintGrid(view, input, overlays, 0);
+    m_env->clock().advance(50);
+    const QImage image = paintGrid(view, input, overlays, 50);
+    // Stretched over the won cell, half as large again about its centre: it reaches over the
+    // neighbour above; a cell that did not win keeps its symbol.
+    QVERIFY(isColour(image.pixel(centreOf(1, 1)), Qt::green));
+    QVERIFY(isColour(image.pixel(centreOf(1, 1) - QPoint(0, 70)), Qt::green));
+    QVERIFY(isColour(image.pixel(centreOf(3, 1)), Qt::red));
+    QCOMPARE(view.animations().size(), 2);
+    // The repaint area of a reel tick reaches what the animations cover.
+    QCOMPARE(view.overlayBounds(), QRectF(175, 89, 250, 150));
+}
+
+void TestReelGridPaint::tallAnimationOverTheHiddenRows()
+{
+    m_env->http().setRoute("GET", "http://media.test/tall_0.png", test_pictures::pictureReply({30, 90}, Qt::blue, 10));
+    m_env->http().setRoute("GET", "http://media.test/tall_1.png", test_pictures::pictureReply({30, 90}, Qt::yellow, 10));
+    ReelCellsInput input = colouredInput(pngDataUri(Qt::red));
+    SymbolEntry& special = cellAt(input, 2, 3);
+    makeSpecial(special, 3);
+    special["fullBodyAnimUrl"] = "http://media.test/tall_0.png|http://media.test/tall_1.png";
+    special["fullBodyDuration"] = "200";
+    input.winPositions = {{"1-3", "2-3", "3-3"}};
+    input.isFreeSpinMode = true;
+    ReelOverlayInput overlays;
+    overlays.gameId = QStringLiteral("g");
+    ReelGridView view;
+    paintGrid(view, input, overlays, 0);
+    m_env->clock().advance(50);
+    QImage image = paintGrid(view, input, overlays, 50);
+    // Rows 1 to 3 of column 2 hide; the tall animation's first frame covers exactly them.
+    for (int row = 1; row < 4; ++row)
+        QVERIFY(isColour(image.pixel(centreOf(2, row)), Qt::blue));
+    QVERIFY(isColour(image.pixel(centreOf(2, 0)), Qt::red));
+    // The frames move on at the special's own pace.
+    m_env->clock().advance(200);
+    image = paintGrid(view, input, overlays, 250);
+    QVERIFY(isColour(image.pixel(centreOf(2, 2)), Qt::yellow));
+}
+
+void TestReelGridPaint::multiplierBadgesPopOverTheWilds()
+{
+    m_env->http().setRoute("GET", "http://media.test/x3.png", test_pictures::pictureReply({40, 40}, Qt::blue, 10));
+    ReelCellsInput input = colouredInput(pngDataUri(Qt::red));
+    for (const auto& [c, r] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{0, 0}})
+        cellAt(input, c, r)["isWild"] = true;
+    cellAt(input, 1, 1)["multiplierImage3x"] = "http://media.test/x3.png";
+    cellAt(input, 0, 0)["multiplierImage2x"] = "http://media.test/missing.png";
+    cellAt(input, 1, 1)["multiplierOverlayScale"] = 60;
+    input.wildMultipliers = {{"1-1", 3}, {"3-2", 5}, {"0-0", 2}};
+    ReelOverlayInput overlays;
+    overlays.gameId = QStringLiteral("g");
+    input.wildMultiplierMode = true;
+    overlays.spinSessionId = 4;
+    ReelGridView view;
+    QSignalSpy changed(&view, &ReelGridView::changed);
+    const qint64 start = m_env->clock().now();
+    QImage image = paintGrid(view, input, overlays, start);
+    // Faded out at the start of the pop: the symbols show.
+    QVERIFY(isColour(image.pixel(centreOf(3, 2)), Qt::red));
+    QVERIFY(view.popsRunning());
+    m_env->clock().advance(800);
+    // The pop drove repaints while it moved, and stops once settled.
+    QVERIFY(changed.count() > 20);
+    QVERIFY(!view.popsRunning());
+    image = paintGrid(view, input, overlays, m_env->clock().now());
+    const QColor gold = QColor::fromRgba(0xFFFFD700);
+    // The picture badge, 0.6 cells each way, over its wild's centre, the symbol around it.
+    QVERIFY(isColour(image.pixel(centreOf(1, 1)), Qt::blue));
+    QVERIFY(isColour(image.pixel(centreOf(1, 1) + QPoint(40, 0)), Qt::red));
+    // The text badge: gold strokes of "5x" somewhere in the middle of its cell.
+    auto goldIn = [&](QPoint centre) {
+        int count = 0;
+        for (int y = centre.y() - 20; y <= centre.y() + 20; ++y) {
+            for (int x = centre.x() - 30; x <= centre.x() + 30; ++x)
+                count += isColour(image.pixel(x, y), gold) ? 1 : 0;
+        }
+        return count;
+    };
+    QVERIFY2(goldIn(centreOf(3, 2)) > 100, qPrintable(QString::number(goldIn(centreOf(3, 2)))));
+    // The picture that failed shows the text in its place.
+    QVERIFY2(goldIn(centreOf(0, 0)) > 100, qPrintable(QString::number(goldIn(centreOf(0, 0)))));
+    QCOMPARE(goldIn(centreOf(2, 2)), 0);
+
+    // Out of multiplier mode the badges go, and a later spin's badges pop afresh.
+    input.wildMultiplierMode = false;
+    image = paintGrid(view, input, overlays, m_env->clock().now());
+    QCOMPARE(goldIn(centreOf(3, 2)), 0);
+    input.wildMultiplierMode = true;
+    overlays.spinSessionId = 5;
+    paintGrid(view, input, overlays, m_env->clock().now());
+    QVERIFY(view.popsRunning());
 }
 
 int runReelGridPaintTests(int argc, char** argv)

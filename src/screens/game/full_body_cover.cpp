@@ -24,6 +24,8 @@ std::optional<CoveredRows> fullBodyCoveredRows(const QList<ColumnSpecial>& speci
         }
         if (first < 0)
             continue;
+        if (!special.hasTallAnimation)
+            return std::nullopt;
         const int anchor = static_cast<int>(std::lround((first + last) / 2.0));
         const int count = std::min(special.span, length);
         int start = anchor - special.span / 2;

@@ -77,7 +77,7 @@ QTransform GameCanvasView::groupToPage() const
 
 QRectF GameCanvasView::gridBoxOnPage() const
 {
-    return groupToPage().mapRect(ReelGridView::paintBounds(gridBox(m_state.game()), m_state));
+    return groupToPage().mapRect(m_grid.paintBounds(gridBox(m_state.game()), m_state));
 }
 
 const HitMap& GameCanvasView::hitMap()

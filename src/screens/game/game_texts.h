@@ -26,4 +26,13 @@ inline const QString kCellMemoryImageKey = QStringLiteral("img_mem_");
 inline const QString kCellBackgroundKey = QStringLiteral("img_bg_");
 inline const QString kCellCurtainKey = QStringLiteral("curtain_");
 inline const QString kHttpPrefix = QStringLiteral("http");
+// The win animations over the reels and the multiplier badges, by game, cell or column.
+inline const QString kNormalWinOverlayKey = QStringLiteral("win_anim_overlay_");
+inline const QString kFullBodyOverlayKey = QStringLiteral("fullbody_overlay_");
+inline const QString kFullBodyFrameKey = QStringLiteral("queen_frame_");
+inline const QString kFullBodyFreeSpinWinKey = QStringLiteral("fsnwfb_");
+inline const QString kMultiplierPictureBadgeKey = QStringLiteral("wild_mult_pop_");
+inline const QString kMultiplierTextBadgeKey = QStringLiteral("wild_mult_txt_");
+// A multiplier badge's text follows the multiplier.
+inline const QString kMultiplierSuffix = QStringLiteral("x");
 } // namespace game_texts

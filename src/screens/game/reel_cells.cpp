@@ -96,21 +96,6 @@ QList<bool> winningRowsOf(const ReelCellsInput& input, int column)
     return rows;
 }
 
-bool ownSpanInWin(const ReelCellsInput& input, const CellRecord& record, const SymbolEntry& symbol)
-{
-    if (input.inAnyWin(record.column, record.row))
-        return true;
-    if (input.winPositions.isEmpty())
-        return false;
-    const int length = static_cast<int>(input.grid.at(record.column).size());
-    const int end = std::min(length, record.row + fullBodySpan(symbol));
-    for (int row = record.row; row < end; ++row) {
-        if (input.inAnyWinLine(record.column, row))
-            return true;
-    }
-    return false;
-}
-
 bool isHidden(const ReelCellsInput& input, const CellRecord& record, const SymbolEntry& symbol,
               const std::optional<CoveredRows>& cover, bool& curtain)
 {
@@ -122,11 +107,10 @@ bool isHidden(const ReelCellsInput& input, const CellRecord& record, const Symbo
         curtain = true;
         return true;
     }
-    if (input.columnSpinning(record.column))
-        return false;
-    if (special && !symbolFlag(symbol, "isScatter") && ownSpanInWin(input, record, symbol))
-        return true;
-    return cover && cover->specialRow != record.row && cover->contains(record.row);
+    // Once the column stops, exactly the rows the tall animation is drawn over hide (the special's
+    // own row among them whenever the range reaches it); while the multiplier badges are up no
+    // tall animation is drawn, so nothing hides.
+    return !input.columnSpinning(record.column) && !input.wildMultiplierMode && cover && cover->contains(record.row);
 }
 
 } // namespace
@@ -151,6 +135,7 @@ ReelCellsInput ReelCellsInput::of(GamePlayScreenState& state, const GridShape& s
     input.scatterCelebrating = state.scatterCelebrating();
     input.scatterCount = state.scatterCount();
     input.isFreeSpinMode = state.isFreeSpinMode();
+    input.wildMultiplierMode = state.wildMultiplierMode();
     if (const platform::AnimController* pulse = state.winPulseController())
         input.winPulse = pulse->value();
     if (const platform::AnimController* spin = state.scatterSpinController())
@@ -218,6 +203,17 @@ bool isFullBodySpecial(const SymbolEntry& symbol)
         && !json_read::textForm(json_read::present(symbol, "fullBodyAnimUrl")).isEmpty();
 }
 
+bool namesFullBodyAnimation(const SymbolEntry& symbol)
+{
+    if (!symbolFlag(symbol, "isSpecial"))
+        return false;
+    for (const char* key : {"fullBodyAnimUrl", "fullBodyNormalWinAnimUrl", "fullBodyFreeSpinNormalWinAnimUrl"}) {
+        if (!json_read::textForm(json_read::present(symbol, key)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 int fullBodySpan(const SymbolEntry& symbol)
 {
     const json_read::Json* value = json_read::present(symbol, "fullBodyRowCount");
@@ -234,8 +230,8 @@ std::optional<CoveredRows> columnCover(const ReelCellsInput& input, int column)
     const ReelColumn& cells = input.grid.at(column);
     for (int row = 0; row < cells.size(); ++row) {
         const SymbolCell& cell = cells.at(row);
-        if (cell && cell->is_object() && isFullBodySpecial(*cell))
-            specials.append({row, fullBodySpan(*cell)});
+        if (cell && cell->is_object() && namesFullBodyAnimation(*cell))
+            specials.append({row, fullBodySpan(*cell), isFullBodySpecial(*cell)});
     }
     if (specials.isEmpty())
         return std::nullopt;

@@ -56,6 +56,8 @@ struct ReelCellsInput {
     bool scatterCelebrating = false;
     int scatterCount = 0;
     bool isFreeSpinMode = false;
+    // The multiplier round's badges are up: no win animation is drawn over the reels.
+    bool wildMultiplierMode = false;
     // The win pulse's and the celebration spin's controller values, 0 to 1.
     double winPulse = 0.0;
     double scatterSpin = 0.0;
@@ -88,9 +90,15 @@ struct ReelCellsInput {
 bool symbolFlag(const SymbolEntry& symbol, const char* key);
 // Special and naming a tall animation.
 bool isFullBodySpecial(const SymbolEntry& symbol);
+// Special and naming any of its tall, win or free-spin win animations: the specials a column's
+// full-body search looks at.
+bool namesFullBodyAnimation(const SymbolEntry& symbol);
 // "fullBodyRowCount" as integer text, 3 when absent or not an integer.
 int fullBodySpan(const SymbolEntry& symbol);
-// The rows of column that a winning full-body special takes over (only in stopped columns).
+// The rows of column that a winning full-body special takes over (only in stopped columns): the
+// first special in row order naming any full-body animation whose span holds a winning row
+// decides; nothing when that one names no tall animation. The cells that hide, the tall animation
+// and the normal-win cells it replaces all use this one range.
 std::optional<CoveredRows> columnCover(const ReelCellsInput& input, int column);
 
 struct CellRecord {

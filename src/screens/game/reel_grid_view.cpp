@@ -3,7 +3,12 @@
 #include "screens/game/cell_style.h"
 #include "screens/game/game_texts.h"
 #include "screens/game/insertion_order_cache.h"
+#include "screens/game/multiplier_badges.h"
+#include "screens/game/wild_multiplier_pop.h"
+#include "screens/game/win_overlays.h"
 #include "screens/game_play_screen.h"
+#include "platform/clock.h"
+#include "platform/env.h"
 #include "widgets/animation_player.h"
 #include "widgets/image_slot.h"
 #include "widgets/soft_shadow.h"
@@ -88,6 +93,17 @@ size_t qHash(const ScaledKey& key, size_t seed = 0)
 
 // Enough for every symbol, background and animation frame of a grid at one size.
 constexpr qsizetype kScaledKept = 160;
+// Badge texts: a few multipliers at one or two sizes.
+constexpr qsizetype kBadgeTextsKept = 16;
+
+// The picture fitted into box, drawn through the painter's transform (for what moves every frame).
+void drawFitted(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit)
+{
+    if (image.isNull() || box.isEmpty())
+        return;
+    const auto [source, target] = fittedRects(fit, Qt::AlignCenter, image.size(), box);
+    painter.drawImage(target, image, source);
+}
 
 } // namespace
 
@@ -101,6 +117,9 @@ struct ReelGridView::Caches {
     QImage glow;
     QSizeF glowBox;
     QImage none;
+    gameplay::WildMultiplierPops pops;
+    QPointer<platform::Timer> popTimer;
+    QHash<QString, QImage> badgeTexts;
 };
 
 ReelGridView::ReelGridView(QObject* parent) : QObject(parent), m_caches(std::make_unique<Caches>())
@@ -112,11 +131,23 @@ ReelGridView::~ReelGridView() = default;
 
 void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, GamePlayScreenState& state, qint64 nowMs)
 {
-    Q_UNUSED(nowMs);
-    paint(painter, gridBox, ReelCellsInput::of(state, gameplay::gridShape(state.game())));
+    paint(painter, gridBox, ReelCellsInput::of(state, gameplay::gridShape(state.game())),
+          gameplay::ReelOverlayInput::of(state), nowMs);
 }
 
 void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input)
+{
+    paintGrid(painter, gridBox, input, nullptr, 0);
+}
+
+void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input,
+                         const gameplay::ReelOverlayInput& overlays, qint64 nowMs)
+{
+    paintGrid(painter, gridBox, input, &overlays, nowMs);
+}
+
+void ReelGridView::paintGrid(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input,
+                             const gameplay::ReelOverlayInput* overlays, qint64 nowMs)
 {
     m_painting = true;
     const QTransform world = painter.transform();
@@ -135,9 +166,154 @@ void ReelGridView::paint(QPainter& painter, const QRectF& gridBox, const ReelCel
     for (const CellRecord& record : records)
         paintCell(painter, cellRect(gridBox, input.shape, record.column, record.row), record, input,
                   covers.value(record.column));
+    m_overlayBounds = QRectF();
+    if (overlays)
+        paintOverlays(painter, gridBox, input, *overlays, nowMs);
     painter.restore();
     sweep();
+    keepPopsMoving(nowMs);
     m_painting = false;
+}
+
+void ReelGridView::paintOverlays(QPainter& painter, const QRectF& gridBox, const ReelCellsInput& input,
+                                 const gameplay::ReelOverlayInput& overlays, qint64 nowMs)
+{
+    if (input.grid.isEmpty() || input.grid.size() != input.shape.reels)
+        return;
+    painter.save();
+    // The overlays are laid out in the grid box's own units, without clipping.
+    painter.translate(gridBox.topLeft());
+    if (gameplay::showsNormalWinOverlays(input, overlays)) {
+        for (const gameplay::WinOverlayView& view : gameplay::normalWinOverlays(input, overlays, gridBox.size()))
+            paintWinOverlay(painter, view);
+    }
+    if (gameplay::showsFullBodyOverlays(input)) {
+        for (const gameplay::WinOverlayView& view : gameplay::fullBodyOverlays(input, overlays, gridBox.size()))
+            paintWinOverlay(painter, view);
+    }
+    if (gameplay::showsMultiplierBadges(input)) {
+        for (const gameplay::MultiplierBadge& badge : gameplay::multiplierBadges(input, overlays, gridBox.size()))
+            paintBadge(painter, badge, nowMs);
+    }
+    painter.restore();
+    m_overlayBounds.translate(gridBox.topLeft());
+}
+
+void ReelGridView::paintWinOverlay(QPainter& painter, const gameplay::WinOverlayView& view)
+{
+    AnimationPlayback& player = m_caches->animations.use(
+        {view.address, BoxFit::Fill, view.frameDurationMs, view.startDelayMs, view.key});
+    m_overlayBounds |= view.drawnBounds();
+    const QImage* frame = currentFrame(player);
+    if (!frame)
+        return;
+    painter.save();
+    painter.setTransform(view.transform(), true);
+    drawImage(painter, *frame, view.box, BoxFit::Fill, view.axisScale * view.scale);
+    painter.restore();
+}
+
+void ReelGridView::paintBadge(QPainter& painter, const gameplay::MultiplierBadge& badge, qint64 nowMs)
+{
+    const qint64 elapsed = m_caches->pops.elapsed(badge.key, nowMs);
+    const gameplay::WildMultiplierPop pop = gameplay::WildMultiplierPop::at(elapsed);
+    const bool moving = !gameplay::WildMultiplierPop::settled(elapsed);
+    const QPointF centre = badge.cell.center();
+
+    // A text badge, or the text standing in for a picture that failed: centred in its box.
+    const QImage* text = nullptr;
+    QRectF box = badge.cell;
+    const ImageSlot* picture = nullptr;
+    if (badge.picture.isEmpty()) {
+        text = &badgeText(badge.text, badge.textSize, cell_style::kTextBadgeAccentBlur);
+    } else {
+        picture = usePicture(badge.key, badge.picture).slot.get();
+        box = badge.pictureBox;
+        if (picture->state() == ImageSlot::State::Failed)
+            text = &badgeText(badge.text, badge.fallbackTextSize, cell_style::kFallbackBadgeAccentBlur);
+    }
+    QRectF drawn = box;
+    if (text) {
+        const QSizeF size = QSizeF(text->size()) / m_pixelScale;
+        drawn = QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+    // The whole pop's reach, so that every frame of it repaints what the previous one drew.
+    QTransform most;
+    most.translate(centre.x(), centre.y());
+    most.scale(cell_style::kPopScaleMost, cell_style::kPopScaleMost);
+    most.translate(-centre.x(), -centre.y());
+    m_overlayBounds |= most.mapRect(drawn).adjusted(0, cell_style::kPopShiftPeak, 0, cell_style::kPopShiftFrom);
+
+    painter.save();
+    painter.setOpacity(painter.opacity() * pop.opacity);
+    painter.translate(centre.x(), centre.y() + pop.shiftY);
+    painter.scale(pop.scale, pop.scale);
+    painter.translate(-centre.x(), -centre.y());
+    if (text)
+        painter.drawImage(drawn, *text);
+    else if (moving)
+        drawFitted(painter, picture->image(), box, BoxFit::Contain);
+    else
+        drawImage(painter, picture->image(), box, BoxFit::Contain, {1.0, 1.0});
+    painter.restore();
+}
+
+const QImage& ReelGridView::badgeText(const QString& text, double size, double accentBlur)
+{
+    const double px = m_pixelScale;
+    const QString key = text + u'|' + QString::number(size * px, 'f', 1) + u'|' + QString::number(accentBlur);
+    if (const auto it = m_caches->badgeTexts.constFind(key); it != m_caches->badgeTexts.cend())
+        return *it;
+    if (m_caches->badgeTexts.size() >= kBadgeTextsKept)
+        m_caches->badgeTexts.clear();
+    QFont font;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * px))));
+    font.setWeight(QFont::Black);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF glyphs = path.boundingRect();
+    const double offset = cell_style::kBadgeShadowOffset * px;
+    const double margin =
+        std::ceil(3 * soft_shadow::sigmaOf(std::max(cell_style::kBadgeShadowBlur, accentBlur) * px)) + 2 + offset;
+    QImage image((glyphs.size() + QSizeF(2 * margin, 2 * margin)).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(margin - glyphs.left(), margin - glyphs.top());
+        soft_shadow::drawPathShadow(p, path, QColor::fromRgba(cell_style::kBadgeShadow),
+                                    cell_style::kBadgeShadowBlur * px, {offset, offset});
+        soft_shadow::drawPathShadow(p, path, QColor::fromRgba(cell_style::kBadgeAccent), accentBlur * px);
+        p.fillPath(path, QColor::fromRgba(cell_style::kBadgeGold));
+    }
+    return *m_caches->badgeTexts.insert(key, image);
+}
+
+void ReelGridView::keepPopsMoving(qint64 nowMs)
+{
+    platform::Clock& clock = platform::Env::get().clock();
+    if (!m_caches->pops.anyRunning(nowMs)) {
+        if (m_caches->popTimer)
+            m_caches->popTimer->stop();
+        return;
+    }
+    if (m_caches->popTimer && m_caches->popTimer->isActive())
+        return;
+    if (!m_caches->popTimer) {
+        m_caches->popTimer = clock.periodic(this, cell_style::kPopFrameMs, [this] {
+            if (!m_caches->pops.anyRunning(platform::Env::get().clock().now()))
+                m_caches->popTimer->stop();
+            // The last tick too, so that the badge is drawn settled.
+            Q_EMIT changed();
+        });
+        return;
+    }
+    m_caches->popTimer->start(cell_style::kPopFrameMs);
+}
+
+bool ReelGridView::popsRunning() const
+{
+    return m_caches->popTimer && m_caches->popTimer->isActive();
 }
 
 void ReelGridView::paintBackground(QPainter& painter, const QRectF& cell, const CellRecord& record,
@@ -330,6 +506,7 @@ void ReelGridView::drawImage(QPainter& painter, const QImage& image, const QRect
 void ReelGridView::sweep()
 {
     m_caches->animations.sweep();
+    m_caches->pops.sweep();
     // Pictures not drawn since the previous sweep are dropped.
     for (auto it = m_caches->pictures.begin(); it != m_caches->pictures.end();) {
         if (!it->second.used) {
@@ -361,7 +538,7 @@ QRectF ReelGridView::columnRect(const QRectF& gridBox, const gameplay::GridShape
     return QRectF(gridBox.left() + column * w, gridBox.top(), w, gridBox.height());
 }
 
-QRectF ReelGridView::paintBounds(const QRectF& gridBox, const GamePlayScreenState& state)
+QRectF ReelGridView::paintBounds(const QRectF& gridBox, const GamePlayScreenState& state) const
 {
     // Scaled symbols, backgrounds and celebrated scatters reach about one cell beyond their own.
     const GameModel& game = state.game();
@@ -370,7 +547,8 @@ QRectF ReelGridView::paintBounds(const QRectF& gridBox, const GamePlayScreenStat
     const double h = gridBox.height() / shape.rows;
     const double dx = w + std::abs(game.symbolOffsetX());
     const double dy = h + std::abs(game.symbolOffsetY());
-    return gridBox.adjusted(-dx, -dy, dx, dy);
+    const QRectF cells = gridBox.adjusted(-dx, -dy, dx, dy);
+    return m_overlayBounds.isEmpty() ? cells : cells.united(m_overlayBounds);
 }
 
 const AnimationPlayerRegistry& ReelGridView::animations() const { return m_caches->animations; }

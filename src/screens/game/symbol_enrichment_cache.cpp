@@ -38,4 +38,14 @@ SymbolEntry SymbolEnrichmentCache::enrichSymbolForCell(const nlohmann::json& cel
     return enriched;
 }
 
+std::optional<SymbolEntry> SymbolEnrichmentCache::findByName(const QString& name) const
+{
+    for (const QString& key : m_entries.keys()) {
+        const SymbolEntry* entry = m_entries.find(key);
+        if (entry && json_read::trimmedText(json_read::member(*entry, "name")).toLower() == name)
+            return *entry;
+    }
+    return std::nullopt;
+}
+
 } // namespace gameplay

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace gameplay {
 
 // The game screen's cache of completed symbols, so that the reel shuffle does not complete the
@@ -25,6 +27,9 @@ public:
     // definition. Anything but a map gives an empty map.
     SymbolEntry enrichSymbolForCell(const nlohmann::json& cell, const SymbolList& effectiveSymbols,
                                     const nlohmann::json& rawConfig);
+
+    // The oldest cached symbol whose name, trimmed and lower-cased, is name; nothing when none.
+    std::optional<SymbolEntry> findByName(const QString& name) const;
 
     void clear() { m_entries.clear(); }
     qsizetype size() const { return m_entries.size(); }
