@@ -41,6 +41,8 @@ namespace gameplay {
 class AutoSpinMenu;
 class BetMenu;
 class GameCanvasView;
+class PaytableModal;
+class SettingsModal;
 class SidePanel;
 class PageOverlayLayer;
 }
@@ -185,6 +187,15 @@ public:
     void onFreeGameWalletTap();
 
     // ---- the paytable, the settings and the exit dialog (game_play_modals.cpp) ----
+
+    // The paytable's back control and the settings' close control: the menu button sound, then
+    // the modal closes.
+    void closePaytable();
+    void closeSettings();
+    // A paytable arrow's sound, before the pager moves.
+    void onPaytableArrowTap();
+    // Asks whether to leave; the confirmation closes the game screen (its teardown leaves the seat).
+    void showExitConfirmationDialog();
 
     // ---- sounds (game_play_audio.cpp) ----
 
@@ -535,4 +546,7 @@ private:
     int m_pressedAction = -1;
     bool m_longPressDone = false;
     QPointer<platform::Timer> m_longPressTimer;
+    // The modal layers (game_play_modals.cpp).
+    QPointer<gameplay::PaytableModal> m_paytableModal;
+    QPointer<gameplay::SettingsModal> m_settingsModal;
 };

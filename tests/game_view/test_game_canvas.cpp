@@ -1,6 +1,7 @@
 #include "game_view_fixture.h"
 
 #include "screens/game/game_canvas_view.h"
+#include "shell/dialog_host.h"
 #include "widgets/no_internet_overlay.h"
 
 #include <QSignalSpy>
@@ -104,6 +105,8 @@ private Q_SLOTS:
         QSignalSpy exits(room.screen, &GamePlayScreen::exitRequested);
         room.tap(QPoint(20, 86 + 20));
         QCOMPARE(exits.size(), 1);
+        // The exit dialog it opened blocks the page below.
+        DialogHost::of(room.screen)->closeAll();
 
         // A short tap on the spin button spins; holding it 500 ms opens the auto-spin menu instead.
         QSignalSpy spins(&state, &GamePlayScreenState::spinEntered);
