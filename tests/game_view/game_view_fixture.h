@@ -53,7 +53,15 @@ public:
         screen->state().onBackdropTap();
         hall.env.http().clearRequests();
     }
-    ~GameViewRoom() { NetworkMonitor::resetForTests(); }
+    ~GameViewRoom()
+    {
+        // Overlays and rounds a test left running end on the clock, find the screen gone and
+        // finish, as they do in the running app.
+        if (screen)
+            hall.app->navigator().popToFirst();
+        clock().advance(120'000);
+        NetworkMonitor::resetForTests();
+    }
     GameViewRoom(const GameViewRoom&) = delete;
     GameViewRoom& operator=(const GameViewRoom&) = delete;
 
