@@ -1,5 +1,6 @@
 #include "widgets/no_internet_overlay.h"
 
+#include "widgets/device_pixmap.h"
 #include "widgets/soft_shadow.h"
 #include "widgets/widget_style.h"
 #include "widgets/widget_texts.h"
@@ -179,10 +180,7 @@ void NoInternetOverlay::handleExit()
 
 QPixmap NoInternetOverlay::renderBackdrop() const
 {
-    const double ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QPixmap picture = devicePixmap(*this, size());
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -10,6 +10,7 @@
 #include "screens/painted_button.h"
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
+#include "widgets/device_pixmap.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -169,10 +170,7 @@ void ExitDialog::paintFallbackFrame(QPainter& painter, const QRectF& box) const
 
 QPixmap ExitDialog::renderBackdrop() const
 {
-    const double ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QPixmap picture = devicePixmap(*this, size());
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

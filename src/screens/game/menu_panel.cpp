@@ -1,6 +1,7 @@
 #include "screens/game/menu_panel.h"
 
 #include "screens/game/menu_style.h"
+#include "widgets/device_pixmap.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,9 +64,7 @@ void MenuPanel::paintEvent(QPaintEvent*)
 {
     const double ratio = devicePixelRatioF();
     if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QPixmap(size() * ratio);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
+        m_picture = devicePixmap(*this, size());
         QPainter painter(&m_picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);

@@ -6,6 +6,7 @@
 #include "screens/game/modal_paint.h"
 #include "screens/game/modal_style.h"
 #include "screens/game/modal_texts.h"
+#include "widgets/device_pixmap.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -182,10 +183,7 @@ void SettingsModal::resizeEvent(QResizeEvent* event)
 
 QPixmap SettingsModal::renderBackdrop()
 {
-    const double ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QPixmap picture = devicePixmap(*this, size());
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -4,6 +4,7 @@
 #include "screens/game/menu_layout.h"
 #include "screens/game/menu_style.h"
 #include "screens/game/side_panel_icons.h"
+#include "widgets/device_pixmap.h"
 #include "widgets/soft_shadow.h"
 
 #include <QLinearGradient>
@@ -204,9 +205,7 @@ QPixmap& SidePanel::ensurePicture(QPixmap& picture, const QRectF& box, void (Sid
     if (!picture.isNull() && picture.devicePixelRatio() == ratio)
         return picture;
     const QSizeF size = box.size() + QSizeF(2 * kMargin, 2 * kMargin);
-    picture = QPixmap((size * ratio).toSize());
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    picture = devicePixmap(*this, size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(QPointF(kMargin, kMargin) - box.topLeft());
