@@ -24,7 +24,7 @@ private Q_SLOTS:
     void aTypeReadsItsOwnColourSetting_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("setting");
         QTest::newRow("award") << "scatter" << "s";
         QTest::newRow("big") << "bigWin" << "b";
         QTest::newRow("mega") << "megaWin" << "m";
@@ -35,13 +35,13 @@ private Q_SLOTS:
     void aTypeReadsItsOwnColourSetting()
     {
         QFETCH(QString, type);
-        QFETCH(QString, spec);
-        QCOMPARE(gameplay::textColorSpecForAnimType(colourGame(), type), spec);
+        QFETCH(QString, setting);
+        QCOMPARE(gameplay::textColorSpecForAnimType(colourGame(), type), setting);
     }
 
     void picturesAreNamedByTheirBeginning_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("picture");
         QTest::newRow("empty") << "" << false;
         QTest::newRow("spaces") << "   " << false;
@@ -56,14 +56,14 @@ private Q_SLOTS:
     }
     void picturesAreNamedByTheirBeginning()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, setting);
         QFETCH(bool, picture);
-        QCOMPARE(gameplay::isTextColorImage(spec), picture);
+        QCOMPARE(gameplay::isTextColorImage(setting), picture);
     }
 
     void amountColoursFallBackByType_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QRgb>("colour");
         QTest::newRow("award, unparseable") << "goldish" << "scatter" << QRgb(0xFFFFFFFF);
@@ -75,10 +75,10 @@ private Q_SLOTS:
     }
     void amountColoursFallBackByType()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, setting);
         QFETCH(QString, type);
         QFETCH(QRgb, colour);
-        QCOMPARE(gameplay::amountColour(spec, type).rgba(), colour);
+        QCOMPARE(gameplay::amountColour(setting, type).rgba(), colour);
     }
 
     void theTwoLooksOfTheColouredAmount()

@@ -118,17 +118,17 @@ QString textColorSpecForAnimType(const GameModel& game, const QString& type)
     return game.bigWinTextColor();
 }
 
-bool isTextColorImage(const QString& spec)
+bool isTextColorImage(const QString& setting)
 {
-    const QString trimmed = spec.trimmed();
+    const QString trimmed = setting.trimmed();
     return !trimmed.isEmpty() && (trimmed.startsWith(texts::kHttpPrefix) || trimmed.startsWith(texts::kSitePathPrefix) ||
                                   trimmed.startsWith(texts::kEmbeddedPicturePrefix));
 }
 
-QColor amountColour(const QString& spec, const QString& type)
+QColor amountColour(const QString& setting, const QString& type)
 {
     const bool scatter = type == texts::kScatterType;
-    return hexToColor(spec, QColor::fromRgba(scatter ? style::kScatterAmountColour : style::kGold));
+    return hexToColor(setting, QColor::fromRgba(scatter ? style::kScatterAmountColour : style::kGold));
 }
 
 double overlayScaleOr1(double scale)

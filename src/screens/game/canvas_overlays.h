@@ -56,10 +56,10 @@ QList<OverlayContent> visibleOverlays(const GameModel& game, const OverlayValues
 // The game's text colour setting of an overlay type.
 QString textColorSpecForAnimType(const GameModel& game, const QString& type);
 // A setting that names a picture (trimmed, it begins "http", "/" or "data:image").
-bool isTextColorImage(const QString& spec);
+bool isTextColorImage(const QString& setting);
 // The amount's fill colour for a colour setting: the parsed colour, else white for the award and
 // gold for the others.
-QColor amountColour(const QString& spec, const QString& type);
+QColor amountColour(const QString& setting, const QString& type);
 // An overlay's scale: one that is not above 0 counts as 1.
 double overlayScaleOr1(double scale);
 // The text layer's uniform scale from its percent; a percent that is not above 0 counts as 100.

@@ -111,15 +111,15 @@ void PageOverlayLayer::dropRunningViews()
 
 OverlayTextViews PageOverlayLayer::textViewsOf(const OverlayContent& overlay, double density)
 {
-    const QString spec = textColorSpecForAnimType(m_state.game(), overlay.type);
+    const QString setting = textColorSpecForAnimType(m_state.game(), overlay.type);
     const QString family = fontFamily();
     OverlayTextViews views;
-    if (isTextColorImage(spec)) {
-        ImageFillAnimText& text = useImageText(overlay, fixUrl(spec));
+    if (isTextColorImage(setting)) {
+        ImageFillAnimText& text = useImageText(overlay, fixUrl(setting));
         views.amountSize = text.size();
         views.paintAmount = [&text, density](QPainter& painter, const QPointF& at) { text.paint(painter, at, density); };
     } else {
-        const AmountStyle style = AmountStyle::of(overlay.type, amountColour(spec, overlay.type));
+        const AmountStyle style = AmountStyle::of(overlay.type, amountColour(setting, overlay.type));
         views.amountSize = AmountTextRenderer::amountSize(overlay.amount, family);
         views.paintAmount = [this, style, amount = overlay.amount, family](QPainter& painter, const QPointF& at) {
             m_amounts.paintAmount(painter, at, amount, style, family);
@@ -146,10 +146,10 @@ void PageOverlayLayer::paintEvent(QPaintEvent*)
         AnimationPlayback* animation = nullptr;
         OverlayTextViews text;
         if (!overlay.animationUrl.isEmpty()) {
-            AnimationSpec spec;
-            spec.url = overlay.animationUrl;
-            spec.key = overlay.key;
-            animation = &m_players.use(spec);
+            AnimationSpec wanted;
+            wanted.url = overlay.animationUrl;
+            wanted.key = overlay.key;
+            animation = &m_players.use(wanted);
             text = textViewsOf(overlay, overlayTextDensity(fit, overlay, devicePixelRatioF()));
         }
         paintAdminAnimOverlay(painter, fit, page, overlay, t, animation, text);

@@ -59,10 +59,10 @@ void PaytableModal::open(const QStringList& pages, double scale)
     m_scale = scale;
     for (const QString& page : pages) {
         PageView view;
-        AnimationSpec spec;
-        spec.url = page;
-        spec.fit = BoxFit::Contain;
-        view.playback = std::make_unique<AnimationPlayback>(spec);
+        AnimationSpec animation;
+        animation.url = page;
+        animation.fit = BoxFit::Contain;
+        view.playback = std::make_unique<AnimationPlayback>(animation);
         connect(view.playback.get(), &AnimationPlayback::changed, this, qOverload<>(&QWidget::update));
         m_views.push_back(std::move(view));
     }
