@@ -4,9 +4,9 @@
 // generated pictures. Each figure is the median of many rounds.
 //   build/bench/game_canvas_bench [rounds]
 
-#include "game_view/demo_room.h"
+#include "game/canvas/demo_room.h"
 
-#include "screens/game/game_canvas_view.h"
+#include "screens/game/canvas/game_canvas_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,11 +9,11 @@
 #include "core/slot_model.h"
 #include "core/spin_engine.h"
 #include "models/game_model.h"
-#include "screens/game/reel_landing.h"
-#include "screens/game/spin_reply.h"
-#include "screens/game/symbol_enrichment_cache.h"
-#include "screens/game/symbol_resolution.h"
-#include "screens/game/win_records.h"
+#include "screens/game/round/reel_landing.h"
+#include "screens/game/round/spin_reply.h"
+#include "screens/game/round/symbol_enrichment_cache.h"
+#include "screens/game/round/symbol_resolution.h"
+#include "screens/game/round/win_records.h"
 #include "utils/json_read.h"
 
 #include <QCoreApplication>

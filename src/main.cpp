@@ -1,8 +1,8 @@
-#include "screens/game_page_factory.h"
-#include "screens/game_play_screen.h"
-#include "screens/landing_screen.h"
-#include "screens/road_routes.h"
-#include "screens/splash_screen.h"
+#include "screens/game/game_page_factory.h"
+#include "screens/game/game_play_screen.h"
+#include "screens/road/routes.h"
+#include "screens/start/landing_screen.h"
+#include "screens/start/splash_screen.h"
 #include "shell/velmora_app.h"
 #include "widgets/no_internet_overlay.h"
 

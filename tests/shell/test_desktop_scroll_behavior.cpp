@@ -1,6 +1,6 @@
 #include "test_env.h"
 
-#include "utils/desktop_scroll_behavior.h"
+#include "shell/desktop_scroll_behavior.h"
 
 #include <QApplication>
 #include <QMouseEvent>

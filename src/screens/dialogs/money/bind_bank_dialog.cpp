@@ -1,0 +1,255 @@
+#include "screens/dialogs/money/bind_bank_dialog.h"
+
+#include "models/user_model.h"
+#include "providers/auth_provider.h"
+#include "providers/game_provider.h"
+#include "providers/provider_scope.h"
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/home_dialogs.h"
+#include "screens/dialogs/money/style.h"
+#include "screens/dialogs/money/texts.h"
+#include "screens/dialogs/money/widgets.h"
+#include "screens/dialogs/style.h"
+#include "shell/shell_style.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace money_style;
+namespace mw = money_widgets;
+
+namespace {
+
+constexpr int kTileGap = 10;
+constexpr int kBoxPadding = 20;
+// Two rows show at once; the third scrolls.
+constexpr int kTileHeight = 40;
+
+QLineEdit* textInput(const QString& hint, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(hint);
+    field->setFixedHeight(kBindInputHeight);
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: %1; border: 1px solid %2;"
+                                        " border-radius: 6px; padding: 0 10px; font-size: 14px; }")
+                             .arg(mw::hex(kDeepFill), mw::rgba(dialog_style::kYellowAccentHalf)));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(dialog_style::kWhite54));
+    field->setPalette(palette);
+    return field;
+}
+
+QHBoxLayout* labelledRow(const QString& label, QLineEdit* input, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    QLabel* text = mw::label(label, dialog_style::kWhite, 16, true, parent);
+    text->setFixedWidth(kBindLabelWidth);
+    text->setWordWrap(true);
+    row->addWidget(text);
+    row->addWidget(input, 1);
+    return row;
+}
+
+} // namespace
+
+BindBankDialog::BindBankDialog(DialogFrame* frame)
+    : QWidget(frame->contentArea()), m_frame(frame),
+      m_allowed(payment_methods::allowed(provider<GameProvider>().withdrawMethods()))
+{
+    const std::optional<UserModel>& user = provider<AuthProvider>().user();
+    if (user)
+        m_selected = user->boundBank();
+    else if (!m_allowed.isEmpty())
+        m_selected = m_allowed.front().id;
+
+    auto* outer = new QVBoxLayout(frame->contentArea());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(this);
+    setObjectName(QStringLiteral("bindBox"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#bindBox { background: rgba(58, 0, 0, 204); border: 1px solid %1; border-radius: 10px; }")
+                      .arg(mw::rgba(dialog_style::kYellowAccentHalf)));
+    auto* padded = new QVBoxLayout(this);
+    padded->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
+    m_steps = new QStackedLayout;
+    padded->addLayout(m_steps);
+    m_steps->addWidget(buildStep1());
+    m_steps->addWidget(buildStep2());
+    if (user) {
+        m_name->setText(user->boundAccountName());
+        m_number->setText(user->boundAccountNumber());
+    }
+    redraw();
+}
+
+BindBankDialog::~BindBankDialog() = default;
+
+BindBankDialog* BindBankDialog::open(QWidget* context)
+{
+    DialogFrameSpec frameSpec = dialog_frames::bindBank();
+    frameSpec.tapClearsFocus = true;
+    auto* frame = new DialogFrame(frameSpec, money_texts::kBindBankTitle);
+    auto* dialog = new BindBankDialog(frame);
+    if (!DialogFrame::open(context, frame).isOpen())
+        return nullptr;
+    return dialog;
+}
+
+QWidget* BindBankDialog::buildStep1()
+{
+    auto* inner = new QWidget;
+    inner->setObjectName(QStringLiteral("step1"));
+    inner->setStyleSheet(QStringLiteral("#step1 { background: transparent; }"));
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_name = textInput(money_texts::kAccountNameHint, inner);
+    m_number = textInput(money_texts::kAccountNumberHint, inner);
+    m_number->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(m_name, &QLineEdit::returnPressed, m_number, [this] { m_number->setFocus(); });
+    connect(m_number, &QLineEdit::returnPressed, m_number, [this] { m_number->clearFocus(); });
+    column->addLayout(labelledRow(money_texts::kNameLabel, m_name, inner));
+    column->addLayout(labelledRow(money_texts::kAccountLabel, m_number, inner));
+    QLabel* notice = mw::label(money_texts::kDataCardNotice, dialog_style::kNoticeRed, 12, true, inner);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    column->addWidget(notice);
+    m_next = mw::button(money_texts::kNextStep, kGreenTop, kGreenBottom, kLightGreen, dialog_style::kWhite, 16, inner);
+    m_next->setFixedSize(180, 45);
+    connect(m_next, &QPushButton::clicked, this, &BindBankDialog::handleNextStep);
+    column->addWidget(m_next, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return mw::scrolling(inner, this);
+}
+
+QWidget* BindBankDialog::buildStep2()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("step2"));
+    page->setStyleSheet(QStringLiteral("#step2 { background: transparent; border: none; }"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(mw::label(money_texts::kChooseBankKind, dialog_style::kYellowAccent, 14, true, page));
+    if (m_allowed.isEmpty()) {
+        column->addWidget(mw::label(money_texts::kNoAllowedBanks, dialog_style::kWhite70, 14, false, page));
+    } else {
+        auto* grid = new QWidget;
+        grid->setObjectName(QStringLiteral("tileGrid"));
+        grid->setStyleSheet(QStringLiteral("#tileGrid { background: transparent; border: none; }"));
+        auto* cells = new QGridLayout(grid);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(kTileGap);
+        for (int i = 0; i < m_allowed.size(); ++i) {
+            const PaymentMethod& method = m_allowed.at(i);
+            auto* tile = new QPushButton(method.icon + QStringLiteral("  ") + method.name, grid);
+            tile->setCursor(Qt::PointingHandCursor);
+            tile->setFocusPolicy(Qt::NoFocus);
+            tile->setFixedHeight(kTileHeight);
+            const QString id = method.id;
+            connect(tile, &QPushButton::clicked, this, [this, id] {
+                HomeDialogs::playSound(this);
+                m_selected = id;
+                redraw();
+            });
+            m_tiles.append(tile);
+            cells->addWidget(tile, i / 2, i % 2);
+        }
+        QScrollArea* area = mw::scrolling(grid, page);
+        area->setFixedHeight(kTileGridHeight);
+        column->addWidget(area);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(20);
+    m_back = mw::button(money_texts::kBack, kBackRed, kBackRed, dialog_style::kWhite, dialog_style::kWhite, 14, page);
+    m_back->setFixedSize(120, 40);
+    m_save = new BusyButton(money_texts::kSave, page);
+    mw::style(m_save, kGreenTop, kGreenBottom, kLightGreen, dialog_style::kWhite, 14);
+    m_save->setFixedSize(120, 40);
+    buttons->addStretch();
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_save);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        HomeDialogs::playSound(this);
+        m_step = 1;
+        redraw();
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (!m_saving)
+            handleBind();
+    });
+    return page;
+}
+
+int BindBankDialog::markedTile() const
+{
+    for (int i = 0; i < m_allowed.size(); ++i) {
+        if (m_allowed.at(i).id == m_selected)
+            return i;
+    }
+    return -1;
+}
+
+void BindBankDialog::handleNextStep()
+{
+    if (m_name->text().trimmed().isEmpty() || m_number->text().trimmed().isEmpty()) {
+        mw::showMessage(this, money_texts::kEnterNameAndNumber);
+        return;
+    }
+    HomeDialogs::playSound(this);
+    m_step = 2;
+    redraw();
+}
+
+QCoro::Task<> BindBankDialog::handleBind()
+{
+    if (m_selected.isEmpty()) {
+        mw::showMessage(this, money_texts::kChooseBank);
+        co_return;
+    }
+    HomeDialogs::playSound(this);
+    m_saving = true;
+    m_save->setBusy(true);
+    QString name = m_name->text().trimmed();
+    QString number = m_number->text().trimmed();
+    QString bank = m_selected;
+    QPointer<BindBankDialog> self(this);
+    QPointer<DialogFrame> frame(m_frame);
+    const bool bound = co_await provider<AuthProvider>().bindBank(std::move(name), std::move(number), std::move(bank));
+    if (!self || !frame || !frame->isOpen())
+        co_return;
+    self->m_saving = false;
+    self->m_save->setBusy(false);
+    if (bound) {
+        mw::showMessage(self, money_texts::kBindSucceeded, QColor::fromRgba(kMessageStandardGreen));
+        frame->close();
+        co_return;
+    }
+    const QString error = provider<AuthProvider>().error().value_or(QString());
+    mw::showMessage(self, error.isEmpty() ? money_texts::kBindFailed : error, QColor::fromRgba(kMessageStandardRed));
+}
+
+void BindBankDialog::redraw()
+{
+    m_steps->setCurrentIndex(m_step - 1);
+    const int marked = markedTile();
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const bool selected = i == marked;
+        m_tiles.at(i)->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: 1.5px solid %2; border-radius: 8px; font-size: 12px; padding: 0px;"
+                           " font-weight: bold; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %3,"
+                           " stop:1 %4); }")
+                .arg(selected ? QStringLiteral("black") : QStringLiteral("white"),
+                     mw::rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
+                     mw::hex(selected ? kGoldTop : kDarkRedTop), mw::hex(selected ? kGoldBottom : kDarkRedBottom)));
+    }
+}

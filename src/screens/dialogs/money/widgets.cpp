@@ -1,0 +1,103 @@
+#include "screens/dialogs/money/widgets.h"
+
+#include "shell/message_bar.h"
+#include "widgets/busy_spinner.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace money_widgets {
+
+QString hex(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QString rgba(QRgb colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(qRed(colour))
+        .arg(qGreen(colour))
+        .arg(qBlue(colour))
+        .arg(qAlpha(colour));
+}
+
+QLabel* label(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    l->setFont(font);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(rgba(colour)));
+    return l;
+}
+
+void style(QPushButton* button, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize, bool horizontal)
+{
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: 1.5px solid %2; border-radius: 8px; padding: 4px 10px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:%3, y2:%4, stop:0 %5, stop:1 %6);"
+                       " font-size: %7px; font-weight: bold; }"
+                       " QPushButton:disabled { color: rgba(255, 255, 255, 128); background: rgba(128, 128, 128, 128); }")
+            .arg(rgba(textColour), rgba(border))
+            .arg(horizontal ? 1 : 0)
+            .arg(horizontal ? 0 : 1)
+            .arg(rgba(top), rgba(bottom))
+            .arg(pixelSize));
+}
+
+QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize,
+                    QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    style(b, top, bottom, border, textColour, pixelSize);
+    return b;
+}
+
+QScrollArea* scrolling(QWidget* inner, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidget(inner);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    area->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
+    return area;
+}
+
+void showMessage(QWidget* context, const QString& text, const QColor& background)
+{
+    if (MessageBar* bar = MessageBar::of(context))
+        bar->showMessage(text, background);
+}
+
+} // namespace money_widgets
+
+BusyButton::BusyButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent), m_text(text), m_spinner(new BusySpinner(QColor(Qt::white), 20, this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    m_spinner->resize(20, 20);
+    m_spinner->hide();
+}
+
+BusyButton::~BusyButton() = default;
+
+void BusyButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setText(busy ? QString() : m_text);
+    m_spinner->setVisible(busy);
+}
+
+void BusyButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}

@@ -1,0 +1,328 @@
+#include "screens/dialogs/service/chat_view.h"
+
+#include "platform/anim_controller.h"
+#include "platform/clock.h"
+#include "platform/env.h"
+#include "providers/auth_provider.h"
+#include "providers/provider_scope.h"
+#include "screens/dialogs/home_dialogs.h"
+#include "screens/dialogs/service/style.h"
+#include "screens/dialogs/service/texts.h"
+#include "screens/dialogs/service/widgets.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/smart_cached_image.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using service_widgets::css;
+namespace style = service_style;
+
+namespace {
+
+QString boxStyle(const char* type)
+{
+    return QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+        .arg(QLatin1String(type), css(style::kFieldFill), css(0x80FFFF00));
+}
+
+QScrollArea* scrollBox(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } ") +
+                        service_widgets::scrollBarStyle());
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+QLabel* roundIcon(const QString& glyph, QRgb fill, QRgb border, QWidget* parent)
+{
+    auto* icon = new QLabel(glyph, parent);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedSize(style::kBubbleIcon, style::kBubbleIcon);
+    icon->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border: %2; border-radius: %3px;")
+            .arg(css(fill), border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"))
+            .arg(style::kBubbleIcon / 2));
+    return icon;
+}
+
+QWidget* playerAvatar(QWidget* parent)
+{
+    const std::optional<UserModel>& user = provider<AuthProvider>().user();
+    const QString avatar = user ? user->avatar() : QString();
+    auto* frame = roundIcon(QStringLiteral("👤"), 0xFF000000, style::kYellowAccent, parent);
+    if (avatar.isEmpty())
+        return frame;
+    CachedNetworkImage::Fields fields;
+    fields.imageUrl = avatar;
+    fields.fit = BoxFit::Cover;
+    fields.width = style::kBubbleIcon - 2;
+    fields.height = style::kBubbleIcon - 2;
+    fields.fallbackBuilder = [](QWidget* p, const QString&, const QString&) -> QWidget* {
+        auto* person = new QLabel(QStringLiteral("👤"), p);
+        person->setAlignment(Qt::AlignCenter);
+        return person;
+    };
+    auto* picture = new CachedNetworkImage(fields, frame);
+    picture->setGeometry(1, 1, style::kBubbleIcon - 2, style::kBubbleIcon - 2);
+    return frame;
+}
+
+} // namespace
+
+ChatView::ChatView(std::function<bool()> isShown, QWidget* parent)
+    : QWidget(parent), m_isShown(std::move(isShown)), m_list(scrollBox(this)), m_bubbles(new QWidget),
+      m_bubbleColumn(new QVBoxLayout(m_bubbles)), m_input(new QLineEdit(this)),
+      m_photo(service_widgets::gradientButton(service_texts::kChatPhoto, 0xFF9C27B0, 0xFF6A1B9A, 0xFFFFFFFF,
+                                              11, QFont::Bold, this)),
+      m_send(service_widgets::gradientButton(service_texts::kChatSend, 0xFF00E676, 0xFF00C853, 0xFFFFFFFF, 11,
+                                             QFont::Bold, this)),
+      m_glide(new platform::AnimController(platform::Env::get().clock(), style::kScrollGlideMs, this))
+{
+    m_bubbles->setObjectName(QStringLiteral("chatList"));
+    m_bubbles->setStyleSheet(boxStyle("QWidget#chatList"));
+    m_bubbleColumn->setContentsMargins(8, 8, 8, 8);
+    m_bubbleColumn->setSpacing(0);
+    m_list->setWidget(m_bubbles);
+
+    m_input->setPlaceholderText(service_texts::kChatHint);
+    m_input->setFixedHeight(style::kChatInputHeight);
+    m_input->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: %1; border: 1px solid %2;"
+                                          " border-radius: 6px; padding: 0 10px; font-size: 13pt; }")
+                               .arg(css(style::kFieldFill), css(style::kYellowAccent)));
+    QPalette palette = m_input->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(0x61FFFFFF));
+    m_input->setPalette(palette);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(m_input, 1);
+    row->addWidget(m_photo);
+    row->addWidget(m_send);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(m_list, 1);
+    column->addLayout(row);
+
+    connect(m_photo, &QPushButton::clicked, this, [this] { HomeDialogs::playSound(this); });
+    connect(m_send, &QPushButton::clicked, this, [this] { sendChatMessage(); });
+    connect(m_glide, &platform::AnimController::valueChanged, this, [this](double t) {
+        QScrollBar* bar = m_list->verticalScrollBar();
+        const double eased = platform::Curve::easeOut().transform(t);
+        bar->setValue(m_glideFrom + qRound((bar->maximum() - m_glideFrom) * eased));
+    });
+    setEntries({MessageService::greeting()});
+}
+
+ChatView::~ChatView() = default;
+
+void ChatView::start()
+{
+    m_started = true;
+    loadChatFromServer();
+    if (m_reloadTimer)
+        m_reloadTimer->stop();
+    m_reloadTimer = platform::Env::get().clock().periodic(this, style::kReloadMs, [this] {
+        if (m_isShown())
+            loadChatFromServer();
+    });
+}
+
+void ChatView::stop()
+{
+    if (m_reloadTimer)
+        m_reloadTimer->stop();
+}
+
+void ChatView::loadChatFromServer()
+{
+    // A hung backend must not pile up requests: the tick waits for the one on its way.
+    if (m_loading)
+        return;
+    runLoad();
+}
+
+QCoro::Task<> ChatView::runLoad()
+{
+    QPointer<ChatView> self(this);
+    m_loading = true;
+    const std::optional<QList<ChatEntry>> loaded = co_await MessageService::loadChat();
+    if (!self)
+        co_return;
+    self->m_loading = false;
+    if (!self->m_isShown())
+        co_return;
+    if (self->m_reloadAgain) {
+        self->m_reloadAgain = false;
+        self->runLoad();
+        co_return;
+    }
+    if (!loaded)
+        co_return;
+    self->setEntries(*loaded);
+    self->scrollToEndSoon();
+    Q_EMIT self->reloaded();
+}
+
+QCoro::Task<> ChatView::sendChatMessage()
+{
+    const QString text = m_input->text().trimmed();
+    if (text.isEmpty())
+        co_return;
+    HomeDialogs::playSound(this);
+    m_input->clear();
+    QList<ChatEntry> shown = m_entries;
+    shown.append({text, MessageService::clockOf(QDateTime::currentDateTime()), true});
+    setEntries(std::move(shown));
+    QPointer<ChatView> self(this);
+    co_await MessageService::sendChat(text);
+    if (!self || !self->m_isShown())
+        co_return;
+    if (self->m_loading)
+        self->m_reloadAgain = true;
+    else
+        self->runLoad();
+    self->scrollToEndSoon();
+}
+
+void ChatView::setEntries(QList<ChatEntry> entries)
+{
+    m_entries = std::move(entries);
+    while (QLayoutItem* item = m_bubbleColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const ChatEntry& entry : m_entries)
+        m_bubbleColumn->addWidget(buildChatBubble(entry, m_bubbles));
+    m_bubbleColumn->addStretch();
+}
+
+void ChatView::scrollToEndSoon()
+{
+    platform::Env::get().clock().singleShot(this, style::kScrollDelayMs, [this] {
+        if (!m_list->isVisible())
+            return;
+        m_glideFrom = m_list->verticalScrollBar()->value();
+        m_glide->forward(0.0);
+    });
+}
+
+QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) const
+{
+    const Qt::Alignment side = entry.isUser ? Qt::AlignRight : Qt::AlignLeft;
+    auto* bubble = new QWidget(parent);
+    auto* column = new QVBoxLayout(bubble);
+    column->setContentsMargins(0, 0, 0, style::kBubbleBelow);
+    column->setSpacing(2);
+    QLabel* time = service_widgets::label(entry.time, 0x8AFFFFFF, 11, QFont::Normal, bubble);
+    column->addWidget(time, 0, side);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(style::kBubbleGap);
+    QLabel* text = service_widgets::label(entry.text, 0xFFFFFFFF, 13, QFont::Normal, bubble);
+    text->setObjectName(QStringLiteral("bubbleText"));
+    text->setWordWrap(true);
+    text->setStyleSheet(
+        QStringLiteral("QLabel#bubbleText { color: white; background: %1; border: 1px solid %2;"
+                       " border-radius: 10px; padding: 10px; }")
+            .arg(css(0xCC3A0000), css(0x80FF5252)));
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    if (entry.isUser) {
+        row->addStretch();
+        row->addWidget(text);
+        row->addWidget(playerAvatar(bubble), 0, Qt::AlignTop);
+    } else {
+        row->addWidget(roundIcon(QStringLiteral("🎧"), 0xFFD32F2F, 0, bubble), 0, Qt::AlignTop);
+        row->addWidget(text);
+        row->addStretch();
+    }
+    column->addLayout(row);
+    return bubble;
+}
+
+// ---- mail ----
+
+MailView::MailView(std::function<bool()> isShown, QWidget* parent)
+    : QWidget(parent), m_isShown(std::move(isShown)), m_pages(new QStackedLayout(this)),
+      m_spinnerPage(new QWidget), m_emptyPage(new QWidget), m_listPage(scrollBox(nullptr))
+{
+    auto* spinnerColumn = new QVBoxLayout(m_spinnerPage);
+    spinnerColumn->addWidget(new BusySpinner(QColor::fromRgba(style::kYellowAccent), 36, m_spinnerPage), 0,
+                             Qt::AlignCenter);
+    auto* emptyColumn = new QVBoxLayout(m_emptyPage);
+    QLabel* empty =
+        service_widgets::label(service_texts::kMailEmpty, 0x8AFFFFFF, 14, QFont::Normal, m_emptyPage);
+    emptyColumn->addWidget(empty, 0, Qt::AlignCenter);
+    m_pages->addWidget(m_spinnerPage);
+    m_pages->addWidget(m_emptyPage);
+    m_pages->addWidget(m_listPage);
+}
+
+MailView::~MailView() = default;
+
+void MailView::reload()
+{
+    if (m_loading)
+        return;
+    runFetch();
+}
+
+QCoro::Task<> MailView::runFetch()
+{
+    QPointer<MailView> self(this);
+    m_loading = true;
+    m_pages->setCurrentWidget(m_spinnerPage);
+    const QList<MailMessage> mail = co_await MessageService::fetchMail();
+    if (!self)
+        co_return;
+    self->m_loading = false;
+    if (!self->m_isShown())
+        co_return;
+    self->m_mail = mail;
+    self->showMail();
+}
+
+void MailView::showMail()
+{
+    if (m_mail.isEmpty()) {
+        m_pages->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("mailCards"));
+    cards->setStyleSheet(QStringLiteral("QWidget#mailCards { background: transparent; }"));
+    auto* column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const MailMessage& item : m_mail) {
+        auto* card = new QWidget(cards);
+        card->setObjectName(QStringLiteral("mailCard"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(boxStyle("QWidget#mailCard"));
+        auto* cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(12, 12, 12, 12);
+        cardColumn->setSpacing(6);
+        auto* head = new QHBoxLayout;
+        head->addWidget(service_widgets::label(item.title, style::kOrangeAccent, 14, QFont::Bold, card), 1);
+        head->addWidget(service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card));
+        cardColumn->addLayout(head);
+        QLabel* body = service_widgets::label(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
+        body->setWordWrap(true);
+        cardColumn->addWidget(body);
+        column->addWidget(card);
+    }
+    column->addStretch();
+    m_listPage->setWidget(cards);
+    m_pages->setCurrentWidget(m_listPage);
+}

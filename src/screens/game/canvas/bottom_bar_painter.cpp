@@ -1,0 +1,274 @@
+#include "screens/game/canvas/bottom_bar_painter.h"
+
+#include "models/game_model.h"
+#include "screens/game/canvas/hit_map.h"
+#include "screens/game/canvas/layout.h"
+#include "screens/game/canvas/paint.h"
+#include "screens/game/canvas/style.h"
+#include "screens/game/canvas/texts.h"
+#include "screens/game/round/money_format.h"
+#include "widgets/animation_player.h"
+#include "widgets/soft_shadow.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace gameplay {
+
+namespace style = canvas_style;
+
+namespace {
+
+QColor colourOr(const QString& text, QRgb fallback)
+{
+    return hexToColor(text, QColor::fromRgba(fallback));
+}
+
+QColor white(double opacity = 1.0)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(opacity);
+    return c;
+}
+
+// Two centred lines of the given sizes and line height inside box.
+void drawTwoLines(QPainter& painter, const QRectF& box, const QFont& first, const QFont& second,
+                  const QString& top, const QString& bottom, double lineHeight, const QColor& colour)
+{
+    const double firstHeight = first.pixelSize() * lineHeight;
+    const double secondHeight = second.pixelSize() * lineHeight;
+    const double y = box.center().y() - (firstHeight + secondHeight) / 2;
+    painter.setFont(first);
+    canvas_paint::drawText(painter, QRectF(box.left(), y, box.width(), firstHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, top, colour);
+    painter.setFont(second);
+    canvas_paint::drawText(painter, QRectF(box.left(), y + firstHeight, box.width(), secondHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, bottom, colour);
+}
+
+} // namespace
+
+BottomBarPainter::Anchors BottomBarPainter::paint(QPainter& painter, const Input& input, HitMap& hits,
+                                                  const QTransform& toPage)
+{
+    const BottomBarLayout layout = bottomBarLayout(input.game);
+    painter.save();
+    const QTransform barToPage = layout.barTransform * toPage;
+    painter.setTransform(layout.barTransform * painter.transform());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintSurface(painter, input, layout);
+    Anchors anchors;
+    anchors.betButton = paintBetControl(painter, input, layout, hits, barToPage);
+    paintInfoBox(painter, input, layout);
+    paintMaxBet(painter, input, layout, hits, barToPage);
+    anchors.spinButton = paintSpinButton(painter, input, layout, hits, barToPage);
+    painter.restore();
+    return anchors;
+}
+
+void BottomBarPainter::paintSurface(QPainter& painter, const Input& input, const BottomBarLayout& layout)
+{
+    const QRectF& bar = layout.bar;
+    if (input.hasBarPicture) {
+        // The bar's own colour stays transparent also when the picture fails.
+        const QTransform base = painter.transform();
+        painter.setTransform(scaleAbout(bar.center(), percentFactor(input.game.bottomBarBgScaleX()),
+                                        percentFactor(input.game.bottomBarBgScaleY()),
+                                        QPointF(input.game.bottomBarBgOffsetX(), input.game.bottomBarBgOffsetY())) *
+                             base);
+        canvas_paint::drawCovering(painter, bar, input.barPicture);
+        painter.setTransform(base);
+    } else {
+        painter.fillRect(bar, colourOr(input.game.bottomBarBgColor(), style::kBarFill));
+    }
+    painter.fillRect(QRectF(bar.left(), bar.top(), bar.width(), style::kBarBorderWidth),
+                     colourOr(input.game.bottomBarBorderColor(), style::kBarBorder));
+}
+
+QRectF BottomBarPainter::paintBetControl(QPainter& painter, const Input& input, const BottomBarLayout& layout,
+                                         HitMap& hits, const QTransform& toPage)
+{
+    const BetControlTexts texts = betControlTexts(input.game, input.values);
+    const QFont labelFont = canvas_paint::font(style::kTotalLabelSize, QFont::Bold, false);
+    const QFont totalFont = canvas_paint::font(style::kTotalValueSize, QFont::Black, input.customFont);
+    const QFont formulaFont = canvas_paint::font(style::kFormulaSize, QFont::Normal, false);
+    const double columnWidth = std::max({canvas_paint::textWidth(labelFont, texts.label),
+                                         canvas_paint::textWidth(totalFont, texts.total),
+                                         canvas_paint::textWidth(formulaFont, texts.formula)}) +
+                               2 * style::kTotalColumnInset;
+    const QRectF& slot = layout.betSlot;
+    const double size = style::kStepButtonSize;
+    const double top = slot.center().y() - size / 2;
+    const QRectF down(slot.left(), top, size, size);
+    const QRectF column(down.right() + style::kBetItemGap, slot.top(), columnWidth, slot.height());
+    const QRectF up(column.right() + style::kBetItemGap, top, size, size);
+    const QRectF coin(up.right() + style::kBetItemGap, top, size, size);
+
+    const QTransform local = betControlTransform(input.game, slot);
+    const QTransform base = painter.transform();
+    painter.setTransform(local * base);
+    const bool locked = input.values.locked();
+    const double controlOpacity = locked ? style::kLockedOpacity : 1.0;
+    const QColor buttonColour = colourOr(input.game.betBtnColor(), style::kBetButtonColour);
+    const QColor shadow = QColor::fromRgba(style::kSmallShadow);
+
+    painter.setOpacity(controlOpacity);
+    const QFont signFont = canvas_paint::font(style::kSignSize, QFont::Bold, false);
+    for (const auto& [box, sign] : {std::pair{down, canvas_texts::kMinus}, std::pair{up, canvas_texts::kPlus}}) {
+        canvas_paint::drawButtonBox(painter, box, style::kControlRadius, buttonColour, Qt::white,
+                                    style::kStepButtonBorder, shadow, style::kSmallShadowOffset);
+        painter.setFont(signFont);
+        canvas_paint::drawText(painter, box, Qt::AlignCenter, sign, Qt::white);
+    }
+    canvas_paint::drawButtonBox(painter, coin, style::kControlRadius, buttonColour, Qt::white,
+                                style::kCoinButtonBorder, shadow, style::kSmallShadowOffset);
+    painter.setFont(canvas_paint::font(style::kCoinValueSize, QFont::Bold, false));
+    canvas_paint::drawText(painter, coin, Qt::AlignCenter, texts.coinValue, Qt::white);
+    painter.setOpacity(1.0);
+
+    const double labelHeight = style::kTotalLabelSize * style::kTotalValueLineHeight;
+    const double totalHeight = style::kTotalValueSize * style::kTotalValueLineHeight;
+    const double formulaHeight = style::kFormulaSize * style::kTotalValueLineHeight;
+    double y = column.center().y() - (labelHeight + totalHeight + formulaHeight) / 2;
+    const QRectF textColumn = column.adjusted(style::kTotalColumnInset, 0, -style::kTotalColumnInset, 0);
+    painter.setFont(labelFont);
+    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), labelHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, texts.label,
+                           colourOr(input.game.bbTextColor(), style::kBarTextColour));
+    y += labelHeight;
+    painter.setFont(totalFont);
+    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), totalHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, texts.total, Qt::white);
+    y += totalHeight;
+    painter.setFont(formulaFont);
+    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), formulaHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, texts.formula, white(style::kFormulaOpacity));
+    painter.setTransform(base);
+
+    const QTransform controlToPage = local * toPage;
+    if (!locked) {
+        hits.add(CanvasAction::BetDown, controlToPage.mapRect(down));
+        hits.add(CanvasAction::BetUp, controlToPage.mapRect(up));
+        hits.add(CanvasAction::CoinValue, controlToPage.mapRect(coin));
+    }
+    return controlToPage.mapRect(coin);
+}
+
+void BottomBarPainter::paintInfoBox(QPainter& painter, const Input& input, const BottomBarLayout& layout)
+{
+    const QTransform base = painter.transform();
+    painter.setTransform(layout.infoTransform * base);
+    const QRectF& box = layout.infoBox;
+    if (input.infoBackground) {
+        painter.setTransform(scaleAbout(box.center(), percentFactor(input.game.infoBgScaleX()),
+                                        percentFactor(input.game.infoBgScaleY())) *
+                             layout.infoTransform * base);
+        input.infoBackground->paint(painter, box);
+        painter.setTransform(layout.infoTransform * base);
+    } else {
+        QPainterPath path;
+        path.addRoundedRect(box, style::kControlRadius, style::kControlRadius);
+        soft_shadow::drawPathShadow(painter, path, Qt::black, style::kInfoGlowBlur);
+        canvas_paint::drawButtonBox(painter, box, style::kControlRadius, QColor::fromRgba(style::kInfoFill),
+                                    QColor::fromRgba(style::kGold), style::kInfoBorder);
+    }
+
+    const QFont statusFont = canvas_paint::font(style::kStatusSize, QFont::Bold, false);
+    const InfoLine second = infoSecondLine(input.game, input.values);
+    QFont secondFont = second.isWin ? canvas_paint::font(style::kInfoWinSize, QFont::Bold, input.customFont)
+                                    : canvas_paint::font(style::kInfoLabelSize, QFont::Bold, false);
+    const double inner = box.width() - 2 * style::kStatusInset;
+    const double statusHeight = style::kStatusSize * style::kTotalValueLineHeight;
+    const double secondHeight = secondFont.pixelSize() * style::kTotalValueLineHeight;
+    const double y = box.center().y() - (statusHeight + style::kInfoLineGap + secondHeight) / 2;
+
+    painter.setFont(statusFont);
+    const QString status = QFontMetricsF(statusFont).elidedText(input.statusMessage, Qt::ElideRight, inner);
+    canvas_paint::drawText(painter, QRectF(box.left() + style::kStatusInset, y, inner, statusHeight),
+                           Qt::AlignCenter | Qt::TextSingleLine, status,
+                           colourOr(input.game.bbTextColor(), style::kBarTextColour));
+
+    // Shrunk to fit: the line is scaled down about its centre when wider than the box.
+    const QRectF secondBox(box.left() + style::kStatusInset, y + statusHeight + style::kInfoLineGap, inner,
+                           secondHeight);
+    const double width = canvas_paint::textWidth(secondFont, second.text);
+    const double shrink = width > inner && width > 0 ? inner / width : 1.0;
+    painter.setTransform(scaleAbout(secondBox.center(), shrink, shrink) * painter.transform());
+    const QRectF wide(secondBox.center().x() - std::max(width, inner) / 2, secondBox.top(), std::max(width, inner),
+                      secondHeight);
+    painter.setFont(secondFont);
+    if (second.isWin) {
+        QColor glow = QColor::fromRgba(style::kInfoWinGlow);
+        glow.setAlphaF(0.6);
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
+            painter.setPen(glow);
+            painter.drawText(wide.translated(d), Qt::AlignCenter | Qt::TextSingleLine, second.text);
+        }
+        canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text, Qt::white);
+    } else {
+        canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text,
+                               QColor::fromRgba(style::kInfoLabelColour));
+    }
+    painter.setTransform(base);
+}
+
+void BottomBarPainter::paintMaxBet(QPainter& painter, const Input& input, const BottomBarLayout& layout,
+                                   HitMap& hits, const QTransform& toPage)
+{
+    const QTransform base = painter.transform();
+    painter.setTransform(layout.maxBetTransform * base);
+    const bool locked = input.values.locked();
+    painter.setOpacity(locked ? style::kLockedOpacity : 1.0);
+    const QRectF& box = layout.maxBetButton;
+    canvas_paint::drawButtonBox(painter, box, style::kControlRadius,
+                                colourOr(input.game.maxBetBtnColor(), style::kMaxBetColour),
+                                white(style::kMaxBetBorderOpacity), 1.0);
+    const auto [top, bottom] = maxBetLines(input.game);
+    const QFont font = canvas_paint::font(style::kMaxBetTextSize, QFont::Bold, false);
+    drawTwoLines(painter, box, font, font, top, bottom, style::kMaxBetLineHeight, Qt::white);
+    painter.setOpacity(1.0);
+    painter.setTransform(base);
+    if (!locked)
+        hits.add(CanvasAction::MaxBet, (layout.maxBetTransform * toPage).mapRect(box));
+}
+
+QRectF BottomBarPainter::paintSpinButton(QPainter& painter, const Input& input, const BottomBarLayout& layout,
+                                         HitMap& hits, const QTransform& toPage)
+{
+    const SpinButtonLook look = spinButtonLook(input.game, input.values);
+    const QTransform base = painter.transform();
+    painter.setTransform(layout.spinTransform * base);
+    painter.setOpacity(look.opacity);
+    const QRectF& box = layout.spinButton;
+    if (input.hasSpinPicture) {
+        if (input.spinPictureFailed) {
+            painter.setFont(canvas_paint::font(style::kSpinFirstSize, QFont::Black, false));
+            canvas_paint::drawText(painter, box, Qt::AlignCenter, canvas_texts::kSpinFallback, Qt::white);
+        } else {
+            painter.save();
+            QPainterPath clip;
+            clip.addRoundedRect(box, style::kSpinRadius, style::kSpinRadius);
+            painter.setClipPath(clip, Qt::IntersectClip);
+            canvas_paint::drawContained(painter, box, input.spinPicture);
+            painter.restore();
+        }
+    } else {
+        canvas_paint::drawButtonBox(painter, box, style::kSpinRadius, QColor::fromRgba(style::kSpinFill),
+                                    look.autoBorder ? QColor::fromRgba(style::kSpinAutoBorder) : QColor(Qt::white),
+                                    style::kSpinBorder);
+        const QFont first = canvas_paint::font(style::kSpinFirstSize, QFont::Black, false);
+        const QFont second = canvas_paint::font(style::kSpinSecondSize, QFont::Bold, false);
+        drawTwoLines(painter, box, first, second, look.first, look.second, 1.15, Qt::white);
+    }
+    painter.setOpacity(1.0);
+    painter.setTransform(base);
+    const QRectF onPage = (layout.spinTransform * toPage).mapRect(box);
+    if (look.takesTap || look.takesLongPress)
+        hits.add(CanvasAction::Spin, onPage, look.takesLongPress);
+    return onPage;
+}
+
+} // namespace gameplay

@@ -1,0 +1,88 @@
+#include "screens/game/canvas/paint.h"
+
+#include "screens/game/game_play_texts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+namespace canvas_paint {
+
+QFont font(double pixelSize, int weight, bool customFont, double letterSpacing)
+{
+    QFont f;
+    if (customFont)
+        f.setFamilies({game_play_texts::kCustomFontFamily, f.family()});
+    // Pixel sizes are whole; the canvas transform scales them.
+    f.setPixelSize(std::max(1, int(pixelSize + 0.5)));
+    f.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
+
+void drawText(QPainter& painter, const QRectF& box, int flags, const QString& text, const QColor& colour,
+              double shadowOffset, const QColor& shadow)
+{
+    if (shadowOffset != 0 && shadow.isValid()) {
+        painter.setPen(shadow);
+        painter.drawText(box.translated(0, shadowOffset), flags, text);
+    }
+    painter.setPen(colour);
+    painter.drawText(box, flags, text);
+}
+
+double textWidth(const QFont& font, const QString& text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,
+                   double borderWidth, const QColor& shadow, double shadowOffset)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (shadow.isValid() && shadowOffset != 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(box.translated(0, shadowOffset), radius, radius);
+    }
+    painter.setBrush(fill);
+    if (border.isValid() && borderWidth > 0)
+        painter.setPen(QPen(border, borderWidth));
+    else
+        painter.setPen(Qt::NoPen);
+    const double inset = borderWidth / 2;
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter.restore();
+}
+
+void drawStretched(QPainter& painter, const QRectF& box, const QImage& picture)
+{
+    if (!picture.isNull())
+        painter.drawImage(box, picture);
+}
+
+void drawCovering(QPainter& painter, const QRectF& box, const QImage& picture)
+{
+    if (picture.isNull() || box.isEmpty())
+        return;
+    const double scale = std::max(box.width() / picture.width(), box.height() / picture.height());
+    const QSizeF source(box.width() / scale, box.height() / scale);
+    const QRectF sourceRect((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2,
+                            source.width(), source.height());
+    painter.drawImage(box, picture, sourceRect);
+}
+
+void drawContained(QPainter& painter, const QRectF& box, const QImage& picture)
+{
+    if (picture.isNull() || box.isEmpty())
+        return;
+    const double scale = std::min(box.width() / picture.width(), box.height() / picture.height());
+    const QSizeF size(picture.width() * scale, picture.height() * scale);
+    painter.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                             size.width(), size.height()),
+                      picture);
+}
+
+} // namespace canvas_paint

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "screens/hall/home_screen.h"
+#include "widgets/picture_slot.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class CachedNetworkImage;
+class MarqueeText;
+class Page;
+namespace platform {
+class AnimController;
+class Timer;
+} // namespace platform
+
+// The hall's chrome over a page's background artwork: the top bar's tap cells, the site marquee,
+// the balance badge and the bottom band's buttons. The home and the room list both wear it; the
+// room list's variant has no marquee, an empty second cell, gold cell texts, the hall state's
+// badge pictures and a plain VIP fallback.
+class HallChrome final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HallChrome)
+public:
+    struct Options {
+        bool marquee = true;
+        bool roomList = false;
+    };
+
+    HallChrome(Page* page, Options options);
+    ~HallChrome() override;
+
+    // The home's own read of the assets document.
+    void setAssets(const HomeScreen::HomeAssets& assets);
+    const HomeScreen::HomeAssets& assets() const { return m_assets; }
+    bool showsCoin() const { return m_showCoin; }
+    QString siteLink() const;
+    QWidget* control(const QString& name) const;
+    QString badgeText() const;
+    QString balanceText() const;
+
+    void refresh();
+    void layOut();
+    // Stops the badge's swap: the page is leaving.
+    void stop();
+
+private:
+    void buildTopBar();
+    void buildBottomBand();
+    void placeBadgeIcons();
+    void flipBadge();
+    void copySiteLink();
+    void showBindAccountDialog();
+    QColor cellTextColour() const;
+
+    Page* m_page;
+    Options m_options;
+    HomeScreen::HomeAssets m_assets;
+    bool m_showCoin = true;
+    QPointer<platform::Timer> m_blinkTimer;
+    platform::AnimController* m_badgeSwap;
+    QList<std::pair<QString, QWidget*>> m_controls;
+    QWidget* m_badge = nullptr;
+    QWidget* m_badgeIcon = nullptr;
+    MarqueeText* m_marquee = nullptr;
+    CachedNetworkImage* m_avatar = nullptr;
+    QWidget* m_avatarRing = nullptr;
+    bool m_avatarShown = false;
+    CachedNetworkImage* m_serviceImage = nullptr;
+    CachedNetworkImage* m_withdrawImage = nullptr;
+    CachedNetworkImage* m_coin = nullptr;
+    CachedNetworkImage* m_ingot = nullptr;
+    // The default withdraw icon's coin.
+    PictureSlot m_coinPackaged;
+    PictureSlot m_bindImage;
+    PictureSlot m_vipImage;
+};

@@ -1,0 +1,492 @@
+#include "hall_fixture.h"
+
+#include "colour_page.h"
+
+#include "screens/dialogs/home_dialogs.h"
+#include "screens/dialogs/service/chat_view.h"
+#include "screens/dialogs/service/profile_dialog.h"
+#include "screens/dialogs/service/service_dialog.h"
+#include "screens/dialogs/service/settings_dialog.h"
+#include "screens/dialogs/service/texts.h"
+#include "screens/start/landing_screen.h"
+#include "services/message_service.h"
+#include "services/message_texts.h"
+#include "shell/dialog_host.h"
+#include "shell/message_bar.h"
+#include "shell/navigator.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FeedbackOutcome)
+
+namespace {
+
+const QString kChat = QStringLiteral("/message/my");
+const QString kMail = QStringLiteral("/user/messages");
+const QString kPost = QStringLiteral("/message");
+
+QByteArray chatReply(const QByteArray& data)
+{
+    return R"({"success":true,"data":)" + data + "}";
+}
+
+void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+// The customer-service, settings and profile dialogs on the virtual clock with scripted replies.
+class TestServiceDialogs final : public QObject {
+    Q_OBJECT
+private:
+    // The root window with a plain page on top; signed in when asked.
+    Page* openHall(HallFixture& hall, bool signedIn = true)
+    {
+        hall.start();
+        if (signedIn && !hall.signIn("u1"))
+            return nullptr;
+        auto* page = new ColourPage(Qt::darkRed);
+        hall.app->navigator().push(page);
+        hall.env.clock().advance(500);
+        return page;
+    }
+
+    ServiceDialog* openService(HallFixture& hall, Page* page)
+    {
+        HomeDialogs::showCustomerServiceDialog(page);
+        DialogHost* host = DialogHost::of(page);
+        return host && host->top().content() ? host->top().content()->findChild<ServiceDialog*>() : nullptr;
+    }
+
+private Q_SLOTS:
+    // ---- rules ----
+
+    void clockOfDateTimes_data()
+    {
+        QTest::addColumn<QString>("dateTime");
+        QTest::addColumn<QString>("clock");
+        QTest::newRow("utc") << "2024-05-01T08:05:00Z"
+                             << "08:05";
+        QTest::newRow("offset") << "2024-05-01T08:05:00+06:30"
+                                << "01:35";
+        QTest::newRow("fraction and utc") << "2024-05-01T23:59:59.999Z"
+                                          << "23:59";
+        QTest::newRow("no zone") << "2024-05-01T07:03:00"
+                                 << "07:03";
+        QTest::newRow("unparsable") << "yesterday"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void clockOfDateTimes()
+    {
+        QFETCH(QString, dateTime);
+        QFETCH(QString, clock);
+        QCOMPARE(MessageService::clockOf(dateTime).value_or(QString()), clock);
+    }
+
+    void chatIsGreetingThenServerItemsReversed()
+    {
+        const QDateTime now(QDate(2025, 1, 2), QTime(9, 7));
+        const auto data = nlohmann::json::parse(R"([
+            {"message":"hi2","createdAt":"2024-05-01T10:00:00Z"},
+            {"message":"hi","reply":"hello","createdAt":"2024-05-01T08:05:00Z","updatedAt":"2024-05-01T08:30:00Z"},
+            {"message":"","reply":"only support","createdAt":"2024-05-01T07:00:00Z"},
+            {"message":"","reply":""},
+            "not a map",
+            {"message":"no times","reply":"carries it"},
+            {"message":"bad time","createdAt":"later","reply":"r","updatedAt":"never"}
+        ])");
+        const QList<ChatEntry> expected = {
+            {message_texts::kGreeting, QStringLiteral("07:39:19"), false},
+            {QStringLiteral("bad time"), QStringLiteral("09:07"), true},
+            {QStringLiteral("r"), QStringLiteral("09:07"), false},
+            {QStringLiteral("no times"), QStringLiteral("09:07"), true},
+            {QStringLiteral("carries it"), QStringLiteral("09:07"), false},
+            {QStringLiteral("only support"), QStringLiteral("07:00"), false},
+            {QStringLiteral("hi"), QStringLiteral("08:05"), true},
+            {QStringLiteral("hello"), QStringLiteral("08:30"), false},
+            {QStringLiteral("hi2"), QStringLiteral("10:00"), true},
+        };
+        QCOMPARE(MessageService::chatEntriesFrom(data, now), expected);
+    }
+
+    void profileValues_data()
+    {
+        QTest::addColumn<QByteArray>("user");   // empty: nobody signed in
+        QTest::addColumn<QStringList>("shown"); // initial, balance, total win, name, id, account
+        QTest::newRow("nobody") << QByteArray() << QStringList{"?", "0", "0", "-", "-", "Unbound**"};
+        QTest::newRow("guest") << QByteArray(R"({"_id":"0123456789abcdef01234567","username":"guest_1",)"
+                                             R"("isGuest":true,"points":250.6,"totalWin":1234567.4})")
+                               << QStringList{"G", "251", "1234567", "guest_1", "01234567", "Unbound**"};
+        QTest::newRow("player") << QByteArray(
+                                       R"({"_id":"u2","username":"alice","points":0.5,"phone":"0977"})")
+                                << QStringList{"A", "1", "0", "alice", "u2", "0977"};
+        QTest::newRow("empty name") << QByteArray(R"({"_id":"","username":"","points":-0.4})")
+                                    << QStringList{"?", "0", "0", "", "", "Unbound**"};
+    }
+    void profileValues()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QStringList, shown);
+        std::optional<UserModel> model;
+        if (!user.isEmpty())
+            model = UserModel::fromJson(nlohmann::json::parse(user.toStdString()));
+        const ProfileValues values = ProfileValues::of(model);
+        QCOMPARE((QStringList{values.initial, values.balance, values.totalWin, values.name, values.shortId,
+                              values.account}),
+                 shown);
+    }
+
+    // ---- requests ----
+
+    void requestsCarryTheTokenWhenThereIsOne_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("with token") << true;
+        QTest::newRow("without token") << false;
+    }
+    void requestsCarryTheTokenWhenThereIsOne()
+    {
+        QFETCH(bool, signedIn);
+        HallFixture hall;
+        Page* page = openHall(hall, signedIn);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 30));
+        hall.env.http().setRoute("GET", kMail, FakeReply::json(200, chatReply("[]"), 30));
+        hall.env.http().setRoute("POST", kPost, FakeReply::json(201, R"({"success":true})", 30));
+        hall.env.http().clearRequests();
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        dialog->chat()->input()->setText(QStringLiteral("hi"));
+        click(dialog->chat()->sendButton());
+        dialog->selectTab(ServiceDialog::Mail);
+        hall.env.clock().advance(200);
+        dialog->feedbackInput()->setPlainText(QStringLiteral("idea"));
+        click(dialog->submitButton());
+        hall.env.clock().advance(200);
+
+        QStringList seen;
+        for (const platform::HttpRequest& request : hall.env.http().requests()) {
+            seen << QString::fromLatin1(request.method) + ' ' +
+                        request.url.path().section(QStringLiteral("/api"), 1);
+            QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+            QCOMPARE(request.header("Authorization"), signedIn ? QByteArray("Bearer t1") : QByteArray());
+            QCOMPARE(request.hasHeader("Authorization"), signedIn);
+            QCOMPARE(request.timeoutMs, 15'000);
+        }
+        QVERIFY2(seen.contains("GET /message/my") && seen.contains("GET /user/messages") &&
+                     seen.count("POST /message") == 2,
+                 qPrintable(seen.join(", ")));
+    }
+
+    // ---- chat ----
+
+    void reloadsNeverOverlapAndStopWhenClosed()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        // A backend that answers only after 10 s.
+        hall.env.http().setRoute("GET", kChat,
+                                 FakeReply::json(200, chatReply(R"([{"message":"m"}])"), 10'000));
+        hall.env.http().clearRequests();
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->chat()->entries().size(), 1); // the greeting alone
+        hall.env.clock().advance(9'000);
+        // Ticks at 4 s and 8 s found the first load still on its way.
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 1);
+        hall.env.clock().advance(3'500);
+        QCOMPARE(dialog->chat()->entries().size(), 2);
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 2); // the 12 s tick
+        QVERIFY(hall.env.http().inFlight() <= 1);
+
+        DialogHost::of(page)->top().close();
+        hall.env.clock().advance(30'000);
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 2);
+    }
+
+    void hungBackendIsBoundedAndReloadsResume()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 100'000));
+        hall.env.http().clearRequests();
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        hall.env.clock().advance(15'100);
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 1);
+        QCOMPARE(hall.env.http().inFlight(), 0);
+        hall.env.clock().advance(1'000); // the 16 s tick sends the next one
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 2);
+        QCOMPARE(dialog->chat()->entries().size(), 1);
+    }
+
+    void answerOlderThanASendIsIgnored()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().queueRoute("GET", kChat,
+                                   FakeReply::json(200, chatReply(R"([{"message":"old"}])"), 1'000));
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply(R"([{"message":"hi"}])"), 100));
+        hall.env.http().setRoute("POST", kPost, FakeReply::json(201, R"({"success":true})", 100));
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        dialog->chat()->input()->setText(QStringLiteral("  hi  "));
+        click(dialog->chat()->sendButton());
+        // Shown at once with the local clock, the input emptied.
+        QCOMPARE(dialog->chat()->entries().size(), 2);
+        QCOMPARE(dialog->chat()->entries().last().text, QStringLiteral("hi"));
+        QCOMPARE(dialog->chat()->entries().last().time,
+                 QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        QVERIFY(dialog->chat()->input()->text().isEmpty());
+        hall.env.clock().advance(1'050); // the load sent before the send answers: dropped
+        QVERIFY(dialog->chat()->entries().size() != 2 || dialog->chat()->entries().last().text != "old");
+        hall.env.clock().advance(300);
+        QCOMPARE(dialog->chat()->entries().size(), 2);
+        QCOMPARE(dialog->chat()->entries().last().text, QStringLiteral("hi"));
+        QCOMPARE(hall.env.http().requestsTo(kChat).size(), 2);
+    }
+
+    void failedSendDisappearsAtTheNextReload()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 50));
+        hall.env.http().setRoute("POST", kPost, FakeReply::json(500, R"({"success":false})", 50));
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        hall.env.clock().advance(100);
+        dialog->chat()->input()->setText(QStringLiteral("lost"));
+        click(dialog->chat()->sendButton());
+        QCOMPARE(dialog->chat()->entries().size(), 2);
+        hall.env.clock().advance(200);
+        QCOMPARE(dialog->chat()->entries().size(), 1);
+        // Spaces only send nothing.
+        dialog->chat()->input()->setText(QStringLiteral("   "));
+        click(dialog->chat()->sendButton());
+        QCOMPARE(hall.env.http().requestsTo(kPost).size(), 1);
+    }
+
+    // ---- feedback ----
+
+    void feedbackOutcomes_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("200") << FakeReply::json(200, R"({"success":true})", 50)
+                             << service_texts::kFeedbackSent << true;
+        QTest::newRow("201, body not read")
+            << FakeReply::json(201, "<html>", 50) << service_texts::kFeedbackSent << true;
+        QTest::newRow("500") << FakeReply::json(500, R"({"success":false})", 50)
+                             << service_texts::kFeedbackFailed << false;
+        QTest::newRow("401") << FakeReply::json(401, R"({"success":false})", 50)
+                             << service_texts::kFeedbackFailed << false;
+        QTest::newRow("refused") << FakeReply::failure(platform::http_errors::connectionRefused(), 50)
+                                 << service_texts::kFeedbackFailed << false;
+        QTest::newRow("reset") << FakeReply::failure(platform::http_errors::connectionReset(), 50)
+                               << service_texts::kFeedbackFailed << false;
+        QTest::newRow("time-out") << FakeReply::json(200, R"({"success":true})", 20'000)
+                                  << service_texts::kFeedbackFailed << false;
+    }
+    void feedbackOutcomes()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        QFETCH(bool, closes);
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        hall.env.http().setRoute("POST", kPost, reply);
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        const DialogHandle handle = DialogHost::of(page)->top();
+        dialog->selectTab(ServiceDialog::Feedback);
+        dialog->feedbackInput()->setPlainText(QStringLiteral("  hello \n"));
+        dialog->contactNameInput()->setText(QStringLiteral(" Ann "));
+        click(dialog->submitButton());
+        QVERIFY(dialog->isSubmitting());
+        click(dialog->submitButton()); // ignored while it runs
+        hall.env.clock().advance(20'100);
+        QCOMPARE(hall.env.http().requestsTo(kPost).size(), 1);
+        QCOMPARE(
+            hall.env.http().requestsTo(kPost).first().body,
+            QByteArray(
+                R"({"userId":"u1","message":"hello","contactName":"Ann","contactPhone":"","image":""})"));
+        QCOMPARE(MessageBar::of(page)->text(), message);
+        QCOMPARE(handle.isOpen(), !closes);
+        if (!closes) {
+            QCOMPARE(dialog->feedbackInput()->toPlainText(), QStringLiteral("  hello \n"));
+            QVERIFY(!dialog->isSubmitting());
+        }
+    }
+
+    void blankFeedbackIsRefusedUnsent()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedTab(), int(ServiceDialog::Chat));
+        dialog->selectTab(ServiceDialog::Questions);
+        click(dialog->contactOnlineButton());
+        QCOMPARE(dialog->selectedTab(), int(ServiceDialog::Chat));
+        dialog->feedbackInput()->setPlainText(QStringLiteral(" \n\t "));
+        click(dialog->submitButton());
+        hall.env.clock().advance(100);
+        QCOMPARE(MessageBar::of(page)->text(), service_texts::kFeedbackEmpty);
+        QVERIFY(hall.env.http().requestsTo(kPost).isEmpty());
+    }
+
+    void tabTitleSizeFollowsScreenWidth()
+    {
+        QCOMPARE(ServiceDialog::tabTitleSize(380), 9);
+        QCOMPARE(ServiceDialog::tabTitleSize(399), 9);
+        QCOMPARE(ServiceDialog::tabTitleSize(400), 11);
+    }
+
+    // ---- mail ----
+
+    void mailShowsCardsOrTheEmptyBox()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        hall.env.http().setRoute(
+            "GET", kMail,
+            FakeReply::json(200, chatReply(R"([{"date":"2024-05-01","body":"b"},{"title":"T","body":"x"}])"),
+                            50));
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        dialog->selectTab(ServiceDialog::Mail);
+        QVERIFY(dialog->mail()->isLoading());
+        hall.env.clock().advance(100);
+        const QList<MailMessage> expected = {{message_texts::kMailTitleFallback, "2024-05-01", "b"},
+                                             {"T", "", "x"}};
+        QCOMPARE(dialog->mail()->mail(), expected);
+
+        hall.env.http().setRoute("GET", kMail, FakeReply::json(401, R"({"success":false})", 50));
+        hall.env.clock().advance(4'000); // the chat reload redraws the mail page
+        QVERIFY(dialog->mail()->mail().isEmpty());
+    }
+
+    // ---- settings ----
+
+    void musicAndSoundShareTheHallMute()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall, false);
+        GameProvider& games = provider<GameProvider>();
+        HomeDialogs::showSettingsMenu(page);
+        auto* settings = qobject_cast<SettingsDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(settings);
+        QVERIFY(settings->switchAt(SettingsDialog::Music)->isOn());
+        const auto clicks = [&] { return hall.clickPlayer().events.count(QStringLiteral("play")); };
+        const qsizetype before = clicks();
+        emit settings->switchAt(SettingsDialog::Sound)->tapped();
+        QVERIFY(games.isMuted());
+        QCOMPARE(clicks(), before + 1); // heard as it mutes
+        QVERIFY(!settings->switchAt(SettingsDialog::Music)->isOn());
+        QVERIFY(!settings->switchAt(SettingsDialog::Sound)->isOn());
+        emit settings->switchAt(SettingsDialog::Effects)->tapped();
+        QVERIFY(!settings->switchAt(SettingsDialog::Effects)->isOn());
+        QVERIFY(games.isMuted());
+        DialogHost::of(page)->top().close();
+
+        HomeDialogs::showSettingsMenu(page);
+        settings = qobject_cast<SettingsDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(!settings->switchAt(SettingsDialog::Music)->isOn());
+        QVERIFY(settings->switchAt(SettingsDialog::Effects)->isOn());
+        QVERIFY(settings->switchAt(SettingsDialog::Notices)->isOn());
+        const qsizetype whileMuted = clicks();
+        emit settings->switchAt(SettingsDialog::Music)->tapped();
+        QVERIFY(!games.isMuted());
+        QCOMPARE(clicks(), whileMuted); // silent as it unmutes
+        QVERIFY(settings->switchAt(SettingsDialog::Sound)->isOn());
+    }
+
+    // ---- profile ----
+
+    void copyRowsCopyWholeValues()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        HomeDialogs::showProfileDialog(page);
+        auto* profile = qobject_cast<ProfileDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(profile);
+        click(profile->infoRow(ProfileDialog::IdRow));
+        QCOMPARE(hall.env.clipboard().text(), QStringLiteral("u1"));
+        click(profile->infoRow(ProfileDialog::NameRow));
+        QCOMPARE(hall.env.clipboard().text(), QStringLiteral("n"));
+        // No phone: the placeholder is never copied.
+        click(profile->infoRow(ProfileDialog::AccountRow));
+        QCOMPARE(hall.env.clipboard().text(), QStringLiteral("n"));
+    }
+
+    void avatarChoiceClosesOnlyTheGrid()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        HomeDialogs::showProfileDialog(page);
+        auto* profile = qobject_cast<ProfileDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(profile);
+        click(profile->changeButton());
+        QCOMPARE(DialogHost::of(page)->count(), 2);
+        auto* grid = qobject_cast<AvatarDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(grid);
+        QCOMPARE(grid->cells().size(), 12);
+        click(grid->cells().at(4));
+        QCOMPARE(DialogHost::of(page)->count(), 1);
+        QCOMPARE(profile->values().avatar, QStringLiteral("assets/images/avatars/avatar_5.png"));
+        QCOMPARE(hall.env.prefs().text(QStringLiteral("local_avatar_u1")),
+                 QStringLiteral("assets/images/avatars/avatar_5.png"));
+    }
+
+    void logoutEndsAtALoneLandingScreen_data()
+    {
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::newRow("store works") << false;
+        QTest::newRow("store refuses") << true;
+    }
+    void logoutEndsAtALoneLandingScreen()
+    {
+        QFETCH(bool, storeRefuses);
+        HallFixture hall;
+        hall.start();
+        QVERIFY(hall.signIn("u1"));
+        hall.app->navigator().push(new ColourPage(Qt::blue));
+        auto* page = new ColourPage(Qt::darkRed);
+        hall.app->navigator().push(page);
+        provider<GameProvider>().playBgm(true);
+        hall.env.clock().advance(500);
+        hall.env.secure().refuseDeletes = storeRefuses;
+        HomeDialogs::showProfileDialog(page);
+        auto* profile = qobject_cast<ProfileDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(profile);
+        click(profile->logoutButton());
+        QVERIFY(hall.env.runUntil([&] { return !provider<AuthProvider>().user(); }, 10'000));
+        hall.env.clock().advance(1'000);
+        QCOMPARE(hall.app->navigator().depth(), 1);
+        QVERIFY(qobject_cast<LandingScreen*>(hall.app->navigator().current()));
+        QVERIFY(!hall.musicPlayer().playing);
+        QVERIFY(!provider<AuthProvider>().isSyncRunning());
+    }
+};
+
+QTEST_MAIN(TestServiceDialogs)
+#include "test_service_dialogs.moc"

@@ -1,0 +1,163 @@
+#include "hall_fixture.h"
+
+#include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/money/payment_methods.h"
+#include "shell/dialog_host.h"
+#include "shell/page.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+Q_DECLARE_METATYPE(DialogFrameSpec)
+
+// The shared dialog frame, its sizes, its numeric input and the payment-method table.
+class TestDialogFrame final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sizeIsClampedToBoundsAndScreen_data()
+    {
+        QTest::addColumn<DialogFrameSpec>("frameSpec");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("deposit 1280x720") << dialog_frames::deposit() << QSize(1280, 720) << QSize(900, 612);
+        QTest::newRow("deposit 2000 wide") << dialog_frames::deposit() << QSize(2000, 1200) << QSize(900, 620);
+        QTest::newRow("deposit 300 wide") << dialog_frames::deposit() << QSize(300, 400) << QSize(300, 400);
+        QTest::newRow("record 300 wide") << dialog_frames::withdrawRecord() << QSize(300, 800) << QSize(300, 560);
+        QTest::newRow("bind 300 wide") << dialog_frames::bindBank() << QSize(300, 500) << QSize(300, 375);
+        QTest::newRow("bind small lower bound") << dialog_frames::bindBank() << QSize(390, 460) << QSize(320, 360);
+        QTest::newRow("service 1000x600") << dialog_frames::customerService() << QSize(1000, 600)
+                                          << QSize(850, 480);
+        QTest::newRow("withdraw 960x540") << dialog_frames::withdraw() << QSize(960, 540) << QSize(816, 459);
+    }
+    void sizeIsClampedToBoundsAndScreen()
+    {
+        QFETCH(DialogFrameSpec, frameSpec);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, expected);
+        QCOMPARE(clampDialogSize(frameSpec, screen), expected);
+    }
+
+    void parsesAmountsFiniteOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "5000" << 5000.0;
+        QTest::newRow("real") << "12.5" << 12.5;
+        QTest::newRow("spaces") << " 70 " << 70.0;
+        QTest::newRow("negative") << "-5" << -5.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("nan") << "nan" << 0.0;
+        QTest::newRow("overflow") << "1e999" << 0.0;
+    }
+    void parsesAmountsFiniteOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(parseAmount(text), value);
+    }
+
+    void readsTheTableByAccount()
+    {
+        const PaymentMethod wave = payment_methods::byAccount(QStringLiteral("wavepay"));
+        QCOMPARE(wave.name, QStringLiteral("Wave Pay"));
+        QCOMPARE(wave.icon, QStringLiteral("🌊"));
+        const PaymentMethod made = payment_methods::byAccount(QStringLiteral("mpay"));
+        QCOMPARE(made.id, QStringLiteral("mpay"));
+        QCOMPARE(made.name, QStringLiteral("MPAY"));
+        QCOMPARE(made.icon, QStringLiteral("🏦"));
+        QCOMPARE(made.color, QRgb(0xFF0072CE));
+        // Case-sensitive: "KPAY" is not the kpay row.
+        QCOMPARE(payment_methods::byAccount(QStringLiteral("KPAY")).name, QStringLiteral("KPAY"));
+    }
+
+    void readsTheTableByBoundBank()
+    {
+        QCOMPARE(payment_methods::boundBankName(QStringLiteral("kpay")), QStringLiteral("KBZ Pay"));
+        QCOMPARE(payment_methods::boundBankName(QStringLiteral("abc")), QStringLiteral("ABC"));
+    }
+
+    void allowedListKeepsTableOrder()
+    {
+        const QList<PaymentMethod> rows =
+            payment_methods::allowed({QStringLiteral("bank"), QStringLiteral("kpay"), QStringLiteral("xyz")});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).name, QStringLiteral("KBZ Pay"));
+        QCOMPARE(rows.at(1).name, QStringLiteral("Bank Transfer"));
+        QVERIFY(payment_methods::allowed({}).isEmpty());
+    }
+
+    void nonObjectAccountsReadAsEmpty()
+    {
+        QCOMPARE(payment_methods::accountText(nlohmann::json(5), "provider"), std::nullopt);
+        QCOMPARE(payment_methods::accountText(nlohmann::json("kpay"), "provider"), std::nullopt);
+        QCOMPARE(payment_methods::accountText(nlohmann::json::parse(R"({"provider":3})"), "provider"),
+                 std::nullopt);
+        QCOMPARE(payment_methods::accountText(nlohmann::json::parse(R"({"provider":"cbpay"})"), "provider"),
+                 std::optional<QString>(QStringLiteral("cbpay")));
+    }
+
+    void dialogInputCapsItsLength()
+    {
+        std::unique_ptr<QLineEdit> capped(buildDialogInput(QStringLiteral("hint"), 5));
+        QTest::keyClicks(capped.get(), QStringLiteral("1234567"));
+        QCOMPARE(capped->text(), QStringLiteral("12345"));
+        QCOMPARE(capped->placeholderText(), QStringLiteral("hint"));
+        QCOMPARE(capped->height(), 44);
+        std::unique_ptr<QLineEdit> open(buildDialogInput(QStringLiteral("hint")));
+        QTest::keyClicks(open.get(), QStringLiteral("1234567"));
+        QCOMPARE(open->text(), QStringLiteral("1234567"));
+    }
+
+    void missingPictureDrawsTheRoofAndStaysUsable()
+    {
+        HallFixture hall;
+        hall.start([] { return new Page; });
+        hall.app->resize(1280, 720);
+        DialogFrameSpec frameSpec = dialog_frames::deposit();
+        frameSpec.background = QStringLiteral("assets/images/no_such_picture.png");
+        auto* frame = new DialogFrame(frameSpec, QStringLiteral("T"));
+        const DialogHandle handle = DialogFrame::open(hall.app.get(), frame);
+        QVERIFY(handle.isOpen());
+        QVERIFY(hall.env.runUntil([&] { return frame->showsFallback(); }, 2000));
+        QCOMPARE(frame->dialogRect().size(), QSize(900, 612));
+        const QImage shot = frame->grab().toImage();
+        // The dark red box just inside the dialog's left edge, below the roof.
+        const QPoint inBox = frame->dialogRect().topLeft() + QPoint(30, 200);
+        QCOMPARE(shot.pixelColor(inBox * shot.devicePixelRatio()).rgb(), QColor(0x8B0000).rgb());
+        QCOMPARE(frame->title(), QStringLiteral("T"));
+        QCOMPARE(frame->titlePlate()->geometry().top(), frame->dialogRect().top());
+
+        hall.clickPlayer().events.clear();
+        QTest::mouseClick(frame->closeButton(), Qt::LeftButton);
+        QVERIFY(!handle.isOpen());
+        QCOMPARE(hall.clickPlayer().events.count(QStringLiteral("play")), 1);
+    }
+
+    void closeClosesOnlyItselfOnce()
+    {
+        HallFixture hall;
+        hall.start([] { return new Page; });
+        auto* lower = new DialogFrame(dialog_frames::withdraw(), QStringLiteral("lower"));
+        const DialogHandle lowerHandle = DialogFrame::open(hall.app.get(), lower);
+        QPointer<DialogFrame> upper = new DialogFrame(dialog_frames::bindBank(), QStringLiteral("upper"));
+        const DialogHandle upperHandle = DialogFrame::open(hall.app.get(), upper);
+        int closedSignals = 0;
+        connect(upper, &DialogFrame::closed, this, [&] { ++closedSignals; });
+        upper->close();
+        hall.env.runUntil([] { return false; }, 50);
+        if (upper)
+            upper->close();
+        QVERIFY(!upperHandle.isOpen());
+        QVERIFY(lowerHandle.isOpen());
+        QCOMPARE(closedSignals, 1);
+    }
+};
+
+QTEST_MAIN(TestDialogFrame)
+#include "test_dialog_frame.moc"
