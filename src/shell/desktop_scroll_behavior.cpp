@@ -143,3 +143,13 @@ void DesktopScrollBehavior::apply(QAbstractScrollArea* area, Overshoot overshoot
 }
 
 #include "desktop_scroll_behavior.moc"
+
+double DesktopScrollBehavior::wheelDelta(const QPoint& pixelDelta, const QPoint& angleDelta)
+{
+    constexpr double kPixelsPerNotch = 100.0;
+    // Qt's deltas are positive when the wheel turns away from the user, which moves back.
+    if (!pixelDelta.isNull())
+        return -(pixelDelta.x() != 0 ? pixelDelta.x() : pixelDelta.y());
+    const int angle = angleDelta.x() != 0 ? angleDelta.x() : angleDelta.y();
+    return -angle / 120.0 * kPixelsPerNotch;
+}

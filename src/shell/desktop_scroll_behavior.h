@@ -25,4 +25,8 @@ public:
     // cancels their click. The helper lives as long as the area; a second call changes nothing.
     // An area that bounces at its ends follows the overshoot.
     static void apply(QAbstractScrollArea* area, Overshoot overshoot = {});
+
+    // The wheel's movement in strip pixels for the horizontal lists: the horizontal amount when
+    // there is one, else the vertical; positive toward the strip's end.
+    static double wheelDelta(const QPoint& pixelDelta, const QPoint& angleDelta);
 };

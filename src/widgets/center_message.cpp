@@ -2,10 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/env.h"
-#include "screens/hall/home_paint.h"
-#include "screens/road/style.h"
 #include "shell/dialog_host.h"
 #include "shell/page.h"
+#include "widgets/screen_paint.h"
+#include "widgets/widget_style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -21,9 +21,9 @@ void show(QWidget* over, const QString& text, int closeAfterMs)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setFont(home_paint::styled(20, QFont::Bold));
+    label->setFont(screen_paint::styled(kCenterMessageSize, QFont::Bold));
     label->setStyleSheet(QStringLiteral("color: #%1; background: transparent;")
-                             .arg(road_style::kRedAccent & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+                             .arg(kCenterMessageColour & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     auto* shadow = new QGraphicsDropShadowEffect(label);
     shadow->setOffset(1, 1);
     shadow->setBlurRadius(4);

@@ -1,8 +1,7 @@
 #include "widgets/loading_bar.h"
 
 #include "config/theme.h"
-#include "screens/start/landing_style.h"
-#include "screens/start/landing_texts.h"
+#include "widgets/widget_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +11,7 @@
 
 namespace loading_bar {
 
-using namespace landing_style;
+using namespace loading_bar_style;
 
 int percentOf(double eased)
 {
@@ -26,16 +25,16 @@ double fillFraction(int percent)
 
 QRectF boxFor(double screenWidth, double bottom)
 {
-    const double width = screenWidth * kBarWidthFraction;
-    return {(screenWidth - width) / 2.0, bottom - kBarHeight, width, static_cast<double>(kBarHeight)};
+    const double width = screenWidth * kWidthFraction;
+    return {(screenWidth - width) / 2.0, bottom - kHeight, width, static_cast<double>(kHeight)};
 }
 
 namespace {
 
 QFont labelFont()
 {
-    QFont font = AppTheme::darkTheme().font(kBarLabelSize, QFont::Black);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, kBarLabelSpacing);
+    QFont font = AppTheme::darkTheme().font(kLabelSize, QFont::Black);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLabelSpacing);
     return font;
 }
 
@@ -44,12 +43,12 @@ void paintShadow(QPainter& painter, const QPainterPath& path, QPointF offset)
 {
     painter.save();
     painter.translate(offset);
-    QColor shadow = QColor::fromRgba(kBlack87);
-    for (int step = kBarLabelShadowBlur; step >= 1; --step) {
-        shadow.setAlphaF(QColor::fromRgba(kBlack87).alphaF() / (step + 1));
+    QColor shadow = QColor::fromRgba(kLabelShadow);
+    for (int step = kLabelShadowBlur; step >= 1; --step) {
+        shadow.setAlphaF(QColor::fromRgba(kLabelShadow).alphaF() / (step + 1));
         painter.strokePath(path, QPen(shadow, step, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
-    painter.fillPath(path, QColor::fromRgba(kBlack87));
+    painter.fillPath(path, QColor::fromRgba(kLabelShadow));
     painter.restore();
 }
 
@@ -61,22 +60,22 @@ void paint(QPainter& painter, const QRectF& box, int percent, const QImage& fram
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!frame.isNull())
         painter.drawImage(box, frame);
-    const QRectF inner = box.adjusted(kBarInsetX, kBarInsetY, -kBarInsetX, -kBarInsetY);
+    const QRectF inner = box.adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY);
     const double fillWidth = inner.width() * fillFraction(percent);
     if (!fill.isNull() && fillWidth > 0)
         painter.drawImage(QRectF(inner.topLeft(), QSizeF(fillWidth, inner.height())), fill);
 
-    const QString label = QString::number(percent) + landing_texts::kPercentSign;
+    const QString label = QString::number(percent) + QString::fromUtf8(kPercentSign);
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const QPointF baseline(box.center().x() - metrics.horizontalAdvance(label) / 2.0,
-                           box.top() - kBarLabelAbove + metrics.ascent());
+                           box.top() - kLabelAbove + metrics.ascent());
     QPainterPath path;
     path.addText(baseline, font, label);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, path, QPointF(kBarLabelShadowOffset, kBarLabelShadowOffset));
-    paintShadow(painter, path, QPointF(-kBarLabelShadowOffset, -kBarLabelShadowOffset));
-    painter.fillPath(path, QColor::fromRgba(kWhite));
+    paintShadow(painter, path, QPointF(kLabelShadowOffset, kLabelShadowOffset));
+    paintShadow(painter, path, QPointF(-kLabelShadowOffset, -kLabelShadowOffset));
+    painter.fillPath(path, QColor::fromRgba(kLabelColour));
     painter.restore();
 }
 

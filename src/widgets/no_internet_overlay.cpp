@@ -11,6 +11,7 @@
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
+#include "shell/landing_route.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
 
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr char kDialogBackground[] = "assets/images/dialog_bg.png";
-
-NoInternetOverlay::PageFactory& landingFactory()
-{
-    static NoInternetOverlay::PageFactory factory;
-    return factory;
-}
 
 QFont boldFont(int pixelSize)
 {
@@ -125,7 +120,7 @@ NoInternetOverlay::~NoInternetOverlay() = default;
 
 void NoInternetOverlay::setLandingPageFactory(PageFactory factory)
 {
-    landingFactory() = std::move(factory);
+    landing_route::set(std::move(factory));
 }
 
 double NoInternetOverlay::boxWidth(double screenWidth)
@@ -174,8 +169,10 @@ void NoInternetOverlay::handleExit()
     // Started, not awaited: the task runs to its end on its own.
     provider<AuthProvider>().logout();
     Navigator* navigator = Navigator::of(this);
-    if (navigator && landingFactory())
-        navigator->resetTo(landingFactory()(), Transition::standard());
+    if (!navigator)
+        return;
+    if (Page* landing = landing_route::make())
+        navigator->resetTo(landing, Transition::standard());
 }
 
 QPixmap NoInternetOverlay::renderBackdrop() const

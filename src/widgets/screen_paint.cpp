@@ -8,6 +8,22 @@
 
 namespace screen_paint {
 
+QFont styled(int pixelSize, int weight)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+void drawFitted(QPainter& painter, const QImage& image, const QRectF& box)
+{
+    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(box.center().x() - size.width() / 2.0, box.center().y() - size.height() / 2.0,
+                             size.width(), size.height()),
+                      image);
+}
+
 void drawCover(QPainter& painter, const QRectF& area, const QImage& image)
 {
     if (image.isNull() || area.isEmpty())

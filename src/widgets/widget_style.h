@@ -5,6 +5,10 @@
 // The material palette's yellow accent, the frames' outline colour.
 inline constexpr QRgb kYellowAccent = 0xFFFFFF00;
 
+// The centred message of the room list and the seat screen: red accent text.
+inline constexpr QRgb kCenterMessageColour = 0xFFFF5252;
+inline constexpr int kCenterMessageSize = 20;
+
 // Frame animations and picture views.
 inline constexpr int kDefaultFrameDurationMs = 120;
 inline constexpr int kAnimationDecodeWidth = 400;
@@ -79,3 +83,20 @@ inline constexpr double kButtonShadowBlur = 4;
 inline constexpr int kButtonTextSize = 18;
 inline constexpr QRgb kButtonTextGlow = 0x8A000000;
 inline constexpr double kButtonTextGlowBlur = 2;
+
+// The loading bar of the splash, loading and transition screens.
+namespace loading_bar_style {
+inline constexpr double kWidthFraction = 0.45;
+inline constexpr int kHeight = 50;
+inline constexpr int kInsetX = 12;
+inline constexpr int kInsetY = 10;
+inline constexpr int kLabelSize = 26;
+inline constexpr double kLabelSpacing = 1.5;
+inline constexpr int kLabelAbove = 26;
+inline constexpr int kLabelShadowBlur = 4;
+inline constexpr int kLabelShadowOffset = 2;
+inline constexpr QRgb kLabelColour = 0xFFFFFFFF;
+inline constexpr QRgb kLabelShadow = 0xDD000000; // black at 87 %
+// Follows the bar's whole percentage.
+inline constexpr char kPercentSign[] = "%";
+} // namespace loading_bar_style

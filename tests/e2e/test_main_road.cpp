@@ -16,7 +16,6 @@
 #include "screens/hall/home_screen.h"
 #include "screens/road/game_seat_screen.h"
 #include "screens/road/game_transition_screen.h"
-#include "screens/road/routes.h"
 #include "screens/road/sub_game_lobby_screen.h"
 #include "screens/start/game_loading_screen.h"
 #include "screens/start/landing_screen.h"
@@ -24,6 +23,7 @@
 #include "services/api_client.h"
 #include "services/auth_service.h"
 #include "services/game_service.h"
+#include "shell/landing_route.h"
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
 #include "widgets/game_card.h"
@@ -77,7 +77,8 @@ private Q_SLOTS:
         AuthService::resetMemoryForTests();
         GameService::resetCacheForTests();
         NetworkMonitor::resetForTests();
-        registerRoadRoutes();
+        landing_route::set([] { return new LandingScreen; });
+        GameLobbyScreen::useRoadRoutes();
         GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     }
     void cleanupTestCase()

@@ -17,8 +17,8 @@
 #include "screens/dialogs/service/service_dialog.h"
 #include "screens/dialogs/service/settings_dialog.h"
 #include "screens/dialogs/service/vip_dialog.h"
-#include "screens/start/landing_screen.h"
 #include "shell/dialog_host.h"
+#include "shell/landing_route.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/shell_style.h"
@@ -114,7 +114,8 @@ QCoro::Task<> HomeDialogs::handleLogout(QWidget* context)
         page = qobject_cast<Page*>(w);
     if (!navigator || (page && navigator->current() != page))
         co_return;
-    navigator->resetTo(new LandingScreen, Transition::standard());
+    if (Page* landing = landing_route::make())
+        navigator->resetTo(landing, Transition::standard());
 }
 
 void HomeDialogs::showDepositResultAnim(QWidget* context, bool approved, const QString& message)

@@ -10,9 +10,9 @@
 #include "screens/dialogs/home_dialogs.h"
 #include "screens/hall/bind_account_dialog.h"
 #include "screens/hall/home_paint.h"
-#include "screens/hall/home_screen.h"
 #include "screens/hall/home_style.h"
 #include "screens/hall/home_texts.h"
+#include "screens/hall/home_values.h"
 #include "shell/message_bar.h"
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
@@ -104,7 +104,7 @@ CachedNetworkImage* controlPicture(QWidget* control, BoxFit fit, PaintedControl:
 } // namespace
 
 HallChrome::HallChrome(Page* page, Options options)
-    : QObject(page),
+    : PageChrome(page),
       m_page(page),
       m_options(options),
       m_badgeSwap(new platform::AnimController(platform::Env::get().clock(), kBadgeTransitionMs, this))
@@ -124,7 +124,7 @@ HallChrome::HallChrome(Page* page, Options options)
 
 HallChrome::~HallChrome() = default;
 
-void HallChrome::setAssets(const HomeScreen::HomeAssets& assets)
+void HallChrome::setAssets(const HomeAssets& assets)
 {
     m_assets = assets;
 }
@@ -157,15 +157,15 @@ QWidget* HallChrome::control(const QString& name) const
 QString HallChrome::balanceText() const
 {
     const std::optional<UserModel>& user = provider<AuthProvider>().user();
-    return HomeScreen::formatNumber(user ? HomeScreen::truncatedAmount(user->points()) : 0);
+    return home_values::formatNumber(user ? home_values::truncatedAmount(user->points()) : 0);
 }
 
 QString HallChrome::badgeText() const
 {
     const std::optional<UserModel>& user = provider<AuthProvider>().user();
     if (!user)
-        return HomeScreen::formatNumber(0);
-    return HomeScreen::formatNumber(HomeScreen::truncatedAmount(m_showCoin ? user->points() : user->totalWin()));
+        return home_values::formatNumber(0);
+    return home_values::formatNumber(home_values::truncatedAmount(m_showCoin ? user->points() : user->totalWin()));
 }
 
 void HallChrome::buildTopBar()
@@ -275,7 +275,7 @@ void HallChrome::buildBottomBand()
             [this](QPainter& p, const QRect& r) {
                 const std::optional<UserModel>& user = provider<AuthProvider>().user();
                 const auto amount = [&user](bool coin) {
-                    return HomeScreen::formatNumber(user ? HomeScreen::truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
+                    return home_values::formatNumber(user ? home_values::truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
                 };
                 const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
                 QFont font = styled(kBadgeNumberSize, QFont::Black);

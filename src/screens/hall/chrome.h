@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screens/hall/home_screen.h"
+#include "screens/hall/home_values.h"
+#include "shell/page_chrome.h"
 #include "widgets/picture_slot.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@ class Timer;
 // the balance badge and the bottom band's buttons. The home and the room list both wear it; the
 // room list's variant has no marquee, an empty second cell, gold cell texts, the hall state's
 // badge pictures and a plain VIP fallback.
-class HallChrome final : public QObject {
+class HallChrome final : public PageChrome {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HallChrome)
 public:
@@ -33,18 +34,18 @@ public:
     ~HallChrome() override;
 
     // The home's own read of the assets document.
-    void setAssets(const HomeScreen::HomeAssets& assets);
-    const HomeScreen::HomeAssets& assets() const { return m_assets; }
+    void setAssets(const HomeAssets& assets);
+    const HomeAssets& assets() const { return m_assets; }
     bool showsCoin() const { return m_showCoin; }
     QString siteLink() const;
     QWidget* control(const QString& name) const;
     QString badgeText() const;
     QString balanceText() const;
 
-    void refresh();
-    void layOut();
+    void refresh() override;
+    void layOut() override;
     // Stops the badge's swap: the page is leaving.
-    void stop();
+    void stop() override;
 
 private:
     void buildTopBar();
@@ -57,7 +58,7 @@ private:
 
     Page* m_page;
     Options m_options;
-    HomeScreen::HomeAssets m_assets;
+    HomeAssets m_assets;
     bool m_showCoin = true;
     QPointer<platform::Timer> m_blinkTimer;
     platform::AnimController* m_badgeSwap;

@@ -4,8 +4,11 @@
 #include "platform/env.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
+#include "screens/hall/chrome.h"
 #include "screens/hall/home_style.h"
 #include "screens/hall/home_texts.h"
+#include "screens/road/routes.h"
+#include "screens/road/sub_game_lobby_screen.h"
 #include "shell/desktop_scroll_behavior.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
@@ -27,7 +30,6 @@
 namespace {
 
 // One wheel notch (120 eighths of a degree) moves the strip this far.
-constexpr double kPixelsPerNotch = 100.0;
 
 std::map<GameLobbyScreen::Route, GameLobbyScreen::ScreenFactory>& screenFactories()
 {
@@ -97,6 +99,13 @@ void GameLobbyScreen::setScreenFactory(Route route, ScreenFactory factory)
     screenFactories()[route] = std::move(factory);
 }
 
+void GameLobbyScreen::useRoadRoutes()
+{
+    setScreenFactory(Route::RoomList, road_routes::roomList);
+    setScreenFactory(Route::SeatScreen, road_routes::seatScreen);
+    SubGameLobbyScreen::setChromeFactory([](Page* page) { return new HallChrome(page, {false, true}); });
+}
+
 QList<GameModel> GameLobbyScreen::lobbyGames(const QList<GameModel>& all)
 {
     QList<GameModel> games;
@@ -123,15 +132,6 @@ GameLobbyScreen::Route GameLobbyScreen::routeFor(const GameModel& game, const QL
     if (!hasChildren)
         return Route::NoRooms;
     return game.category() == seatsCategory ? Route::SeatScreen : Route::RoomList;
-}
-
-double GameLobbyScreen::wheelDelta(const QPoint& pixelDelta, const QPoint& angleDelta)
-{
-    // Qt's deltas are positive when the wheel turns away from the user, which moves back.
-    if (!pixelDelta.isNull())
-        return -(pixelDelta.x() != 0 ? pixelDelta.x() : pixelDelta.y());
-    const int angle = angleDelta.x() != 0 ? angleDelta.x() : angleDelta.y();
-    return -angle / 120.0 * kPixelsPerNotch;
 }
 
 int GameLobbyScreen::scrollOffset() const
@@ -279,7 +279,7 @@ bool GameLobbyScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scrollArea->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        scrollBy(wheelDelta(wheel->pixelDelta(), wheel->angleDelta()));
+        scrollBy(DesktopScrollBehavior::wheelDelta(wheel->pixelDelta(), wheel->angleDelta()));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -42,9 +42,11 @@ public:
     explicit GameLobbyScreen(QWidget* parent = nullptr);
     ~GameLobbyScreen() override;
 
-    // The screens behind the room and seat routes register themselves here; a route without a
-    // factory does nothing on a tap.
+    // The screens behind the room and seat routes; a route without a factory does nothing on a
+    // tap (tests put their own).
     static void setScreenFactory(Route route, ScreenFactory factory);
+    // Routes the lobby to the road's room list, wearing the hall's chrome, and seat screen.
+    static void useRoadRoutes();
 
     // The strip's first and last positions and where it is now.
     int scrollOffset() const;
@@ -64,9 +66,6 @@ public:
     static QSizeF cardSize(int bandHeight, int screenWidth);
     static Route routeFor(const GameModel& game, const QList<GameModel>& allGames,
                           const QString& seatsCategory = kSeatsDirectCategory);
-    // The wheel's movement in strip pixels: the horizontal amount when there is one, else the
-    // vertical; positive toward the strip's end.
-    static double wheelDelta(const QPoint& pixelDelta, const QPoint& angleDelta);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,22 +21,6 @@ void drawCoinIcon(QPainter& p, const QRectF& box);
 
 } // namespace
 
-QFont styled(int pixelSize, int weight)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
-}
-
-void drawFitted(QPainter& painter, const QImage& image, const QRectF& box)
-{
-    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(box.center().x() - size.width() / 2.0, box.center().y() - size.height() / 2.0,
-                             size.width(), size.height()),
-                      image);
-}
-
 void drawShrunk(QPainter& painter, const QString& text, const QRectF& box, QFont font)
 {
     while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > box.width())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/screen_paint.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -11,9 +13,8 @@ class QPainter;
 // The drawn parts of the hall: texts in the hall's styles, the small icons and the default
 // service and withdraw buttons shown when their pictures are missing.
 namespace home_paint {
-QFont styled(int pixelSize, int weight);
-// The picture fitted inside box, centred.
-void drawFitted(QPainter& painter, const QImage& image, const QRectF& box);
+using screen_paint::drawFitted;
+using screen_paint::styled;
 // The text shrunk until it fits the box's width, centred.
 void drawShrunk(QPainter& painter, const QString& text, const QRectF& box, QFont font);
 // A balance in gold, cut with an ellipsis when too long.

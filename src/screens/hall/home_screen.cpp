@@ -1,4 +1,5 @@
 #include "screens/hall/home_screen.h"
+
 #include "screens/hall/chrome.h"
 
 #include "platform/anim_controller.h"
@@ -16,6 +17,7 @@
 #include "screens/hall/home_paint.h"
 #include "screens/hall/home_style.h"
 #include "screens/hall/home_texts.h"
+#include "screens/hall/home_values.h"
 #include "screens/hall/pending_deposit_poll.h"
 #include "services/api_client.h"
 #include "shell/message_bar.h"
@@ -57,44 +59,6 @@ protected:
 
 // ---- rules ----
 
-QString HomeScreen::formatNumber(qint64 value)
-{
-    const bool negative = value < 0;
-    // Through the unsigned magnitude, so the smallest value has a text too.
-    const quint64 magnitude =
-        negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value);
-    const QString digits = QString::number(magnitude);
-    QString grouped;
-    grouped.reserve(digits.size() + digits.size() / 3 + 1);
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped.append(QLatin1Char(','));
-        grouped.append(digits.at(i));
-    }
-    return negative ? QLatin1Char('-') + grouped : grouped;
-}
-
-qint64 HomeScreen::truncatedAmount(double amount)
-{
-    if (!std::isfinite(amount))
-        return 0;
-    const double whole = std::trunc(amount);
-    constexpr double kLimit = 9.2e18;
-    return static_cast<qint64>(std::clamp(whole, -kLimit, kLimit));
-}
-
-HomeScreen::HomeAssets HomeScreen::homeAssetsFrom(const nlohmann::json& data)
-{
-    if (!data.is_object())
-        throw nlohmann::json::type_error::create(302, "\"data\" is not a map", &data);
-    const auto text = [&data](const char* key) {
-        const nlohmann::json* value = json_read::present(data, key);
-        return value ? json_read::textForm(*value) : QString();
-    };
-    return {text("serviceBtnUrl"), text("withdrawBtnUrl"), text("topCoinUrl"), text("topIngotUrl"),
-            text("websiteCopyLink")};
-}
-
 // ---- screen ----
 
 HomeScreen::HomeScreen(QWidget* parent)
@@ -126,7 +90,7 @@ bool HomeScreen::showsCoin() const
     return m_chrome->showsCoin();
 }
 
-const HomeScreen::HomeAssets& HomeScreen::homeAssets() const
+const HomeAssets& HomeScreen::homeAssets() const
 {
     return m_chrome->assets();
 }
@@ -232,7 +196,7 @@ QCoro::Task<> HomeScreen::fetchNewAssetsDirectly()
     if (!data || !mounted(self))
         co_return;
     try {
-        self->m_chrome->setAssets(homeAssetsFrom(*data));
+        self->m_chrome->setAssets(home_values::homeAssetsFrom(*data));
     } catch (const nlohmann::json::exception& error) {
         platform::logDebug(kDirectAssetsErrorLog + QString::fromUtf8(error.what()));
         co_return;

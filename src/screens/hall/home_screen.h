@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/hall/home_values.h"
 #include "shell/page.h"
 #include "widgets/picture_slot.h"
 
@@ -31,14 +32,6 @@ class HomeScreen final : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomeScreen)
 public:
-    // The hall images and the site link that the home's own read of the assets document gives.
-    struct HomeAssets {
-        QString serviceBtnUrl;
-        QString withdrawBtnUrl;
-        QString topCoinUrl;
-        QString topIngotUrl;
-        QString websiteCopyLink;
-    };
 
     explicit HomeScreen(QWidget* parent = nullptr);
     ~HomeScreen() override;
@@ -55,16 +48,6 @@ public:
     // The number the badge shows now, and the balance of the top bar.
     QString badgeText() const;
     QString balanceText() const;
-
-    // ---- rules ----
-
-    // Decimal text with "," between groups of three digits from the right.
-    static QString formatNumber(qint64 value);
-    // An amount truncated toward zero; not-a-number and infinities give 0.
-    static qint64 truncatedAmount(double amount);
-    // The five fields from the "data" of an assets reply: each value's text form, "" when absent
-    // or null. Throws nlohmann::json errors for a "data" that is not a map.
-    static HomeAssets homeAssetsFrom(const nlohmann::json& data);
 
 protected:
     void onShown() override;

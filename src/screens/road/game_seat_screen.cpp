@@ -7,8 +7,8 @@
 #include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
 #include "screens/game/round/media_urls.h"
-#include "screens/hall/home_paint.h"
 #include "screens/road/game_transition_screen.h"
+#include "screens/road/page_controls.h"
 #include "screens/road/page_strip.h"
 #include "screens/road/paint.h"
 #include "screens/road/rules.h"
@@ -21,6 +21,7 @@
 #include "widgets/no_internet_overlay.h"
 #include "widgets/painted_button.h"
 #include "widgets/safe_image.h"
+#include "widgets/screen_paint.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -133,9 +134,9 @@ private:
         const QRectF chair(area.center().x() - kChairWidth / 2.0, area.bottom() - kChairBottom - kChairHeight,
                            kChairWidth, kChairHeight);
         if (m_chair.isReady())
-            home_paint::drawFitted(p, m_chair.image(), chair);
+            screen_paint::drawFitted(p, m_chair.image(), chair);
         else if (m_packagedChair.isReady())
-            home_paint::drawFitted(p, m_packagedChair.image(), chair);
+            screen_paint::drawFitted(p, m_packagedChair.image(), chair);
         else
             drawFallbackChair(p, chair);
         if (m_taken && !m_avatar)
@@ -175,25 +176,10 @@ GameSeatScreen::GameSeatScreen(GameModel game, QList<GameModel> allGames, QWidge
     m_pager = new PageStrip(m_content);
     connect(m_pager, &PageStrip::currentPageChanged, this, [this] { layOut(); });
 
-    m_back = new PaintedButton(
-        [this](QPainter& p, const QRectF& r) {
-            road_paint::drawBackButton(p, r, m_backPicture.isReady() ? m_backPicture.image() : QImage(), 2, 32, 0.54);
-        },
-        m_content);
-    connect(m_back, &QAbstractButton::clicked, this, [this] {
-        provider<GameProvider>().playClickSound();
-        if (isCurrent())
-            navigator()->pop();
-    });
+    m_back = page_controls::backButton(this, m_content, m_backPicture, {2, 32, 0.54});
     const auto arrow = [this](bool left) {
-        auto* button = new PaintedButton(
-            [this, left](QPainter& p, const QRectF& r) {
-                road_paint::drawSideArrow(p, r, m_arrowPicture.isReady() ? m_arrowPicture.image() : QImage(), left,
-                                          (kOrangeAccent & 0x00FFFFFF) | 0x4D000000, 40);
-            },
-            m_content);
-        connect(button, &QAbstractButton::clicked, this, [this, left] { turnPage(left); });
-        return button;
+        return page_controls::sideArrow(m_content, m_arrowPicture, left, (kOrangeAccent & 0x00FFFFFF) | 0x4D000000, 40,
+                                        [this, left] { turnPage(left); });
     };
     m_leftArrow = arrow(true);
     m_rightArrow = arrow(false);
@@ -207,7 +193,7 @@ GameSeatScreen::GameSeatScreen(GameModel game, QList<GameModel> allGames, QWidge
             p.setBrush(fill);
             p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 12, 12);
             p.setPen(Qt::white);
-            p.setFont(home_paint::styled(16, QFont::Bold));
+            p.setFont(screen_paint::styled(16, QFont::Bold));
             p.drawText(r.adjusted(14, 0, -40, 0), Qt::AlignVCenter | Qt::AlignLeft, pageLabel());
             const QRectF circle(r.right() - 14 - 22, r.center().y() - 11, 22, 22);
             p.setPen(Qt::NoPen);
@@ -309,29 +295,13 @@ void GameSeatScreen::buildPage(QWidget* page, int index)
         machineSlots.append(new MachineSlot(machine, i, m_game, avatar, m_chairPicture, m_packagedChair,
                                      [this, machine] { tapMachine(machine); }, page));
     }
-    // The row's four equal machineSlots follow the page's size.
-    class RowLayout final : public QObject {
-    public:
-        RowLayout(QWidget* page, QList<QWidget*> machineSlots) : QObject(page), m_page(page), m_slots(std::move(machineSlots))
-        {
-            page->installEventFilter(this);
-        }
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override
-        {
-            if (event->type() == QEvent::Resize) {
-                const QRect row = m_page->rect().adjusted(kRowLeft, kRowTop, -kRowRight, -kRowBottom);
-                const int slotWidth = std::max(0, row.width()) / kSeatsPerPage;
-                for (int i = 0; i < m_slots.size(); ++i)
-                    m_slots.at(i)->setGeometry(row.left() + i * slotWidth, row.top(), slotWidth, std::max(0, row.height()));
-            }
-            return false;
-        }
-
-    private:
-        QWidget* m_page;
-        QList<QWidget*> m_slots;
-    };
-    new RowLayout(page, machineSlots);
+    // The row's four equal slots follow the page's size.
+    page_controls::layOutOnResize(page, [page, machineSlots] {
+        const QRect row = page->rect().adjusted(kRowLeft, kRowTop, -kRowRight, -kRowBottom);
+        const int slotWidth = std::max(0, row.width()) / kSeatsPerPage;
+        for (int i = 0; i < machineSlots.size(); ++i)
+            machineSlots.at(i)->setGeometry(row.left() + i * slotWidth, row.top(), slotWidth, std::max(0, row.height()));
+    });
 }
 
 void GameSeatScreen::layOut()
@@ -341,14 +311,12 @@ void GameSeatScreen::layOut()
     m_back->setGeometry(10, 20, kSeatBackSize, kSeatBackSize);
     m_back->raise();
     const bool paged = totalPages() > 1;
-    const int arrowTop = (height() - kSeatArrowSize) / 2;
-    m_leftArrow->setGeometry(kSeatArrowInset, arrowTop, kSeatArrowSize, kSeatArrowSize);
-    m_rightArrow->setGeometry(width() - kSeatArrowInset - kSeatArrowSize, arrowTop, kSeatArrowSize, kSeatArrowSize);
+    page_controls::placeSideArrows(m_leftArrow, m_rightArrow, size(), kSeatArrowInset, kSeatArrowSize);
     m_leftArrow->setVisible(paged);
     m_rightArrow->setVisible(paged);
     m_leftArrow->raise();
     m_rightArrow->raise();
-    const QFontMetrics metrics(home_paint::styled(16, QFont::Bold));
+    const QFontMetrics metrics(screen_paint::styled(16, QFont::Bold));
     const int selectorWidth = metrics.horizontalAdvance(pageLabel()) + 14 + 8 + 22 + 14 + 8;
     m_selector->setGeometry(width() - 20 - selectorWidth, 20, selectorWidth, std::max(44, metrics.height() + 16));
     m_selector->setVisible(!m_machines.isEmpty());
@@ -360,11 +328,7 @@ void GameSeatScreen::layOut()
 
 void GameSeatScreen::turnPage(bool left)
 {
-    provider<GameProvider>().playClickSound();
-    const int last = totalPages() - 1;
-    const int page = currentPage();
-    const int target = left ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
-    m_pager->animateToPage(target, kArrowPageMs, platform::Curve::easeInOut());
+    page_controls::turnPage(m_pager, totalPages(), left);
 }
 
 void GameSeatScreen::choosePage(int page)
@@ -514,7 +478,7 @@ void GameSeatScreen::paintEvent(QPaintEvent* /*event*/)
         road_paint::drawRadialFallback(p, rect(), kSeatFallbackCentre, kSeatFallbackEdge);
     }
     if (m_machines.isEmpty()) {
-        p.setFont(home_paint::styled(24, QFont::Bold));
+        p.setFont(screen_paint::styled(24, QFont::Bold));
         p.setPen(QColor::fromRgba(kYellowAccent));
         p.drawText(rect(), Qt::AlignCenter, road_texts::kNoSeatsYet);
     }

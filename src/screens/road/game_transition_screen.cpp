@@ -9,12 +9,12 @@
 #include "providers/provider_scope.h"
 #include "screens/game/game_page_factory.h"
 #include "screens/game/round/media_urls.h"
-#include "screens/hall/home_paint.h"
 #include "screens/road/rules.h"
 #include "screens/road/style.h"
 #include "screens/road/texts.h"
 #include "shell/navigator.h"
 #include "widgets/loading_bar.h"
+#include "widgets/screen_paint.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -204,7 +204,7 @@ void GameTransitionScreen::paintEvent(QPaintEvent* /*event*/)
     }
     p.fillRect(rect(), QColor(0, 0, 0, 26));
 
-    const QFont statusFont = home_paint::styled(14, QFont::Bold);
+    const QFont statusFont = screen_paint::styled(14, QFont::Bold);
     const QFontMetricsF metrics(statusFont);
     const double statusHeight = metrics.height();
     const QRectF bar = loading_bar::boxFor(width(), height() - 5 - statusHeight - 10);

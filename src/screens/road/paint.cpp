@@ -1,7 +1,7 @@
 #include "screens/road/paint.h"
 
-#include "screens/hall/home_paint.h"
 #include "screens/road/style.h"
+#include "widgets/screen_paint.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,7 +54,7 @@ void drawSideArrow(QPainter& p, const QRectF& box, const QImage& picture, bool l
             p.translate(disc.center().x() * 2, 0);
             p.scale(-1, 1);
         }
-        home_paint::drawFitted(p, picture, disc);
+        screen_paint::drawFitted(p, picture, disc);
     } else {
         QLinearGradient gold(disc.topLeft(), disc.topRight());
         gold.setColorAt(0, QColor::fromRgba(road_style::kArrowGoldFrom));
@@ -74,7 +74,7 @@ void drawBackButton(QPainter& p, const QRectF& box, const QImage& picture, doubl
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!picture.isNull()) {
-        home_paint::drawFitted(p, picture, box);
+        screen_paint::drawFitted(p, picture, box);
     } else {
         p.setPen(QPen(QColor::fromRgba(road_style::kYellowAccent), ringWidth));
         p.setBrush(QColor(0, 0, 0, static_cast<int>(255 * discAlpha)));

@@ -1,17 +1,18 @@
 #include "screens/road/routes.h"
 
-#include "screens/hall/game_lobby_screen.h"
 #include "screens/road/game_seat_screen.h"
 #include "screens/road/sub_game_lobby_screen.h"
 
-void registerRoadRoutes()
+namespace road_routes {
+
+Page* roomList(const GameModel& game, const QList<GameModel>& allGames)
 {
-    GameLobbyScreen::setScreenFactory(GameLobbyScreen::Route::RoomList,
-                                      [](const GameModel& game, const QList<GameModel>& all) -> Page* {
-                                          return new SubGameLobbyScreen(game, all);
-                                      });
-    GameLobbyScreen::setScreenFactory(GameLobbyScreen::Route::SeatScreen,
-                                      [](const GameModel& game, const QList<GameModel>& all) -> Page* {
-                                          return new GameSeatScreen(game, all);
-                                      });
+    return new SubGameLobbyScreen(game, allGames);
 }
+
+Page* seatScreen(const GameModel& game, const QList<GameModel>& allGames)
+{
+    return new GameSeatScreen(game, allGames);
+}
+
+} // namespace road_routes

@@ -37,6 +37,12 @@ const QList<GameModel>& sourceGames(const QList<GameModel>& hallGames, const QLi
     return hallGames.isEmpty() ? allGames : hallGames;
 }
 
+int turnedPage(int page, int pages, bool left)
+{
+    const int last = pages - 1;
+    return left ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
+}
+
 int totalPages(int count, int perPage)
 {
     if (count <= 0 || perPage <= 0)

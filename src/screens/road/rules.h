@@ -19,6 +19,8 @@ const QList<GameModel>& sourceGames(const QList<GameModel>& hallGames, const QLi
 int totalPages(int count, int perPage);
 // The index range [first, end) of page in a list of count items.
 std::pair<int, int> pageRange(int page, int count, int perPage);
+// The page a side arrow turns to from page of pages: the one before or after, wrapping at both ends.
+int turnedPage(int page, int pages, bool left);
 
 // The integer after the last "_copy" of id, or none when that text is not an integer.
 std::optional<int> copyNumber(const QString& id);

@@ -49,7 +49,6 @@ inline constexpr int kBounceRange = 10;
 inline constexpr QRgb kSeatFallbackCentre = 0xFF4A0072;
 inline constexpr QRgb kSeatFallbackEdge = 0xFF1A0033;
 inline constexpr QRgb kYellowAccent = 0xFFFFFF00;
-inline constexpr QRgb kRedAccent = 0xFFFF5252;
 inline constexpr QRgb kOrangeAccent = 0xFFFFAB40;
 inline constexpr QRgb kPurpleAccent = 0xFFE040FB;
 inline constexpr QRgb kSelectorTop = 0xFF6A1B9A;

@@ -5,18 +5,19 @@
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
-#include "screens/hall/chrome.h"
-#include "screens/hall/game_lobby_screen.h"
-#include "screens/hall/home_paint.h"
 #include "screens/road/game_seat_screen.h"
+#include "screens/road/page_controls.h"
 #include "screens/road/page_strip.h"
 #include "screens/road/paint.h"
 #include "screens/road/rules.h"
 #include "screens/road/style.h"
 #include "screens/road/texts.h"
+#include "shell/desktop_scroll_behavior.h"
 #include "shell/navigator.h"
+#include "shell/page_chrome.h"
 #include "widgets/game_card.h"
 #include "widgets/painted_button.h"
+#include "widgets/screen_paint.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -43,35 +44,32 @@ SubGameLobbyScreen::SubGameLobbyScreen(GameModel game, QList<GameModel> allGames
     m_pager->installEventFilter(this);
     connect(m_pager, &PageStrip::currentPageChanged, this, [this] { layOut(); });
 
-    m_back = new PaintedButton(
-        [this](QPainter& p, const QRectF& r) {
-            road_paint::drawBackButton(p, r, m_backPicture.isReady() ? m_backPicture.image() : QImage(), 1.5, 24, 0.6);
-        },
-        this);
-    connect(m_back, &QAbstractButton::clicked, this, [this] {
-        provider<GameProvider>().playClickSound();
-        if (isCurrent())
-            navigator()->pop();
-    });
+    m_back = page_controls::backButton(this, this, m_backPicture, {1.5, 24, 0.6});
     const auto arrow = [this](bool left) {
-        auto* button = new PaintedButton(
-            [this, left](QPainter& p, const QRectF& r) {
-                road_paint::drawSideArrow(p, r, m_arrowPicture.isReady() ? m_arrowPicture.image() : QImage(), left,
-                                          kPinkGlow, 36);
-            },
-            this);
-        connect(button, &QAbstractButton::clicked, this, [this, left] { turnPage(left); });
-        return button;
+        return page_controls::sideArrow(this, m_arrowPicture, left, kPinkGlow, 36, [this, left] { turnPage(left); });
     };
     m_leftArrow = arrow(true);
     m_rightArrow = arrow(false);
-    m_chrome = new HallChrome(this, {false, true});
+    if (chromeFactory())
+        m_chrome = chromeFactory()(this);
     connect(&provider<GameProvider>(), &GameProvider::changed, this, [this] { rebuild(); });
-    connect(&provider<AuthProvider>(), &AuthProvider::changed, m_chrome, &HallChrome::refresh);
+    if (m_chrome)
+        connect(&provider<AuthProvider>(), &AuthProvider::changed, m_chrome, &PageChrome::refresh);
     rebuild();
 }
 
 SubGameLobbyScreen::~SubGameLobbyScreen() = default;
+
+SubGameLobbyScreen::ChromeFactory& SubGameLobbyScreen::chromeFactory()
+{
+    static ChromeFactory factory;
+    return factory;
+}
+
+void SubGameLobbyScreen::setChromeFactory(ChromeFactory factory)
+{
+    chromeFactory() = std::move(factory);
+}
 
 QList<GameModel> SubGameLobbyScreen::currentSubGames() const
 {
@@ -123,7 +121,8 @@ void SubGameLobbyScreen::rebuild()
     if (background != m_background.address())
         m_background.setSource(background, this);
     m_pager->setPages(totalPages(), [this](QWidget* page, int index) { buildPage(page, index); });
-    m_chrome->refresh();
+    if (m_chrome)
+        m_chrome->refresh();
     layOut();
     update();
 }
@@ -136,34 +135,18 @@ void SubGameLobbyScreen::buildPage(QWidget* page, int index)
         const GameModel room = m_rooms.at(i);
         cards.append(new GameCard(room, [this, room] { openSeatScreen(room); }, m_game.isNew(), m_game.isHot(), page));
     }
-    // Each card stands in its fifth of the band, at the bottom, 8 px above the band's edge.
-    class SlotLayout final : public QObject {
-    public:
-        SlotLayout(QWidget* page, QList<GameCard*> cards) : QObject(page), m_page(page), m_cards(std::move(cards))
-        {
-            page->installEventFilter(this);
+    // Each card stands in its fifth of the band, at the bottom, 8 px above the band's edge, and
+    // follows the page's size.
+    page_controls::layOutOnResize(page, [page, cards] {
+        const double slot = page->width() / static_cast<double>(kRoomsPerPage);
+        const double bandHeight = page->height() - GameCard::kOverflow.bottom();
+        const double cardHeight = std::max(0.0, bandHeight - 32);
+        const double cardWidth = road_rules::roomCardWidth(slot, bandHeight);
+        for (int i = 0; i < cards.size(); ++i) {
+            const double left = i * slot + (slot - cardWidth) / 2;
+            cards.at(i)->placeCard(QRectF(left, bandHeight - kRoomCardBelow - cardHeight, cardWidth, cardHeight).toRect());
         }
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override
-        {
-            if (event->type() != QEvent::Resize)
-                return false;
-            const double slot = m_page->width() / static_cast<double>(kRoomsPerPage);
-            const double bandHeight = m_page->height() - GameCard::kOverflow.bottom();
-            const double cardHeight = std::max(0.0, bandHeight - 32);
-            const double cardWidth = road_rules::roomCardWidth(slot, bandHeight);
-            for (int i = 0; i < m_cards.size(); ++i) {
-                const double left = i * slot + (slot - cardWidth) / 2;
-                m_cards.at(i)->placeCard(QRectF(left, bandHeight - kRoomCardBelow - cardHeight, cardWidth, cardHeight)
-                                             .toRect());
-            }
-            return false;
-        }
-
-    private:
-        QWidget* m_page;
-        QList<GameCard*> m_cards;
-    };
-    new SlotLayout(page, cards);
+    });
 }
 
 void SubGameLobbyScreen::layOut()
@@ -172,13 +155,12 @@ void SubGameLobbyScreen::layOut()
     // The cards' frames reach below the band.
     m_pager->setGeometry(content.adjusted(0, 0, 0, GameCard::kOverflow.bottom()));
     m_back->setGeometry(kRoomBackLeft, kRoomBackTop, kRoomBackSize, kRoomBackSize);
-    const int arrowTop = (height() - kRoomArrowSize) / 2;
-    m_leftArrow->setGeometry(kRoomArrowInset, arrowTop, kRoomArrowSize, kRoomArrowSize);
-    m_rightArrow->setGeometry(width() - kRoomArrowInset - kRoomArrowSize, arrowTop, kRoomArrowSize, kRoomArrowSize);
+    page_controls::placeSideArrows(m_leftArrow, m_rightArrow, size(), kRoomArrowInset, kRoomArrowSize);
     const bool hasRooms = !m_rooms.isEmpty();
     m_leftArrow->setVisible(hasRooms && currentPage() > 0);
     m_rightArrow->setVisible(hasRooms && currentPage() < totalPages() - 1);
-    m_chrome->layOut();
+    if (m_chrome)
+        m_chrome->layOut();
     m_pager->lower();
     m_back->raise();
     m_leftArrow->raise();
@@ -187,13 +169,7 @@ void SubGameLobbyScreen::layOut()
 
 void SubGameLobbyScreen::turnPage(bool left)
 {
-    provider<GameProvider>().playClickSound();
-    if (!m_pager->isVisible())
-        return;
-    const int last = totalPages() - 1;
-    const int page = currentPage();
-    const int target = left ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
-    m_pager->animateToPage(target, kArrowPageMs, platform::Curve::easeInOut());
+    page_controls::turnPage(m_pager, totalPages(), left);
 }
 
 void SubGameLobbyScreen::scrollSubLobbyBy(double delta)
@@ -230,7 +206,7 @@ bool SubGameLobbyScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        scrollSubLobbyBy(GameLobbyScreen::wheelDelta(wheel->pixelDelta(), wheel->angleDelta()));
+        scrollSubLobbyBy(DesktopScrollBehavior::wheelDelta(wheel->pixelDelta(), wheel->angleDelta()));
         return true;
     }
     return Page::eventFilter(watched, event);
@@ -238,7 +214,8 @@ bool SubGameLobbyScreen::eventFilter(QObject* watched, QEvent* event)
 
 void SubGameLobbyScreen::onRemoved()
 {
-    m_chrome->stop();
+    if (m_chrome)
+        m_chrome->stop();
 }
 
 void SubGameLobbyScreen::onShown()
@@ -257,7 +234,7 @@ void SubGameLobbyScreen::paintEvent(QPaintEvent* /*event*/)
         road_paint::drawRadialFallback(p, rect(), kRoomFallbackCentre, kRoomFallbackEdge);
     }
     if (m_rooms.isEmpty()) {
-        p.setFont(home_paint::styled(24, QFont::Bold));
+        p.setFont(screen_paint::styled(24, QFont::Bold));
         p.setPen(QColor(0, 0, 0, 160));
         p.drawText(band().translated(1, 2), Qt::AlignCenter, road_texts::kNoRoomsYet);
         p.setPen(QColor::fromRgba(0xFFFFEB3B));

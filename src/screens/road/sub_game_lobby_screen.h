@@ -6,10 +6,12 @@
 
 #include <QList>
 
+#include <functional>
+
 class PageStrip;
 class PaintedButton;
 class GameCard;
-class HallChrome;
+class PageChrome;
 
 // The rooms of one top-level game, five to a page, paged with arrows, the wheel or a drag. A tap
 // on a room opens its seats.
@@ -27,7 +29,10 @@ public:
     PageStrip* pager() const { return m_pager; }
     QWidget* sideArrow(bool left) const;
     QWidget* backButton() const;
-    HallChrome* chrome() const { return m_chrome; }
+    // The hall's chrome, made by the factory the hall sets; none without one.
+    PageChrome* chrome() const { return m_chrome; }
+    using ChromeFactory = std::function<PageChrome*(Page*)>;
+    static void setChromeFactory(ChromeFactory factory);
     // The room cards of the pages made so far.
     QList<GameCard*> cards() const;
 
@@ -56,7 +61,9 @@ private:
     QList<GameModel> m_rooms;
     bool m_isNavigating = false;
     PageStrip* m_pager;
-    HallChrome* m_chrome = nullptr;
+    static ChromeFactory& chromeFactory();
+
+    PageChrome* m_chrome = nullptr;
     PaintedButton* m_back;
     PaintedButton* m_leftArrow;
     PaintedButton* m_rightArrow;

@@ -36,15 +36,6 @@ inline constexpr int kMessageMs = 4000;
 // Shared layout of the splash and loading screens.
 inline constexpr double kLogoWidthFraction = 0.55;
 inline constexpr double kLogoTopFraction = 0.08;
-inline constexpr double kBarWidthFraction = 0.45;
-inline constexpr int kBarHeight = 50;
-inline constexpr int kBarInsetX = 12;
-inline constexpr int kBarInsetY = 10;
-inline constexpr int kBarLabelSize = 26;
-inline constexpr double kBarLabelSpacing = 1.5;
-inline constexpr int kBarLabelAbove = 26;
-inline constexpr int kBarLabelShadowBlur = 4;
-inline constexpr int kBarLabelShadowOffset = 2;
 inline constexpr int kBottomBlockBelow = 5;
 inline constexpr int kSplashStatusGap = 10;
 inline constexpr int kLoadingStatusGap = 12;

@@ -11,8 +11,6 @@ inline const QString kSplashReady = QStringLiteral("အသင့်ဖြစ်�
 inline const QString kSplashConnecting = QStringLiteral("ဆာဗာသို့ချိတ်ဆက်နေပါသည်...");
 // Loading screen status line.
 inline const QString kLoadingFetching = QStringLiteral("ဂိမ်းအချက်အလက်များရယူနေပါသည်...");
-// Follows the bar's whole percentage.
-inline const QString kPercentSign = QStringLiteral("%");
 
 // Landing screen.
 inline const QString kVersionLabel = QStringLiteral("v1.0.100");

@@ -55,7 +55,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, value);
         QFETCH(QString, text);
-        QCOMPARE(HomeScreen::formatNumber(value), text);
+        QCOMPARE(home_values::formatNumber(value), text);
     }
 
     void truncatesAmountsTowardZero_data()
@@ -72,9 +72,9 @@ private Q_SLOTS:
     {
         QFETCH(double, amount);
         QFETCH(qint64, whole);
-        QCOMPARE(HomeScreen::truncatedAmount(amount), whole);
-        QCOMPARE(HomeScreen::formatNumber(HomeScreen::truncatedAmount(amount)),
-                 HomeScreen::formatNumber(whole));
+        QCOMPARE(home_values::truncatedAmount(amount), whole);
+        QCOMPARE(home_values::formatNumber(home_values::truncatedAmount(amount)),
+                 home_values::formatNumber(whole));
     }
 
     void badgeSwapsBetweenPointsAndTotalWinEveryThreeSeconds()

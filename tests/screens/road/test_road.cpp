@@ -6,6 +6,7 @@
 #include "providers/network_monitor.h"
 #include "screens/game/game_page_factory.h"
 #include "screens/hall/chrome.h"
+#include "screens/hall/game_lobby_screen.h"
 #include "screens/road/game_seat_screen.h"
 #include "screens/road/game_transition_screen.h"
 #include "screens/road/page_strip.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     {
         NetworkMonitor::resetForTests();
         GamePageFactory::set([](const GameModel&) { return new ColourPage(Qt::green); });
+        // The room list wears the hall's chrome as the running app gives it.
+        GameLobbyScreen::useRoadRoutes();
     }
 
     // ---- rules ----
@@ -237,9 +240,11 @@ private Q_SLOTS:
         QVERIFY(!list->sideArrow(true));
         QVERIFY(!list->sideArrow(false));
         // The hall's chrome without the marquee, its second cell taking no taps.
-        QVERIFY(!list->chrome()->control(QStringLiteral("marquee")));
-        QVERIFY(list->chrome()->control(QStringLiteral("cell2"))->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QVERIFY(list->chrome()->control(QStringLiteral("deposit")));
+        const auto* chrome = qobject_cast<HallChrome*>(list->chrome());
+        QVERIFY(chrome);
+        QVERIFY(!chrome->control(QStringLiteral("marquee")));
+        QVERIFY(chrome->control(QStringLiteral("cell2"))->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(chrome->control(QStringLiteral("deposit")));
     }
 
     void twoRoomTapsWithinTheLockOpenOneSeatScreen()

@@ -12,6 +12,7 @@
 #include "services/message_service.h"
 #include "services/message_texts.h"
 #include "shell/dialog_host.h"
+#include "shell/landing_route.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 
@@ -466,6 +467,7 @@ private Q_SLOTS:
     void logoutEndsAtALoneLandingScreen()
     {
         QFETCH(bool, storeRefuses);
+        landing_route::set([] { return new LandingScreen; });
         HallFixture hall;
         hall.start();
         QVERIFY(hall.signIn("u1"));
