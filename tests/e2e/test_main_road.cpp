@@ -72,19 +72,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        platform::Env::install(makeLoopbackEnv().env);
-        ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        AuthService::resetMemoryForTests();
-        GameService::resetCacheForTests();
-        NetworkMonitor::resetForTests();
+        connectBackend(m_server.baseUrl());
         landing_route::set([] { return new LandingScreen; });
         GameLobbyScreen::useRoadRoutes();
         GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     }
     void cleanupTestCase()
     {
-        ApiClient::setApiBaseUrlForTests({});
-        platform::Env::uninstall();
+        disconnectBackend();
     }
 
     void guestReachesTheHallWithTheBackendsGames()

@@ -43,27 +43,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        platform::Env::install(makeLoopbackEnv().env);
-        ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        AuthService::resetMemoryForTests();
-        GameService::resetCacheForTests();
-        NetworkMonitor::resetForTests();
+        connectBackend(m_server.baseUrl());
     }
     void cleanupTestCase()
     {
-        ApiClient::setApiBaseUrlForTests({});
-        platform::Env::uninstall();
+        disconnectBackend();
     }
 
     void paidSpinThenAFreeSpinAwardToItsSummary()
     {
         VelmoraApp app([] { return new Page; });
-        QVERIFY(QCoro::waitFor(provider<AuthProvider>().guestLogin()));
-        QCoro::waitFor(provider<GameProvider>().loadGames());
-        const QList<GameModel>& games = provider<GameProvider>().games();
-        const auto machine =
-            std::find_if(games.begin(), games.end(), [](const GameModel& g) { return g.id() == kMachine; });
-        QVERIFY(machine != games.end());
+        const std::optional<GameModel> machine = guestAtMachine(kMachine);
+        QVERIFY(machine);
         const QByteArray token = QCoro::waitFor(AuthService::getToken()).toUtf8();
         const auto backendPoints = [&] {
             return m_server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>();

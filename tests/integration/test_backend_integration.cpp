@@ -41,18 +41,11 @@ private Q_SLOTS:
 
     void init()
     {
-        LoopbackEnv made = makeLoopbackEnv();
-        m_secure = made.secure;
-        platform::Env::install(std::move(made.env));
-        ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        AuthService::resetMemoryForTests();
-        GameService::resetCacheForTests();
-        NetworkMonitor::resetForTests();
+        m_secure = connectBackend(m_server.baseUrl());
     }
     void cleanup()
     {
-        ApiClient::setApiBaseUrlForTests({});
-        platform::Env::uninstall();
+        disconnectBackend();
     }
 
     void guestSignInBindingAndPasswordSignIn()

@@ -5,6 +5,15 @@
 #include "platform/clock.h"
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
+#include "providers/auth_provider.h"
+#include "providers/game_provider.h"
+#include "providers/network_monitor.h"
+#include "providers/provider_scope.h"
+#include "services/api_client.h"
+#include "services/auth_service.h"
+#include "services/game_service.h"
+
+#include <QCoro/QCoroTask>
 
 QCoro::Task<platform::SecureRead> MemorySecureStore::read(QString key)
 {
@@ -47,4 +56,34 @@ LoopbackEnv makeLoopbackEnv()
         std::make_unique<platform::NetworkHttpClient>(env.clock(), platform::http_limits::kMediaReplyBytes),
         env.clock()));
     return made;
+}
+
+MemorySecureStore* connectBackend(const QString& baseUrl)
+{
+    LoopbackEnv made = makeLoopbackEnv();
+    platform::Env::install(std::move(made.env));
+    ApiClient::setApiBaseUrlForTests(baseUrl);
+    AuthService::resetMemoryForTests();
+    GameService::resetCacheForTests();
+    NetworkMonitor::resetForTests();
+    return made.secure;
+}
+
+void disconnectBackend()
+{
+    ApiClient::setApiBaseUrlForTests({});
+    platform::Env::uninstall();
+}
+
+std::optional<GameModel> guestAtMachine(const QString& machineId)
+{
+    const bool signedIn = QCoro::waitFor(provider<AuthProvider>().guestLogin());
+    if (!signedIn)
+        return std::nullopt;
+    QCoro::waitFor(provider<GameProvider>().loadGames());
+    for (const GameModel& game : provider<GameProvider>().games()) {
+        if (game.id() == machineId)
+            return game;
+    }
+    return std::nullopt;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "models/game_model.h"
 #include "platform/env.h"
 #include "platform/secure_store.h"
 
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 // A secure store in memory that answers at once.
 class MemorySecureStore final : public platform::SecureStore {
@@ -24,3 +26,12 @@ struct LoopbackEnv {
     MemorySecureStore* secure = nullptr;
 };
 LoopbackEnv makeLoopbackEnv();
+
+// Installs the loopback environment pointed at a development backend at baseUrl, with the
+// process-wide sign-in memory, assets cache and connectivity state cleared; gives its secure store.
+// disconnectBackend() undoes it.
+MemorySecureStore* connectBackend(const QString& baseUrl);
+void disconnectBackend();
+// Signs a new guest in through the hall state, loads the hall's games and gives the one with
+// machineId; none when the sign-in failed or the hall has no such game.
+std::optional<GameModel> guestAtMachine(const QString& machineId);

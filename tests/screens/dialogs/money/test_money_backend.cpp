@@ -59,11 +59,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-        platform::Env::install(makeLoopbackEnv().env);
-        ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        AuthService::resetMemoryForTests();
-        GameService::resetCacheForTests();
-        NetworkMonitor::resetForTests();
+        connectBackend(m_server.baseUrl());
         m_app = std::make_unique<VelmoraApp>([] { return new Page; });
         m_app->resize(1280, 720);
         m_app->show();
@@ -74,8 +70,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_app.reset();
-        ApiClient::setApiBaseUrlForTests({});
-        platform::Env::uninstall();
+        disconnectBackend();
     }
 
     void depositIsApprovedShownAndCredited()

@@ -37,17 +37,11 @@ private Q_SLOTS:
 
     void init()
     {
-        LoopbackEnv made = makeLoopbackEnv();
-        platform::Env::install(std::move(made.env));
-        ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        AuthService::resetMemoryForTests();
-        GameService::resetCacheForTests();
-        NetworkMonitor::resetForTests();
+        connectBackend(m_server.baseUrl());
     }
     void cleanup()
     {
-        ApiClient::setApiBaseUrlForTests({});
-        platform::Env::uninstall();
+        disconnectBackend();
     }
 
     void chatMessageIsAnsweredThroughTheControl()
