@@ -214,6 +214,8 @@ ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool 
 
 ApiReply Backend::handle(const ApiRequest& request)
 {
+    if (request.repeatedAuthorization)
+        return ApiReply::failure(400, DevTexts::kInvalidRequest);
     const SeatTable seatsBefore = m_seats;
     const std::size_t feedbackBefore = m_feedback.size();
     m_accounts.beginChanges();

@@ -25,7 +25,8 @@ struct ApiRequest {
     QByteArray encodedPath; // as sent, percent-encoding kept
     QString path;           // encodedPath decoded, for routing and logs
     QUrlQuery query;
-    std::optional<QByteArray> authorization;
+    std::optional<QByteArray> authorization; // the first of them
+    bool repeatedAuthorization = false;     // two or more: no identity can be told from them
     QByteArray body;
     bool fromLoopback = true;
 };

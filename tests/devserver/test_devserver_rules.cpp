@@ -24,6 +24,8 @@ private Q_SLOTS:
     void withdrawIsRecheckedAgainstTheStoredAccount();
     void spinStakeComesFromTheServersOwnRound();
     void strayFreeSpinFlagGetsAQuietLosingSpin();
+    void freeSpinFlagThatIsNoBooleanPlaysNothing_data();
+    void freeSpinFlagThatIsNoBooleanPlaysNothing();
     void paidSpinsTakeOnlyAllowedAffordableBets_data();
     void paidSpinsTakeOnlyAllowedAffordableBets();
     void requestsAreFramedByTheirHead_data();
@@ -192,6 +194,37 @@ void TestDevserverRules::strayFreeSpinFlagGetsAQuietLosingSpin()
     QCOMPARE(account.totalBet, 0.0);
 }
 
+void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing_data()
+{
+    QTest::addColumn<QByteArray>("flag"); // empty: the key is missing
+    QTest::newRow("text") << QByteArray(R"("yes")");
+    QTest::newRow("number") << QByteArray("1");
+    QTest::newRow("null") << QByteArray("null");
+    QTest::newRow("missing") << QByteArray();
+}
+
+void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing()
+{
+    QFETCH(QByteArray, flag);
+    const SlotConfig config = SlotModel::standardConfig();
+    SlotModel::Rng rng(5);
+    Account account;
+    account.points = 1000;
+    account.freeSpins = FreeSpinRound{QStringLiteral("savanna_copy1_copy1"), 2, 4000, 0};
+    const json request = json::parse(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1")" +
+                                     (flag.isEmpty() ? std::string() : ",\"isFreeSpin\":" + flag.toStdString()) +
+                                     "}");
+    const auto reply = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng,
+                                        std::nullopt);
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(QString::fromStdString(reply.body["message"].get<std::string>()),
+             QString::fromUtf8(DevTexts::kInvalidRequest));
+    // Neither the pending round nor the balance moved.
+    QCOMPARE(account.freeSpins->remaining, 2);
+    QCOMPARE(account.points, 1000.0);
+    QCOMPARE(account.totalBet, 0.0);
+}
+
 void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets_data()
 {
     QTest::addColumn<QByteArray>("bet");
@@ -246,6 +279,10 @@ void TestDevserverRules::requestsAreFramedByTheirHead_data()
     QTest::newRow("negative length") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << "400";
     QTest::newRow("not a request line") << QByteArray("hello\r\n\r\n") << "400";
     QTest::newRow("endless head") << QByteArray("GET /a HTTP/1.1\r\nX: ") + QByteArray(70000, 'x') << "431";
+    QTest::newRow("bare line feeds") << QByteArray("GET /a HTTP/1.1\nHost: x\n\n") << "400";
+    QTest::newRow("bare line feed, head not yet ended") << QByteArray("GET /a HTTP/1.1\r\nHost: x\n") << "400";
+    QTest::newRow("line feed in the body")
+        << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\na\nb") << "a\nb/keep more";
 }
 
 void TestDevserverRules::requestsAreFramedByTheirHead()
