@@ -29,13 +29,17 @@ Account* AccountStore::byToken(const QByteArray& token)
     return it == m_tokens.end() ? nullptr : byId(it->second);
 }
 
+namespace {
+QString nameKey(const QString& username)
+{
+    return username.toCaseFolded();
+}
+} // namespace
+
 Account* AccountStore::byName(const QString& username)
 {
-    for (const auto& account : m_accounts) {
-        if (account->username == username)
-            return account.get();
-    }
-    return nullptr;
+    const auto it = m_byName.find(nameKey(username));
+    return it != m_byName.end() && it->second->username == username ? it->second : nullptr;
 }
 
 Account* AccountStore::byId(const QString& id)
@@ -60,11 +64,14 @@ std::vector<Account*> AccountStore::all()
 
 bool AccountStore::nameTaken(const QString& username) const
 {
-    for (const auto& account : m_accounts) {
-        if (account->username.compare(username, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return m_byName.contains(nameKey(username));
+}
+
+void AccountStore::rename(Account& account, const QString& username)
+{
+    m_byName.erase(nameKey(account.username));
+    account.username = username;
+    m_byName[nameKey(username)] = &account;
 }
 
 QString AccountStore::newId(const char* prefix)
@@ -84,6 +91,7 @@ Account& AccountStore::addAccount(const QString& username, double points, std::i
     account->createdAtMs = nowMs;
     account->lastLoginMs = nowMs;
     m_byId[account->id] = account.get();
+    m_byName[nameKey(username)] = account.get();
     m_changes.created.insert(account->id);
     m_accounts.push_back(std::move(account));
     return *m_accounts.back();
@@ -98,17 +106,20 @@ Account& AccountStore::createUser(const QString& username, const QString& passwo
     return account;
 }
 
-Account& AccountStore::createGuest(double points, std::int64_t nowMs)
+Account* AccountStore::createGuest(double points, std::int64_t nowMs)
 {
-    QString name;
-    do {
-        name =
-            QStringLiteral("guest") +
-            QString::number(QRandomGenerator::global()->bounded(1000000)).rightJustified(6, QLatin1Char('0'));
-    } while (nameTaken(name));
-    Account& account = addAccount(name, points, nowMs);
-    account.isGuest = true;
-    return account;
+    // A hundred million names: a full hall refuses a sign-in rather than search for ever.
+    for (int attempt = 0; attempt < kGuestNameTries; ++attempt) {
+        const QString name = QStringLiteral("guest") + QString::number(QRandomGenerator::global()->bounded(
+                                                                           100'000'000))
+                                                           .rightJustified(8, QLatin1Char('0'));
+        if (nameTaken(name))
+            continue;
+        Account& account = addAccount(name, points, nowMs);
+        account.isGuest = true;
+        return &account;
+    }
+    return nullptr;
 }
 
 Account* AccountStore::login(const QString& username, const QString& password)
@@ -149,6 +160,7 @@ void AccountStore::clear()
 {
     m_accounts.clear();
     m_byId.clear();
+    m_byName.clear();
     m_tokens.clear();
     beginChanges();
 }
@@ -172,6 +184,8 @@ void AccountStore::keepChanges()
 
 void AccountStore::removeAccount(const QString& id)
 {
+    if (const Account* account = byId(id))
+        m_byName.erase(nameKey(account->username));
     m_byId.erase(id);
     std::erase_if(m_accounts, [&](const std::unique_ptr<Account>& account) { return account->id == id; });
 }
@@ -179,8 +193,11 @@ void AccountStore::removeAccount(const QString& id)
 void AccountStore::undoChanges()
 {
     for (const auto& [id, before] : m_changes.before) {
-        if (Account* account = byId(id))
+        if (Account* account = byId(id)) {
+            if (account->username != before.username)
+                rename(*account, before.username);
             *account = before;
+        }
     }
     for (const QString& id : m_changes.created)
         removeAccount(id);
@@ -195,6 +212,7 @@ void AccountStore::undoChanges()
 void AccountStore::restore(std::unique_ptr<Account> account)
 {
     m_byId[account->id] = account.get();
+    m_byName.try_emplace(nameKey(account->username), account.get());
     m_accounts.push_back(std::move(account));
 }
 

@@ -14,6 +14,9 @@
 // Accounts and their bearer tokens. Tokens are random 256-bit values handed out once; the store
 // keeps only their SHA-256 digests, so a copied database grants no session.
 //
+// Names are indexed, so that no request walks every account: a name is looked up in its
+// case-folded form.
+//
 // The store also keeps what the current operation changed (accounts as they were before it,
 // accounts created, tokens issued or expired), so that the operation can be written to the
 // database as one transaction, or undone whole when that write fails.
@@ -26,6 +29,9 @@ public:
         std::map<QByteArray, QString> tokensExpired;
         std::int64_t serialBefore = 0;
     };
+
+    // Tries at a free guest name before the sign-in is refused.
+    static constexpr int kGuestNameTries = 16;
 
     explicit AccountStore(int hashIterations);
 
@@ -43,7 +49,9 @@ public:
     bool nameTaken(const QString& username) const;
     Account& createUser(const QString& username, const QString& password, const QString& phone, double points,
                         std::int64_t nowMs);
-    Account& createGuest(double points, std::int64_t nowMs);
+    // A guest named "guest" and eight random digits; null when kGuestNameTries names were all taken.
+    Account* createGuest(double points, std::int64_t nowMs);
+    void rename(Account& account, const QString& username);
     // The account when the name and password match; guests have no password and never match.
     Account* login(const QString& username, const QString& password);
     void setPassword(Account& account, const QString& password);
@@ -77,6 +85,7 @@ private:
     int m_hashIterations;
     std::vector<std::unique_ptr<Account>> m_accounts; // creation order
     std::map<QString, Account*> m_byId;
+    std::map<QString, Account*> m_byName;                // case-folded name
     std::map<QByteArray, QString> m_tokens; // token digest (hex) -> account id
     std::int64_t m_serial = 0;
     Changes m_changes;

@@ -44,6 +44,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS seats (machine_id TEXT PRIMARY KEY, holder TEXT, last_beat INTEGER NOT NULL, "
     "forced INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS feedback (seq INTEGER PRIMARY KEY, record TEXT NOT NULL)",
+    // Names are unique whatever their case; an index, so older files of this schema gain it at open.
+    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_by_name ON accounts (username COLLATE NOCASE)",
 };
 
 // The columns of an account row after its id, each bound by its own name.

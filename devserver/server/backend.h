@@ -62,6 +62,10 @@ public:
     bool openStorage(QString* error);
 
 private:
+    static constexpr double kStartingPoints = 100000;
+    // Accounts one test control may add at once.
+    static constexpr int kMaxSeededAccounts = 1'000'000;
+
     using Handler = ApiReply (Backend::*)(const ApiRequest&);
     void addRoute(const char* method, const char* path, Handler handler);
 

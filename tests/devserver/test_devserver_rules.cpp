@@ -7,6 +7,7 @@
 #include "core/wallet_rules.h"
 #include "server/http_request_reader.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using nlohmann::json;
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void uploadNamesAreConfined_data();
     void uploadNamesAreConfined();
     void passwordsAreSaltedDigests();
+    void namesAreTakenWhateverTheirCaseThroughRenamesAndUndo();
     void seatsBelongToTheirHolderUntilLeaveOrSilence();
     void withdrawIsRecheckedAgainstTheStoredAccount_data();
     void withdrawIsRecheckedAgainstTheStoredAccount();
@@ -87,6 +89,37 @@ void TestDevserverRules::passwordsAreSaltedDigests()
     QVERIFY(PasswordHasher::verify(QStringLiteral("secret12"), a));
     QVERIFY(!PasswordHasher::verify(QStringLiteral("secret13"), a));
     QVERIFY(!PasswordHasher::verify(QStringLiteral(""), PasswordDigest{}));
+}
+
+void TestDevserverRules::namesAreTakenWhateverTheirCaseThroughRenamesAndUndo()
+{
+    AccountStore store(1);
+    store.beginChanges();
+    Account& user = store.createUser(QStringLiteral("Alice"), QStringLiteral("pw123456"), QString(), 0, 0);
+    Account* guest = store.createGuest(0, 0);
+    QVERIFY(guest);
+    const QString guestName = guest->username;
+    QVERIFY2(QRegularExpression(QStringLiteral("^guest[0-9]{8}$")).match(guestName).hasMatch(),
+             qPrintable(guestName));
+    store.keepChanges();
+    QVERIFY(store.nameTaken(QStringLiteral("ALICE")));
+    QCOMPARE(store.byName(QStringLiteral("Alice")), &user);
+    QCOMPARE(store.byName(QStringLiteral("alice")), nullptr);
+
+    // A binding renames the guest; undone, its old name is taken again and the new one free.
+    store.touch(*guest);
+    store.rename(*guest, QStringLiteral("Bobby"));
+    QVERIFY(store.nameTaken(QStringLiteral("bobby")));
+    QVERIFY(!store.nameTaken(guestName));
+    store.undoChanges();
+    QVERIFY(!store.nameTaken(QStringLiteral("bobby")));
+    QCOMPARE(store.byName(guestName), guest);
+
+    // An account created and undone leaves its name free.
+    store.createUser(QStringLiteral("Carol"), QStringLiteral("pw123456"), QString(), 0, 0);
+    store.undoChanges();
+    QVERIFY(!store.nameTaken(QStringLiteral("carol")));
+    QCOMPARE(store.byName(QStringLiteral("Carol")), nullptr);
 }
 
 void TestDevserverRules::seatsBelongToTheirHolderUntilLeaveOrSilence()
