@@ -62,6 +62,16 @@ std::vector<Account*> AccountStore::all()
     return result;
 }
 
+std::vector<Account*> AccountStore::dueBy(std::int64_t nowMs)
+{
+    std::vector<Account*> due;
+    for (auto it = m_due.begin(); it != m_due.end() && it->first <= nowMs; ++it) {
+        if (Account* account = byId(it->second))
+            due.push_back(account);
+    }
+    return due;
+}
+
 bool AccountStore::nameTaken(const QString& username) const
 {
     return m_byName.contains(nameKey(username));
@@ -161,6 +171,7 @@ void AccountStore::clear()
     m_accounts.clear();
     m_byId.clear();
     m_byName.clear();
+    m_due.clear();
     m_tokens.clear();
     beginChanges();
 }
@@ -177,8 +188,27 @@ void AccountStore::touch(const Account& account)
         m_changes.before.try_emplace(account.id, account);
 }
 
+void AccountStore::indexDue(const QString& id, std::int64_t was, std::int64_t now)
+{
+    if (was == now)
+        return;
+    if (was > 0)
+        m_due.erase({was, id});
+    if (now > 0)
+        m_due.insert({now, id});
+}
+
 void AccountStore::keepChanges()
 {
+    // Only what the operation touched can have changed its due time.
+    for (const auto& [id, before] : m_changes.before) {
+        if (const Account* account = byId(id))
+            indexDue(id, nextDueMs(before), nextDueMs(*account));
+    }
+    for (const QString& id : m_changes.created) {
+        if (const Account* account = byId(id))
+            indexDue(id, 0, nextDueMs(*account));
+    }
     beginChanges();
 }
 
@@ -214,6 +244,13 @@ void AccountStore::restore(std::unique_ptr<Account> account)
     m_byId[account->id] = account.get();
     m_byName.try_emplace(nameKey(account->username), account.get());
     m_accounts.push_back(std::move(account));
+}
+
+void AccountStore::restoreDue()
+{
+    m_due.clear();
+    for (const auto& account : m_accounts)
+        indexDue(account->id, 0, nextDueMs(*account));
 }
 
 void AccountStore::restoreToken(const QByteArray& digest, const QString& accountId)

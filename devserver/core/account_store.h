@@ -14,8 +14,8 @@
 // Accounts and their bearer tokens. Tokens are random 256-bit values handed out once; the store
 // keeps only their SHA-256 digests, so a copied database grants no session.
 //
-// Names are indexed, so that no request walks every account: a name is looked up in its
-// case-folded form.
+// Names and due times are indexed, so that no request walks every account: a name is looked up
+// in its case-folded form, and the accounts with something due are found by that time.
 //
 // The store also keeps what the current operation changed (accounts as they were before it,
 // accounts created, tokens issued or expired), so that the operation can be written to the
@@ -45,6 +45,8 @@ public:
     Account* byId(const QString& id);
     const Account* byId(const QString& id) const;
     std::vector<Account*> all();
+    // The accounts with something due by nowMs (nextDueMs), as of the last kept operation.
+    std::vector<Account*> dueBy(std::int64_t nowMs);
 
     bool nameTaken(const QString& username) const;
     Account& createUser(const QString& username, const QString& password, const QString& phone, double points,
@@ -77,15 +79,19 @@ public:
     void restore(std::unique_ptr<Account> account);
     void restoreToken(const QByteArray& digest, const QString& accountId);
     void restoreSerial(std::int64_t serial) { m_serial = serial; }
+    // Indexes the due times of the accounts restored, once their transactions and chat are in.
+    void restoreDue();
 
 private:
     Account& addAccount(const QString& username, double points, std::int64_t nowMs);
     void removeAccount(const QString& id);
+    void indexDue(const QString& id, std::int64_t was, std::int64_t now);
 
     int m_hashIterations;
     std::vector<std::unique_ptr<Account>> m_accounts; // creation order
     std::map<QString, Account*> m_byId;
     std::map<QString, Account*> m_byName;                // case-folded name
+    std::set<std::pair<std::int64_t, QString>> m_due; // (nextDueMs, account id) of kept states
     std::map<QByteArray, QString> m_tokens; // token digest (hex) -> account id
     std::int64_t m_serial = 0;
     Changes m_changes;

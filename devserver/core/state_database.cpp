@@ -631,6 +631,7 @@ bool StateDatabase::loadChildren(AccountStore& accounts)
 bool StateDatabase::load(AccountStore& accounts, SeatTable& seats, json& feedback, QString* error)
 {
     bool ok = loadAccounts(accounts) && loadChildren(accounts);
+    accounts.restoreDue();
     QSqlQuery q(m_db);
     ok = ok && q.exec(QStringLiteral("SELECT digest, account_id FROM tokens"));
     while (ok && q.next())

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void acknowledgedOperationsSurviveAKillUnderLoad();
     void fullDiskRefusesWritesWithNothingHalfApplied();
     void betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne();
+    void depositsResolveWhenDueAcrossARestart();
     void unusableStorageStopsTheStart_data();
     void unusableStorageStopsTheStart();
 };
@@ -299,6 +300,35 @@ void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
     QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 503);
     QCOMPARE(stored(std::nullopt), 5.0); // the bet did not overwrite a balance it was not checked against
     QCOMPARE(server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), checked);
+}
+
+void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
+{
+    QTemporaryDir data;
+    const QStringList arguments = dataArguments(data.path()) + QStringList{"--demo-delay", "1"};
+    DevServerFixture server;
+    QVERIFY2(server.start(arguments), qPrintable(server.error()));
+    QElapsedTimer sinceDeposits;
+    std::vector<QByteArray> tokens;
+    for (const double amount : {1000.0, 2500.0}) {
+        tokens.push_back(server.guest().first);
+        const auto deposit = server.callAs(tokens.back(), "POST", "/user/deposit",
+                                           {{"amount", amount}, {"paymentMethod", "kpay"}, {"note", "12345"}});
+        QCOMPARE(deposit.status, 200);
+    }
+    sinceDeposits.start();
+    auto state = [&](const QByteArray& token) {
+        const auto listed = server.callAs(token, "GET", "/user/transactions?limit=50").json["data"];
+        return std::pair{server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(),
+                         listed.empty() ? std::string() : listed[0]["status"].get<std::string>()};
+    };
+    QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints, "pending"}));
+    // Still pending when the server goes down; the restart must know they fall due.
+    server.kill();
+    QVERIFY2(server.start(arguments), qPrintable(server.error()));
+    QTest::qWait(std::max<qint64>(0, 1100 - sinceDeposits.elapsed()));
+    QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints + 1000, "approved"}));
+    QCOMPARE(state(tokens[1]), (std::pair<double, std::string>{kStartingPoints + 2500, "approved"}));
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart_data()
