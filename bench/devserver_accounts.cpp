@@ -45,7 +45,8 @@ private:
             buffer += socket->readAll();
             for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0; end = buffer.indexOf("\r\n\r\n")) {
                 buffer.remove(0, end + 4);
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello");
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello");
             }
         });
     }
@@ -116,16 +117,17 @@ Figures measure(quint16 server, quint16 hello, const QByteArray& token, int runs
 
 bool seed(quint16 port, int count)
 {
-    return exchange(port, request("POST", "/__dev/accounts", {},
-                                  R"({"count":)" + QByteArray::number(count) + "}"))
+    return exchange(port,
+                    request("POST", "/__dev/accounts", {}, R"({"count":)" + QByteArray::number(count) + "}"))
                .status == 200;
 }
 
 void print(int accounts, const Figures& f)
 {
     const auto [low, high] = std::minmax_element(f.ratios.begin(), f.ratios.end());
-    std::printf("  %7d accounts: spin %7.0f us, hello %5.0f us; spin / hello min %6.2f  median %6.2f  max %6.2f\n",
-                accounts, f.spinUs, f.helloUs, *low, median(f.ratios), *high);
+    std::printf(
+        "  %7d accounts: spin %7.0f us, hello %5.0f us; spin / hello min %6.2f  median %6.2f  max %6.2f\n",
+        accounts, f.spinUs, f.helloUs, *low, median(f.ratios), *high);
 }
 
 } // namespace
@@ -152,7 +154,8 @@ int main(int argc, char* argv[])
     auto* helloServer = new HelloServer;
     helloServer->moveToThread(&helloThread);
     quint16 hello = 0;
-    QMetaObject::invokeMethod(helloServer, [&] { hello = helloServer->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        helloServer, [&] { hello = helloServer->listen(); }, Qt::BlockingQueuedConnection);
 
     QTemporaryDir data;
     QProcess server;
@@ -168,7 +171,8 @@ int main(int argc, char* argv[])
         ok = ok && seed(port, accounts - have);
         if (!ok)
             break;
-        std::printf("seeded %d accounts in %lld ms\n", accounts - have, static_cast<long long>(seeding.elapsed()));
+        std::printf("seeded %d accounts in %lld ms\n", accounts - have,
+                    static_cast<long long>(seeding.elapsed()));
         std::fflush(stdout);
         results.emplace_back(accounts, measure(port, hello, token, runs, requests));
         ok = !results.back().second.ratios.empty();
@@ -187,6 +191,7 @@ int main(int argc, char* argv[])
     for (const auto& [accounts, figures] : results)
         print(accounts, figures);
     const double growth = median(results[1].second.ratios) / median(results[0].second.ratios);
-    std::printf("  ratio at 100,000 / ratio at 1,000: %.2f (%s 1.5)\n", growth, growth <= 1.5 ? "within" : "over");
+    std::printf("  ratio at 100,000 / ratio at 1,000: %.2f (%s 1.5)\n", growth,
+                growth <= 1.5 ? "within" : "over");
     return 0;
 }

@@ -88,7 +88,8 @@ QByteArray richGuest(quint16 port)
     const Reply guest = exchange(port, request("POST", "/api/auth/guest-login", {}, {}));
     const QString text = QString::fromUtf8(guest.body);
     const QByteArray name = nameField.match(text).captured(1).toUtf8();
-    exchange(port, request("POST", "/__dev/points", {}, R"({"username":")" + name + R"(","points":1000000000})"));
+    exchange(port,
+             request("POST", "/__dev/points", {}, R"({"username":")" + name + R"(","points":1000000000})"));
     return tokenField.match(text).captured(1).toLatin1();
 }
 

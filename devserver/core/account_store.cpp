@@ -120,9 +120,9 @@ Account* AccountStore::createGuest(double points, std::int64_t nowMs)
 {
     // A hundred million names: a full hall refuses a sign-in rather than search for ever.
     for (int attempt = 0; attempt < kGuestNameTries; ++attempt) {
-        const QString name = QStringLiteral("guest") + QString::number(QRandomGenerator::global()->bounded(
-                                                                           100'000'000))
-                                                           .rightJustified(8, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral("guest") + QString::number(QRandomGenerator::global()->bounded(100'000'000))
+                                          .rightJustified(8, QLatin1Char('0'));
         if (nameTaken(name))
             continue;
         Account& account = addAccount(name, points, nowMs);

@@ -90,9 +90,9 @@ private:
     int m_hashIterations;
     std::vector<std::unique_ptr<Account>> m_accounts; // creation order
     std::map<QString, Account*> m_byId;
-    std::map<QString, Account*> m_byName;                // case-folded name
+    std::map<QString, Account*> m_byName;             // case-folded name
     std::set<std::pair<std::int64_t, QString>> m_due; // (nextDueMs, account id) of kept states
-    std::map<QByteArray, QString> m_tokens; // token digest (hex) -> account id
+    std::map<QByteArray, QString> m_tokens;           // token digest (hex) -> account id
     std::int64_t m_serial = 0;
     Changes m_changes;
 };

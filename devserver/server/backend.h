@@ -26,7 +26,7 @@ struct ApiRequest {
     QString path;           // encodedPath decoded, for routing and logs
     QUrlQuery query;
     std::optional<QByteArray> authorization; // the first of them
-    bool repeatedAuthorization = false;     // two or more: no identity can be told from them
+    bool repeatedAuthorization = false;      // two or more: no identity can be told from them
     QByteArray body;
     bool fromLoopback = true;
 };

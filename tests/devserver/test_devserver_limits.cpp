@@ -250,18 +250,20 @@ void TestDevserverLimits::refusedValues_data()
         return "{\"betAmount\":80.0,\"gameId\":\"" + QByteArray(gameId) + "\"" +
                (flag ? ",\"isFreeSpin\":" + QByteArray(flag) : QByteArray()) + "}";
     };
-    QTest::newRow("spin on a machine") << "/game/spin" << spin("savanna_copy1_copy1", "false") << 200 << QString();
+    QTest::newRow("spin on a machine")
+        << "/game/spin" << spin("savanna_copy1_copy1", "false") << 200 << QString();
     QTest::newRow("spin on a game's id") << "/game/spin" << spin("savanna", "false") << 400 << noGame;
     QTest::newRow("spin on a room's id") << "/game/spin" << spin("savanna_copy1", "false") << 400 << noGame;
-    QTest::newRow("spin on an unknown id") << "/game/spin" << spin("savanna_copy9_copy9", "false") << 400
-                                           << noGame;
-    QTest::newRow("free-spin flag as text") << "/game/spin" << spin("savanna_copy1_copy1", "\"yes\"") << 400
-                                            << invalid;
-    QTest::newRow("free-spin flag as a number") << "/game/spin" << spin("savanna_copy1_copy1", "1") << 400
-                                                << invalid;
-    QTest::newRow("free-spin flag null") << "/game/spin" << spin("savanna_copy1_copy1", "null") << 400 << invalid;
-    QTest::newRow("free-spin flag missing") << "/game/spin" << spin("savanna_copy1_copy1", nullptr) << 400
-                                            << invalid;
+    QTest::newRow("spin on an unknown id")
+        << "/game/spin" << spin("savanna_copy9_copy9", "false") << 400 << noGame;
+    QTest::newRow("free-spin flag as text")
+        << "/game/spin" << spin("savanna_copy1_copy1", "\"yes\"") << 400 << invalid;
+    QTest::newRow("free-spin flag as a number")
+        << "/game/spin" << spin("savanna_copy1_copy1", "1") << 400 << invalid;
+    QTest::newRow("free-spin flag null")
+        << "/game/spin" << spin("savanna_copy1_copy1", "null") << 400 << invalid;
+    QTest::newRow("free-spin flag missing")
+        << "/game/spin" << spin("savanna_copy1_copy1", nullptr) << 400 << invalid;
 }
 
 void TestDevserverLimits::refusedValues()
@@ -271,7 +273,8 @@ void TestDevserverLimits::refusedValues()
     QFETCH(int, status);
     QFETCH(QString, message);
     DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
-    const QByteArray token = path.startsWith(QLatin1String("/auth/register")) ? QByteArray() : m_server.guest().first;
+    const QByteArray token =
+        path.startsWith(QLatin1String("/auth/register")) ? QByteArray() : m_server.guest().first;
     if (!token.isEmpty())
         headers.append({"Authorization", "Bearer " + token});
     const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);

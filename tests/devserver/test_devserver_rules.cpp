@@ -244,11 +244,11 @@ void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing()
     Account account;
     account.points = 1000;
     account.freeSpins = FreeSpinRound{QStringLiteral("savanna_copy1_copy1"), 2, 4000, 0};
-    const json request = json::parse(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1")" +
-                                     (flag.isEmpty() ? std::string() : ",\"isFreeSpin\":" + flag.toStdString()) +
-                                     "}");
-    const auto reply = SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng,
-                                        std::nullopt);
+    const json request =
+        json::parse(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1")" +
+                    (flag.isEmpty() ? std::string() : ",\"isFreeSpin\":" + flag.toStdString()) + "}");
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, std::nullopt);
     QCOMPARE(reply.status, 400);
     QCOMPARE(QString::fromStdString(reply.body["message"].get<std::string>()),
              QString::fromUtf8(DevTexts::kInvalidRequest));
@@ -313,7 +313,8 @@ void TestDevserverRules::requestsAreFramedByTheirHead_data()
     QTest::newRow("not a request line") << QByteArray("hello\r\n\r\n") << "400";
     QTest::newRow("endless head") << QByteArray("GET /a HTTP/1.1\r\nX: ") + QByteArray(70000, 'x') << "431";
     QTest::newRow("bare line feeds") << QByteArray("GET /a HTTP/1.1\nHost: x\n\n") << "400";
-    QTest::newRow("bare line feed, head not yet ended") << QByteArray("GET /a HTTP/1.1\r\nHost: x\n") << "400";
+    QTest::newRow("bare line feed, head not yet ended")
+        << QByteArray("GET /a HTTP/1.1\r\nHost: x\n") << "400";
     QTest::newRow("line feed in the body")
         << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\na\nb") << "a\nb/keep more";
 }

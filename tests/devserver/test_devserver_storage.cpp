@@ -294,7 +294,8 @@ void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
         QSqlQuery q(side.db());
         if (set)
             q.exec(QStringLiteral("UPDATE accounts SET points = %1").arg(*set));
-        return q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next() ? q.value(0).toDouble() : -1.0;
+        return q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next() ? q.value(0).toDouble()
+                                                                                 : -1.0;
     };
     QCOMPARE(stored(5.0), 5.0);
     QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 503);
@@ -312,8 +313,9 @@ void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
     std::vector<QByteArray> tokens;
     for (const double amount : {1000.0, 2500.0}) {
         tokens.push_back(server.guest().first);
-        const auto deposit = server.callAs(tokens.back(), "POST", "/user/deposit",
-                                           {{"amount", amount}, {"paymentMethod", "kpay"}, {"note", "12345"}});
+        const auto deposit =
+            server.callAs(tokens.back(), "POST", "/user/deposit",
+                          {{"amount", amount}, {"paymentMethod", "kpay"}, {"note", "12345"}});
         QCOMPARE(deposit.status, 200);
     }
     sinceDeposits.start();
@@ -370,10 +372,11 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
     if (kind == QLatin1String("foreign") || kind == QLatin1String("unrelated")) {
         QVERIFY(QDir().mkpath(folder));
         side = std::make_unique<SideConnection>(database);
-        QVERIFY(side->run(kind == QLatin1String("foreign")
-                              ? QStringList{"CREATE TABLE accounts (id INTEGER PRIMARY KEY, email TEXT)",
-                                            "INSERT INTO accounts (email) VALUES ('a@example.com')"}
-                              : QStringList{"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('x')"}));
+        QVERIFY(
+            side->run(kind == QLatin1String("foreign")
+                          ? QStringList{"CREATE TABLE accounts (id INTEGER PRIMARY KEY, email TEXT)",
+                                        "INSERT INTO accounts (email) VALUES ('a@example.com')"}
+                          : QStringList{"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('x')"}));
     } else if (kind == QLatin1String("partial")) {
         ours();
         QVERIFY(side->run({"DROP TABLE mail"}));
