@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <optional>
+
 using nlohmann::json;
 
 namespace {
@@ -192,14 +194,15 @@ std::optional<QString> refusalOf(QSqlDatabase& look)
 std::optional<QString> lookAtExisting(const QString& path)
 {
     const QString wal = path + QStringLiteral("-wal");
-    QTemporaryDir copy;
+    std::optional<QTemporaryDir> copy;
     QString database =
         QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
     QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
     if (QFileInfo(wal).size() > 0) {
-        database = copy.filePath(QString::fromLatin1(StateDatabase::kFileName));
+        copy.emplace();
+        database = copy->filePath(QString::fromLatin1(StateDatabase::kFileName));
         options.clear();
-        if (!copy.isValid() || !QFile::copy(path, database) ||
+        if (!copy->isValid() || !QFile::copy(path, database) ||
             !QFile::copy(wal, database + QStringLiteral("-wal")))
             return QStringLiteral("cannot copy it and its log to look at them");
     }
