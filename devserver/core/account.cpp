@@ -4,6 +4,53 @@
 
 #include <cmath>
 
+namespace {
+bool isWaiting(const Transaction& tx)
+{
+    return tx.status == QLatin1String("pending") && tx.resolveAtMs > 0;
+}
+} // namespace
+
+std::int64_t nextDueMs(const Account& account)
+{
+    std::int64_t next = 0;
+    auto consider = [&next](std::int64_t at) {
+        if (at > 0 && (next == 0 || at < next))
+            next = at;
+    };
+    for (const Transaction& tx : account.transactions) {
+        if (isWaiting(tx))
+            consider(tx.resolveAtMs);
+    }
+    for (const ChatItem& item : account.chat)
+        consider(item.replyAtMs);
+    return next;
+}
+
+void resolveDue(Account& account, std::int64_t nowMs)
+{
+    for (Transaction& tx : account.transactions) {
+        if (!isWaiting(tx) || tx.resolveAtMs > nowMs)
+            continue;
+        if (tx.type == QLatin1String("self_deposit")) {
+            tx.status = QStringLiteral("approved");
+            account.points += tx.amount;
+            account.totalDeposit += tx.amount;
+        } else {
+            tx.status = QStringLiteral("completed");
+            account.totalWithdraw += tx.amount;
+        }
+    }
+    for (ChatItem& item : account.chat) {
+        if (item.replyAtMs > 0 && item.replyAtMs <= nowMs) {
+            item.reply = item.pendingReply;
+            item.updatedAtMs = item.replyAtMs;
+            item.replyAtMs = 0;
+            item.pendingReply.clear();
+        }
+    }
+}
+
 nlohmann::json moneyJson(double amount)
 {
     if (std::isfinite(amount) && std::floor(amount) == amount && std::fabs(amount) < 9.0e15)

@@ -84,6 +84,13 @@ struct Account {
     bool operator==(const Account&) const = default;
 };
 
+// What falls due by itself: a pending transaction at its resolve time, a chat message's
+// automatic answer at its reply time. The earliest such time, or 0 when nothing is waiting.
+std::int64_t nextDueMs(const Account& account);
+// Settles what is due by nowMs: a deposit is approved and credited, a withdrawal completed, an
+// answer shown.
+void resolveDue(Account& account, std::int64_t nowMs);
+
 // A whole amount as a JSON integer, anything else as a real: the client reads both, and whole
 // amounts read more naturally without a trailing ".0".
 nlohmann::json moneyJson(double amount);

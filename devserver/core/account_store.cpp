@@ -29,13 +29,17 @@ Account* AccountStore::byToken(const QByteArray& token)
     return it == m_tokens.end() ? nullptr : byId(it->second);
 }
 
+namespace {
+QString nameKey(const QString& username)
+{
+    return username.toCaseFolded();
+}
+} // namespace
+
 Account* AccountStore::byName(const QString& username)
 {
-    for (const auto& account : m_accounts) {
-        if (account->username == username)
-            return account.get();
-    }
-    return nullptr;
+    const auto it = m_byName.find(nameKey(username));
+    return it != m_byName.end() && it->second->username == username ? it->second : nullptr;
 }
 
 Account* AccountStore::byId(const QString& id)
@@ -58,13 +62,26 @@ std::vector<Account*> AccountStore::all()
     return result;
 }
 
+std::vector<Account*> AccountStore::dueBy(std::int64_t nowMs)
+{
+    std::vector<Account*> due;
+    for (auto it = m_due.begin(); it != m_due.end() && it->first <= nowMs; ++it) {
+        if (Account* account = byId(it->second))
+            due.push_back(account);
+    }
+    return due;
+}
+
 bool AccountStore::nameTaken(const QString& username) const
 {
-    for (const auto& account : m_accounts) {
-        if (account->username.compare(username, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return m_byName.contains(nameKey(username));
+}
+
+void AccountStore::rename(Account& account, const QString& username)
+{
+    m_byName.erase(nameKey(account.username));
+    account.username = username;
+    m_byName[nameKey(username)] = &account;
 }
 
 QString AccountStore::newId(const char* prefix)
@@ -84,6 +101,7 @@ Account& AccountStore::addAccount(const QString& username, double points, std::i
     account->createdAtMs = nowMs;
     account->lastLoginMs = nowMs;
     m_byId[account->id] = account.get();
+    m_byName[nameKey(username)] = account.get();
     m_changes.created.insert(account->id);
     m_accounts.push_back(std::move(account));
     return *m_accounts.back();
@@ -98,17 +116,20 @@ Account& AccountStore::createUser(const QString& username, const QString& passwo
     return account;
 }
 
-Account& AccountStore::createGuest(double points, std::int64_t nowMs)
+Account* AccountStore::createGuest(double points, std::int64_t nowMs)
 {
-    QString name;
-    do {
-        name =
-            QStringLiteral("guest") +
-            QString::number(QRandomGenerator::global()->bounded(1000000)).rightJustified(6, QLatin1Char('0'));
-    } while (nameTaken(name));
-    Account& account = addAccount(name, points, nowMs);
-    account.isGuest = true;
-    return account;
+    // A hundred million names: a full hall refuses a sign-in rather than search for ever.
+    for (int attempt = 0; attempt < kGuestNameTries; ++attempt) {
+        const QString name =
+            QStringLiteral("guest") + QString::number(QRandomGenerator::global()->bounded(100'000'000))
+                                          .rightJustified(8, QLatin1Char('0'));
+        if (nameTaken(name))
+            continue;
+        Account& account = addAccount(name, points, nowMs);
+        account.isGuest = true;
+        return &account;
+    }
+    return nullptr;
 }
 
 Account* AccountStore::login(const QString& username, const QString& password)
@@ -149,6 +170,8 @@ void AccountStore::clear()
 {
     m_accounts.clear();
     m_byId.clear();
+    m_byName.clear();
+    m_due.clear();
     m_tokens.clear();
     beginChanges();
 }
@@ -165,13 +188,34 @@ void AccountStore::touch(const Account& account)
         m_changes.before.try_emplace(account.id, account);
 }
 
+void AccountStore::indexDue(const QString& id, std::int64_t was, std::int64_t now)
+{
+    if (was == now)
+        return;
+    if (was > 0)
+        m_due.erase({was, id});
+    if (now > 0)
+        m_due.insert({now, id});
+}
+
 void AccountStore::keepChanges()
 {
+    // Only what the operation touched can have changed its due time.
+    for (const auto& [id, before] : m_changes.before) {
+        if (const Account* account = byId(id))
+            indexDue(id, nextDueMs(before), nextDueMs(*account));
+    }
+    for (const QString& id : m_changes.created) {
+        if (const Account* account = byId(id))
+            indexDue(id, 0, nextDueMs(*account));
+    }
     beginChanges();
 }
 
 void AccountStore::removeAccount(const QString& id)
 {
+    if (const Account* account = byId(id))
+        m_byName.erase(nameKey(account->username));
     m_byId.erase(id);
     std::erase_if(m_accounts, [&](const std::unique_ptr<Account>& account) { return account->id == id; });
 }
@@ -179,8 +223,11 @@ void AccountStore::removeAccount(const QString& id)
 void AccountStore::undoChanges()
 {
     for (const auto& [id, before] : m_changes.before) {
-        if (Account* account = byId(id))
+        if (Account* account = byId(id)) {
+            if (account->username != before.username)
+                rename(*account, before.username);
             *account = before;
+        }
     }
     for (const QString& id : m_changes.created)
         removeAccount(id);
@@ -195,7 +242,15 @@ void AccountStore::undoChanges()
 void AccountStore::restore(std::unique_ptr<Account> account)
 {
     m_byId[account->id] = account.get();
+    m_byName.try_emplace(nameKey(account->username), account.get());
     m_accounts.push_back(std::move(account));
+}
+
+void AccountStore::restoreDue()
+{
+    m_due.clear();
+    for (const auto& account : m_accounts)
+        indexDue(account->id, 0, nextDueMs(*account));
 }
 
 void AccountStore::restoreToken(const QByteArray& digest, const QString& accountId)

@@ -140,6 +140,9 @@ SpinEngine::Reply SpinEngine::play(Account& account, const QString& gameId, cons
                                    const json& request, SlotModel::Rng& rng,
                                    const std::optional<Grid>& forcedGrid)
 {
+    const auto flag = request.find("isFreeSpin");
+    if (flag == request.end() || !flag->is_boolean())
+        return {400, failure(DevTexts::kInvalidRequest)};
     const bool pending =
         account.freeSpins && account.freeSpins->gameId == gameId && account.freeSpins->remaining > 0;
     if (pending) {
@@ -157,8 +160,7 @@ SpinEngine::Reply SpinEngine::play(Account& account, const QString& gameId, cons
         return {200, success(data)};
     }
 
-    const auto flag = request.find("isFreeSpin");
-    if (flag != request.end() && flag->is_boolean() && flag->get<bool>()) {
+    if (flag->get<bool>()) {
         // The client believes in free spins the server does not hold: a quiet losing spin ends its
         // free-spin mode, where an error would make it retry for ever.
         const Grid grid = SlotModel::losingGrid(config);

@@ -21,6 +21,7 @@ public:
     static std::vector<std::int64_t> allowedBets();
     static bool isAllowedBet(const nlohmann::json& bet);
 
+    // A request whose "isFreeSpin" is not a JSON boolean gets 400, and nothing is played.
     static Reply play(Account& account, const QString& gameId, const SlotConfig& config,
                       const nlohmann::json& request, SlotModel::Rng& rng,
                       const std::optional<Grid>& forcedGrid);

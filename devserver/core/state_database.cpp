@@ -8,13 +8,19 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QVariant>
+
+#include <optional>
 
 using nlohmann::json;
 
 namespace {
 
 constexpr const char* kConnection = "devserver-state";
+constexpr const char* kLookConnection = "devserver-look";
+constexpr const char* kReferenceConnection = "devserver-reference";
 constexpr int kSchemaVersion = 1;
 
 const char* const kSchema[] = {
@@ -40,6 +46,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS seats (machine_id TEXT PRIMARY KEY, holder TEXT, last_beat INTEGER NOT NULL, "
     "forced INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS feedback (seq INTEGER PRIMARY KEY, record TEXT NOT NULL)",
+    // Names are unique whatever their case; an index, so older files of this schema gain it at open.
+    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_by_name ON accounts (username COLLATE NOCASE)",
 };
 
 // The columns of an account row after its id, each bound by its own name.
@@ -90,6 +98,119 @@ QString updateAccountSql()
 }
 
 const char* const kTables[] = {"accounts", "tokens", "transactions", "chat", "mail", "seats", "feedback"};
+
+// A connection of its own, gone with this object (queries on it must end first).
+class Connection final {
+    Q_DISABLE_COPY_MOVE(Connection)
+public:
+    Connection(const QString& name, const QString& database, const QString& options) : m_name(name)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        m_db.setDatabaseName(database);
+        m_db.setConnectOptions(options);
+    }
+    ~Connection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+// Each column of a table as "name type notnull pk", in order; empty when there is no such table.
+QStringList columnsOf(QSqlDatabase& db, const QString& table)
+{
+    QStringList columns;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        return columns;
+    while (q.next())
+        columns << QStringLiteral("%1 %2 %3 %4")
+                       .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(5).toString());
+    return columns;
+}
+
+// Why the database at lookPath is not ours to use, or nothing when it is ours or holds no table.
+// Reads only: decided before anything is written to the file or its logs.
+std::optional<QString> refusalOf(QSqlDatabase& look)
+{
+    QSqlQuery check(look);
+    // A file that is not a database fails here.
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+        return check.lastError().text();
+    if (const QString verdict = check.value(0).toString(); verdict != QLatin1String("ok"))
+        return QStringLiteral("damaged: ") + verdict;
+    QStringList tables;
+    QSqlQuery names(look);
+    if (!names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite_%' ORDER BY name")))
+        return names.lastError().text();
+    while (names.next())
+        tables << names.value(0).toString();
+    if (tables.isEmpty())
+        return std::nullopt;
+
+    QSqlQuery version(look);
+    const bool versioned = tables.contains(QLatin1String("meta")) &&
+                           version.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'")) &&
+                           version.next();
+    bool numeric = false;
+    const qint64 schema = versioned ? version.value(0).toLongLong(&numeric) : 0;
+    if (!numeric || schema < 1)
+        return QStringLiteral("it holds another program's tables (%1), not the development backend's records")
+            .arg(tables.join(QStringLiteral(", ")));
+    if (schema > kSchemaVersion)
+        return QStringLiteral("it was written by a newer development backend (schema %1; this one reads %2)")
+            .arg(schema)
+            .arg(kSchemaVersion);
+
+    // Our schema version: every table must be there with our columns, as a new file would have them.
+    Connection reference(QString::fromLatin1(kReferenceConnection), QStringLiteral(":memory:"), QString());
+    if (!reference.db().open())
+        return reference.db().lastError().text();
+    for (const char* statement : kSchema)
+        QSqlQuery(reference.db()).exec(QString::fromLatin1(statement));
+    QStringList expected{QStringLiteral("meta")};
+    for (const char* table : kTables)
+        expected << QString::fromLatin1(table);
+    for (const QString& table : expected) {
+        if (!tables.contains(table))
+            return QStringLiteral("it lacks the table %1 of the development backend's records").arg(table);
+        if (columnsOf(look, table) != columnsOf(reference.db(), table))
+            return QStringLiteral("its table %1 does not have the development backend's columns").arg(table);
+    }
+    return std::nullopt;
+}
+
+// Looks at an existing database without changing a byte of it or of its logs. SQLite's readers
+// rebuild the shared-memory index and create missing log files, so a log holding transactions
+// is read from a copy; without one the file alone is the whole database.
+std::optional<QString> lookAtExisting(const QString& path)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    std::optional<QTemporaryDir> copy;
+    QString database =
+        QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+    QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    if (QFileInfo(wal).size() > 0) {
+        copy.emplace();
+        database = copy->filePath(QString::fromLatin1(StateDatabase::kFileName));
+        options.clear();
+        if (!copy->isValid() || !QFile::copy(path, database) ||
+            !QFile::copy(wal, database + QStringLiteral("-wal")))
+            return QStringLiteral("cannot copy it and its log to look at them");
+    }
+    Connection look(QString::fromLatin1(kLookConnection), database, options);
+    if (!look.db().open())
+        return look.db().lastError().text();
+    return refusalOf(look.db());
+}
 
 void bindAccount(QSqlQuery& q, const Account& a)
 {
@@ -188,7 +309,10 @@ std::unique_ptr<StateDatabase> StateDatabase::open(const QString& dataDir, QStri
         return fail(QStringLiteral("%1 is not a database file").arg(path));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return fail(QStringLiteral("Qt's SQLite driver is missing (Debian package libqt6sql6-sqlite)"));
-    if (!file.exists()) {
+    if (file.exists()) {
+        if (const auto refusal = lookAtExisting(path))
+            return fail(QStringLiteral("cannot use the database %1: %2").arg(path, *refusal));
+    } else {
         // Password and token digests: readable by the owner only, as are the log files SQLite
         // then creates beside it with the same mode. An empty file is an empty database.
         QFile created(path);
@@ -226,18 +350,6 @@ bool StateDatabase::failed(const QSqlQuery& query)
 
 bool StateDatabase::createSchema()
 {
-    // Read first: a file that is not a database fails here, before anything is written to it.
-    QSqlQuery check(m_db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
-        m_error = check.lastError().text();
-        return false;
-    }
-    const QString verdict = check.value(0).toString();
-    check.finish();
-    if (verdict != QLatin1String("ok")) {
-        m_error = QStringLiteral("damaged: ") + verdict;
-        return false;
-    }
     QSqlQuery mode(m_db);
     if (!mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !mode.next() ||
         mode.value(0).toString() != QLatin1String("wal")) {
@@ -522,6 +634,7 @@ bool StateDatabase::loadChildren(AccountStore& accounts)
 bool StateDatabase::load(AccountStore& accounts, SeatTable& seats, json& feedback, QString* error)
 {
     bool ok = loadAccounts(accounts) && loadChildren(accounts);
+    accounts.restoreDue();
     QSqlQuery q(m_db);
     ok = ok && q.exec(QStringLiteral("SELECT digest, account_id FROM tokens"));
     while (ok && q.next())

@@ -22,8 +22,10 @@ public:
     static constexpr const char* kFileName = "state.db";
 
     // Opens DIR/state.db, creating the folder and the database when absent, and proves it can
-    // be written. Nothing, with *error saying why, when the folder is not a folder or the
-    // database cannot be read or written; an existing file is then left exactly as it was.
+    // be written. An existing file is first looked at without a write: one that is not a
+    // database, holds another program's tables, only part of ours or a newer schema is refused.
+    // Nothing, with *error saying why, when refused or when the folder is not a folder or the
+    // database cannot be read or written; the file and its logs are then left exactly as they were.
     static std::unique_ptr<StateDatabase> open(const QString& dataDir, QString* error);
     ~StateDatabase();
 

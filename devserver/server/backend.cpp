@@ -127,42 +127,11 @@ json Backend::userJson(const Account& account) const
 
 void Backend::settleDue()
 {
+    // Only the accounts the due index names: a request costs the same however many there are.
     const std::int64_t t = now();
-    auto due = [t](const Account& account) {
-        for (const Transaction& tx : account.transactions) {
-            if (tx.status == QLatin1String("pending") && tx.resolveAtMs > 0 && tx.resolveAtMs <= t)
-                return true;
-        }
-        for (const ChatItem& item : account.chat) {
-            if (item.replyAtMs > 0 && item.replyAtMs <= t)
-                return true;
-        }
-        return false;
-    };
-    for (Account* account : m_accounts.all()) {
-        if (!due(*account))
-            continue;
+    for (Account* account : m_accounts.dueBy(t)) {
         m_accounts.touch(*account);
-        for (Transaction& tx : account->transactions) {
-            if (tx.status != QLatin1String("pending") || tx.resolveAtMs <= 0 || tx.resolveAtMs > t)
-                continue;
-            if (tx.type == QLatin1String("self_deposit")) {
-                tx.status = QStringLiteral("approved");
-                account->points += tx.amount;
-                account->totalDeposit += tx.amount;
-            } else {
-                tx.status = QStringLiteral("completed");
-                account->totalWithdraw += tx.amount;
-            }
-        }
-        for (ChatItem& item : account->chat) {
-            if (item.replyAtMs > 0 && item.replyAtMs <= t) {
-                item.reply = item.pendingReply;
-                item.updatedAtMs = item.replyAtMs;
-                item.replyAtMs = 0;
-                item.pendingReply.clear();
-            }
-        }
+        resolveDue(*account, t);
     }
 }
 
@@ -214,6 +183,8 @@ ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool 
 
 ApiReply Backend::handle(const ApiRequest& request)
 {
+    if (request.repeatedAuthorization)
+        return ApiReply::failure(400, DevTexts::kInvalidRequest);
     const SeatTable seatsBefore = m_seats;
     const std::size_t feedbackBefore = m_feedback.size();
     m_accounts.beginChanges();

@@ -25,7 +25,8 @@ struct ApiRequest {
     QByteArray encodedPath; // as sent, percent-encoding kept
     QString path;           // encodedPath decoded, for routing and logs
     QUrlQuery query;
-    std::optional<QByteArray> authorization;
+    std::optional<QByteArray> authorization; // the first of them
+    bool repeatedAuthorization = false;      // two or more: no identity can be told from them
     QByteArray body;
     bool fromLoopback = true;
 };
@@ -61,6 +62,10 @@ public:
     bool openStorage(QString* error);
 
 private:
+    static constexpr double kStartingPoints = 100000;
+    // Accounts one test control may add at once.
+    static constexpr int kMaxSeededAccounts = 1'000'000;
+
     using Handler = ApiReply (Backend::*)(const ApiRequest&);
     void addRoute(const char* method, const char* path, Handler handler);
 

@@ -9,11 +9,6 @@
 
 using nlohmann::json;
 
-namespace {
-constexpr double kStartingPoints = 100000;
-
-} // namespace
-
 void Backend::pickAvatar(Account& account)
 {
     const QStringList avatars = m_catalog.avatarPaths();
@@ -73,10 +68,12 @@ ApiReply Backend::registerUser(const ApiRequest& request)
 
 ApiReply Backend::guestLogin(const ApiRequest&)
 {
-    Account& account = m_accounts.createGuest(kStartingPoints, now());
-    pickAvatar(account);
-    giveWelcomeMail(account);
-    return ApiReply::json(200, authReply(account));
+    Account* account = m_accounts.createGuest(kStartingPoints, now());
+    if (!account)
+        return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+    pickAvatar(*account);
+    giveWelcomeMail(*account);
+    return ApiReply::json(200, authReply(*account));
 }
 
 ApiReply Backend::me(const ApiRequest& request)
@@ -114,7 +111,7 @@ ApiReply Backend::bind(const ApiRequest& request)
         return ApiReply::failure(400, DevTexts::kBindPasswordLength);
     if (m_accounts.nameTaken(name) && name.compare(account->username, Qt::CaseInsensitive) != 0)
         return ApiReply::failure(400, DevTexts::kNameTaken);
-    account->username = name;
+    m_accounts.rename(*account, name);
     m_accounts.setPassword(*account, password);
     account->isGuest = false;
     return ApiReply::json(200, {{"success", true}, {"user", userJson(*account)}});

@@ -131,6 +131,22 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
             return ApiReply::failure(503, DevTexts::kStorageUnavailable);
         return ok();
     }
+    if (action == QLatin1String("accounts")) {
+        const auto count = body.find("count");
+        if (count == body.end() || !count->is_number_integer() || count->get<std::int64_t>() < 1 ||
+            count->get<std::int64_t>() > kMaxSeededAccounts)
+            return refused(
+                QStringLiteral("count must be a whole number from 1 to %1").arg(kMaxSeededAccounts));
+        // Bare guests, for measuring at scale: no token, mail or history.
+        const std::int64_t t = now();
+        for (int i = 0; i < count->get<int>(); ++i) {
+            if (!m_accounts.createGuest(kStartingPoints, t)) {
+                m_accounts.undoChanges();
+                return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+            }
+        }
+        return ok();
+    }
     if (action == QLatin1String("reset")) {
         // The records go first: a refused reset leaves everything in place.
         if (m_database && !m_database->clear())

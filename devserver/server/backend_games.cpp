@@ -68,9 +68,10 @@ ApiReply Backend::spin(const ApiRequest& request)
     if (!body.is_object())
         return ApiReply::failure(400, DevTexts::kInvalidRequest);
     const QString gameId = WalletRules::text(body, "gameId");
+    // Only a machine is played; a game's or a room's id names none.
     const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
-    if (!entry)
-        return ApiReply::failure(404, DevTexts::kGameNotFound);
+    if (!entry || entry->level != 2)
+        return ApiReply::failure(400, DevTexts::kGameNotFound);
     const SlotConfig* config = m_catalog.configFor(gameId);
     if (!config)
         return ApiReply::failure(400, DevTexts::kGameClosed);

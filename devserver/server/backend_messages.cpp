@@ -63,7 +63,7 @@ ApiReply Backend::postMessage(const ApiRequest& request)
     item.pendingReply = QString::fromUtf8(answerFor(message));
     item.replyAtMs = item.createdAtMs + (m_options.testMode ? 0 : kReplyDelayMs);
     account->chat.push_back(item);
-    settleDue();
+    resolveDue(*account, now());
     return ApiReply::json(201, {{"success", true}});
 }
 

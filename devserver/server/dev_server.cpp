@@ -174,6 +174,7 @@ ApiRequest DevServer::toApiRequest(const HttpRequestReader::Request& request, co
     api.path = url.path();
     api.query = QUrlQuery(url);
     api.authorization = request.header("Authorization");
+    api.repeatedAuthorization = request.headerCount("Authorization") > 1;
     api.body = request.body;
     api.fromLoopback = socket->peerAddress().isLoopback();
     return api;

@@ -2,6 +2,8 @@
 
 #include "core/devserver_texts.h"
 
+#include <algorithm>
+
 std::optional<QByteArray> HttpRequestReader::Request::header(const QByteArray& name) const
 {
     for (const auto& [key, value] : headers) {
@@ -54,9 +56,28 @@ bool HttpRequestReader::parseHead(const QByteArray& head, Request* request, qint
     return true;
 }
 
+qsizetype HttpRequestReader::Request::headerCount(const QByteArray& name) const
+{
+    return std::count_if(headers.begin(), headers.end(), [&](const auto& header) {
+        return header.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool HttpRequestReader::hasBareLineFeed(QByteArrayView head)
+{
+    for (qsizetype i = head.indexOf('\n'); i >= 0; i = head.indexOf('\n', i + 1)) {
+        if (i == 0 || head[i - 1] != '\r')
+            return true;
+    }
+    return false;
+}
+
 HttpRequestReader::Outcome HttpRequestReader::next(Request* request)
 {
     const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+    // A head of bare line feeds never ends in CR LF CR LF: refused now, not at the idle close.
+    if (hasBareLineFeed(QByteArrayView(m_buffer).first(headEnd < 0 ? m_buffer.size() : headEnd)))
+        return refuse(400, DevTexts::kInvalidRequest, {});
     if (headEnd < 0) {
         if (m_buffer.size() > kMaxHeadBytes)
             return refuse(431, DevTexts::kHeadersTooLarge, {});

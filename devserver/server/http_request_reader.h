@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 
 #include <optional>
 
 // Cuts the bytes of one connection into HTTP/1.1 requests with Content-Length framing. The head is
-// read first, so a body over the cap is refused before any of it is held.
+// read first, so a body over the cap is refused before any of it is held; a head whose lines do
+// not end in CR LF is refused as soon as a bare line feed shows.
 class HttpRequestReader final {
 public:
     static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
@@ -21,6 +23,7 @@ public:
         bool keepAlive = true;
 
         std::optional<QByteArray> header(const QByteArray& name) const;
+        qsizetype headerCount(const QByteArray& name) const;
     };
 
     struct Refusal {
@@ -40,6 +43,8 @@ public:
     bool hasPartialRequest() const { return !m_buffer.isEmpty(); }
 
 private:
+    // Lines end in CR LF only.
+    static bool hasBareLineFeed(QByteArrayView head);
     Outcome refuse(int status, const char* message, const Request& head);
     bool parseHead(const QByteArray& head, Request* request, qint64* length);
 

@@ -204,10 +204,15 @@ QNetworkReply* startReply(QNetworkAccessManager& manager, const HttpRequest& req
     return reply;
 }
 
+// What Qt holds of a reply before it is read out: the rest waits in the socket.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 // What the reply's handlers saw before it finished.
 struct Outcome {
     bool tooLarge = false;
     bool timedOut = false;
+    // The body read so far.
+    QByteArray body;
     // A HEAD reply is whole once its headers are in.
     std::optional<HttpResponse> head;
 };
@@ -222,21 +227,49 @@ HttpResponse headersOf(QNetworkReply* reply)
     return response;
 }
 
-// Aborts the reply as soon as its announced length or the bytes so far pass the cap.
+// Ends the reply as over the cap, keeping none of its body.
+void refuseAsTooLarge(QNetworkReply* reply, Outcome& outcome)
+{
+    outcome.tooLarge = true;
+    outcome.body = QByteArray();
+    if (reply->isRunning())
+        reply->abort();
+}
+
+// Moves what Qt holds of the body into the outcome, or refuses the reply once it passes the cap.
+// The body grows by doubling up to the cap and never past it, so it and its copy while it grows
+// stay under twice the cap.
+void readBody(QNetworkReply* reply, Outcome& outcome, qint64 maxBytes)
+{
+    if (outcome.tooLarge)
+        return;
+    const QByteArray bytes = reply->readAll();
+    const qint64 size = outcome.body.size() + bytes.size();
+    if (size > maxBytes) {
+        refuseAsTooLarge(reply, outcome);
+        return;
+    }
+    if (size > outcome.body.capacity())
+        outcome.body.reserve(std::min(maxBytes, std::max<qint64>(size, 2 * outcome.body.capacity())));
+    outcome.body += bytes;
+}
+
+// Aborts the reply as soon as its announced length or the bytes read so far pass the cap. Qt's
+// buffer of the reply is bounded and emptied on every read, so a body without a length (chunked,
+// or ended by the close) is counted as it arrives rather than piling up ahead of the count.
 void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<Outcome>& outcome)
 {
-    auto check = [reply, maxBytes, outcome](qint64 bytes) {
-        if (bytes > maxBytes && reply->isRunning()) {
-            outcome->tooLarge = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
-        if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader); length.isValid())
-            check(length.toLongLong());
+    // Qt passes the bound on to its network thread only once the request has started there,
+    // which it does from the event loop: this call is queued behind that start.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, outcome] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            refuseAsTooLarge(reply, *outcome);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [check](qint64 received, qint64) { check(received); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, maxBytes, outcome] { readBody(reply, *outcome, maxBytes); });
 }
 
 // HEAD goes out as a custom verb (see OnceBody), and Qt then waits for the body its
@@ -285,7 +318,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
 
     if (outcome->head)
         co_return HttpResponse(*outcome->head);
-    if (outcome->tooLarge || reply->bytesAvailable() > settings.maxBytes) {
+    readBody(reply, *outcome, settings.maxBytes);
+    if (outcome->tooLarge) {
         response.error = http_errors::tooLarge(settings.maxBytes);
         co_return response;
     }
@@ -296,7 +330,7 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // HTTP statuses of 4xx and 5xx are replies, not transport failures.
         response = headersOf(reply);
-        response.body = reply->readAll();
+        response.body = std::move(outcome->body);
         co_return response;
     }
     response.error = http_errors::fromNetworkError(reply->error(), request.url.host(), reply->errorString(),

@@ -148,7 +148,7 @@ void TestDevserverApi::everyRouteAnswersItsContract_data()
         << 400 << "/success" << QByteArray("false");
     row("spin of an unknown game") << QByteArray("POST") << "/game/spin"
                                    << QByteArray(R"({"betAmount":80.0,"gameId":"zz","isFreeSpin":false})")
-                                   << "guest" << 404 << "/success" << QByteArray("false");
+                                   << "guest" << 400 << "/success" << QByteArray("false");
     row("deposit") << QByteArray("POST") << "/user/deposit"
                    << QByteArray(R"({"amount":5000.0,"paymentMethod":"kpay","note":"Trx: 12345"})") << "guest"
                    << 200 << "/transaction/status" << QByteArray("\"pending\"");

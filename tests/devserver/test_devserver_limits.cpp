@@ -56,7 +56,9 @@ private Q_SLOTS:
     void malformedBodiesAreRefusedAndTheServerStaysUp();
     void bodiesOverTheCapGet413_data();
     void bodiesOverTheCapGet413();
-    void oversizedBodyIsRefusedFromItsHead();
+    void badHeadsAreRefusedAtOnce_data();
+    void badHeadsAreRefusedAtOnce();
+    void repeatedAuthorizationIsRefused();
     void idleAndHalfSentConnectionsAreClosed();
     void refusedValues_data();
     void refusedValues();
@@ -127,19 +129,52 @@ void TestDevserverLimits::bodiesOverTheCapGet413()
         JCOMPARE(reply.json.value("message", json()), DevTexts::kBodyTooLarge);
 }
 
-void TestDevserverLimits::oversizedBodyIsRefusedFromItsHead()
+void TestDevserverLimits::badHeadsAreRefusedAtOnce_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("status");
     // Only the head of a 10 MB body is sent: the refusal must not wait for the rest.
+    QTest::newRow("body over the cap")
+        << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                      "Content-Length: 10485760\r\n\r\n{\"username\":")
+        << QByteArray("413");
+    // Never ends in CR LF CR LF: without the refusal, only the idle close would answer it.
+    QTest::newRow("bare line feeds") << QByteArray("GET /api/health HTTP/1.1\nHost: 127.0.0.1\n\n")
+                                     << QByteArray("400");
+}
+
+void TestDevserverLimits::badHeadsAreRefusedAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, status);
     QElapsedTimer answered;
     answered.start();
-    const QByteArray got =
-        exchange(m_server.port(),
-                 "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                 "Content-Length: 10485760\r\n\r\n{\"username\":",
-                 kIdleTimeoutMs / 2);
-    QVERIFY2(got.startsWith("HTTP/1.1 413 "), got.constData());
+    const QByteArray got = exchange(m_server.port(), bytes, kIdleTimeoutMs / 2);
+    QVERIFY2(got.startsWith("HTTP/1.1 " + status + ' '), got.constData());
     QVERIFY(answered.elapsed() < kIdleTimeoutMs);
     QCOMPARE(m_server.call("GET", "/api/health").status, 200);
+}
+
+void TestDevserverLimits::repeatedAuthorizationIsRefused()
+{
+    const QByteArray token = m_server.guest().first;
+    const QByteArray other = m_server.guest().first;
+    auto spin = [&](const QByteArray& authorization) {
+        const QByteArray body = R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1","isFreeSpin":false})";
+        return exchange(m_server.port(),
+                        "POST /api/game/spin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                            authorization + "Content-Length: " + QByteArray::number(body.size()) +
+                            "\r\n\r\n" + body,
+                        2000);
+    };
+    for (const QByteArray& second : {token, other}) {
+        const QByteArray got =
+            spin("Authorization: Bearer " + token + "\r\nauthorization: Bearer " + second + "\r\n");
+        QVERIFY2(got.startsWith("HTTP/1.1 400 "), got.constData());
+    }
+    for (const QByteArray& each : {token, other})
+        QCOMPARE(m_server.callAs(each, "GET", "/auth/me").json["user"]["totalBet"].get<double>(), 0.0);
+    QVERIFY(spin("Authorization: Bearer " + token + "\r\n").startsWith("HTTP/1.1 200 "));
 }
 
 void TestDevserverLimits::idleAndHalfSentConnectionsAreClosed()
@@ -208,6 +243,27 @@ void TestDevserverLimits::refusedValues_data()
     QTest::newRow("withdraw of 1e308")
         << "/user/withdraw" << QByteArray(R"({"amount":1e308,"paymentMethod":"kpay","note":"1"})") << 400
         << tooLarge;
+
+    const QString invalid = QString::fromUtf8(DevTexts::kInvalidRequest);
+    const QString noGame = QString::fromUtf8(DevTexts::kGameNotFound);
+    auto spin = [](const char* gameId, const char* flag) {
+        return "{\"betAmount\":80.0,\"gameId\":\"" + QByteArray(gameId) + "\"" +
+               (flag ? ",\"isFreeSpin\":" + QByteArray(flag) : QByteArray()) + "}";
+    };
+    QTest::newRow("spin on a machine")
+        << "/game/spin" << spin("savanna_copy1_copy1", "false") << 200 << QString();
+    QTest::newRow("spin on a game's id") << "/game/spin" << spin("savanna", "false") << 400 << noGame;
+    QTest::newRow("spin on a room's id") << "/game/spin" << spin("savanna_copy1", "false") << 400 << noGame;
+    QTest::newRow("spin on an unknown id")
+        << "/game/spin" << spin("savanna_copy9_copy9", "false") << 400 << noGame;
+    QTest::newRow("free-spin flag as text")
+        << "/game/spin" << spin("savanna_copy1_copy1", "\"yes\"") << 400 << invalid;
+    QTest::newRow("free-spin flag as a number")
+        << "/game/spin" << spin("savanna_copy1_copy1", "1") << 400 << invalid;
+    QTest::newRow("free-spin flag null")
+        << "/game/spin" << spin("savanna_copy1_copy1", "null") << 400 << invalid;
+    QTest::newRow("free-spin flag missing")
+        << "/game/spin" << spin("savanna_copy1_copy1", nullptr) << 400 << invalid;
 }
 
 void TestDevserverLimits::refusedValues()
@@ -217,12 +273,20 @@ void TestDevserverLimits::refusedValues()
     QFETCH(int, status);
     QFETCH(QString, message);
     DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
-    if (!path.startsWith(QLatin1String("/auth/register")))
-        headers.append({"Authorization", "Bearer " + m_server.guest().first});
+    const QByteArray token =
+        path.startsWith(QLatin1String("/auth/register")) ? QByteArray() : m_server.guest().first;
+    if (!token.isEmpty())
+        headers.append({"Authorization", "Bearer " + token});
     const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
     QCOMPARE(reply.status, status);
     if (!message.isEmpty())
         QCOMPARE(QString::fromStdString(reply.json.value("message", std::string())), message);
+    if (status == 400 && !token.isEmpty()) {
+        // Nothing was charged or held.
+        const json user = m_server.callAs(token, "GET", "/auth/me").json["user"];
+        JCOMPARE(user["points"], 100000);
+        JCOMPARE(user["totalBet"], 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDevserverLimits)

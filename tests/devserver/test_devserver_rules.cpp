@@ -7,6 +7,7 @@
 #include "core/wallet_rules.h"
 #include "server/http_request_reader.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using nlohmann::json;
@@ -19,11 +20,14 @@ private Q_SLOTS:
     void uploadNamesAreConfined_data();
     void uploadNamesAreConfined();
     void passwordsAreSaltedDigests();
+    void namesAreTakenWhateverTheirCaseThroughRenamesAndUndo();
     void seatsBelongToTheirHolderUntilLeaveOrSilence();
     void withdrawIsRecheckedAgainstTheStoredAccount_data();
     void withdrawIsRecheckedAgainstTheStoredAccount();
     void spinStakeComesFromTheServersOwnRound();
     void strayFreeSpinFlagGetsAQuietLosingSpin();
+    void freeSpinFlagThatIsNoBooleanPlaysNothing_data();
+    void freeSpinFlagThatIsNoBooleanPlaysNothing();
     void paidSpinsTakeOnlyAllowedAffordableBets_data();
     void paidSpinsTakeOnlyAllowedAffordableBets();
     void requestsAreFramedByTheirHead_data();
@@ -85,6 +89,37 @@ void TestDevserverRules::passwordsAreSaltedDigests()
     QVERIFY(PasswordHasher::verify(QStringLiteral("secret12"), a));
     QVERIFY(!PasswordHasher::verify(QStringLiteral("secret13"), a));
     QVERIFY(!PasswordHasher::verify(QStringLiteral(""), PasswordDigest{}));
+}
+
+void TestDevserverRules::namesAreTakenWhateverTheirCaseThroughRenamesAndUndo()
+{
+    AccountStore store(1);
+    store.beginChanges();
+    Account& user = store.createUser(QStringLiteral("Alice"), QStringLiteral("pw123456"), QString(), 0, 0);
+    Account* guest = store.createGuest(0, 0);
+    QVERIFY(guest);
+    const QString guestName = guest->username;
+    QVERIFY2(QRegularExpression(QStringLiteral("^guest[0-9]{8}$")).match(guestName).hasMatch(),
+             qPrintable(guestName));
+    store.keepChanges();
+    QVERIFY(store.nameTaken(QStringLiteral("ALICE")));
+    QCOMPARE(store.byName(QStringLiteral("Alice")), &user);
+    QCOMPARE(store.byName(QStringLiteral("alice")), nullptr);
+
+    // A binding renames the guest; undone, its old name is taken again and the new one free.
+    store.touch(*guest);
+    store.rename(*guest, QStringLiteral("Bobby"));
+    QVERIFY(store.nameTaken(QStringLiteral("bobby")));
+    QVERIFY(!store.nameTaken(guestName));
+    store.undoChanges();
+    QVERIFY(!store.nameTaken(QStringLiteral("bobby")));
+    QCOMPARE(store.byName(guestName), guest);
+
+    // An account created and undone leaves its name free.
+    store.createUser(QStringLiteral("Carol"), QStringLiteral("pw123456"), QString(), 0, 0);
+    store.undoChanges();
+    QVERIFY(!store.nameTaken(QStringLiteral("carol")));
+    QCOMPARE(store.byName(QStringLiteral("Carol")), nullptr);
 }
 
 void TestDevserverRules::seatsBelongToTheirHolderUntilLeaveOrSilence()
@@ -192,6 +227,37 @@ void TestDevserverRules::strayFreeSpinFlagGetsAQuietLosingSpin()
     QCOMPARE(account.totalBet, 0.0);
 }
 
+void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing_data()
+{
+    QTest::addColumn<QByteArray>("flag"); // empty: the key is missing
+    QTest::newRow("text") << QByteArray(R"("yes")");
+    QTest::newRow("number") << QByteArray("1");
+    QTest::newRow("null") << QByteArray("null");
+    QTest::newRow("missing") << QByteArray();
+}
+
+void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing()
+{
+    QFETCH(QByteArray, flag);
+    const SlotConfig config = SlotModel::standardConfig();
+    SlotModel::Rng rng(5);
+    Account account;
+    account.points = 1000;
+    account.freeSpins = FreeSpinRound{QStringLiteral("savanna_copy1_copy1"), 2, 4000, 0};
+    const json request =
+        json::parse(R"({"betAmount":80.0,"gameId":"savanna_copy1_copy1")" +
+                    (flag.isEmpty() ? std::string() : ",\"isFreeSpin\":" + flag.toStdString()) + "}");
+    const auto reply =
+        SpinEngine::play(account, QStringLiteral("savanna_copy1_copy1"), config, request, rng, std::nullopt);
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(QString::fromStdString(reply.body["message"].get<std::string>()),
+             QString::fromUtf8(DevTexts::kInvalidRequest));
+    // Neither the pending round nor the balance moved.
+    QCOMPARE(account.freeSpins->remaining, 2);
+    QCOMPARE(account.points, 1000.0);
+    QCOMPARE(account.totalBet, 0.0);
+}
+
 void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets_data()
 {
     QTest::addColumn<QByteArray>("bet");
@@ -246,6 +312,11 @@ void TestDevserverRules::requestsAreFramedByTheirHead_data()
     QTest::newRow("negative length") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << "400";
     QTest::newRow("not a request line") << QByteArray("hello\r\n\r\n") << "400";
     QTest::newRow("endless head") << QByteArray("GET /a HTTP/1.1\r\nX: ") + QByteArray(70000, 'x') << "431";
+    QTest::newRow("bare line feeds") << QByteArray("GET /a HTTP/1.1\nHost: x\n\n") << "400";
+    QTest::newRow("bare line feed, head not yet ended")
+        << QByteArray("GET /a HTTP/1.1\r\nHost: x\n") << "400";
+    QTest::newRow("line feed in the body")
+        << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\na\nb") << "a\nb/keep more";
 }
 
 void TestDevserverRules::requestsAreFramedByTheirHead()

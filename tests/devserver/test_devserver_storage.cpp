@@ -1,14 +1,17 @@
 #include "core/devserver_texts.h"
 #include "support/devserver_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,11 +34,54 @@ QStringList dataArguments(const QString& folder)
     return {QStringLiteral("--data"), folder, QStringLiteral("--seed"), QStringLiteral("7")};
 }
 
-QByteArray fileBytes(const QString& path)
+// Every entry of a folder (or the one file) with the SHA-256 of its bytes.
+std::map<QString, QByteArray> contentsOf(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    auto digest = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray("<not a file>");
+    };
+    if (QFileInfo(path).isFile())
+        return {{path, digest(path)}};
+    std::map<QString, QByteArray> contents;
+    const QDir folder(path);
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        contents[name] = digest(folder.filePath(name));
+    return contents;
 }
+
+// A connection of the test's own to a database file, beside the server's.
+class SideConnection final {
+public:
+    explicit SideConnection(const QString& path)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side"));
+        m_db.setDatabaseName(path);
+        m_db.open();
+    }
+    ~SideConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+    }
+    bool run(const QStringList& statements)
+    {
+        for (const QString& statement : statements) {
+            QSqlQuery q(m_db);
+            if (!q.exec(statement)) {
+                qWarning() << statement << q.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
 
 // A start that must fail: its exit status and what it printed.
 std::pair<int, QByteArray> failedStart(const QString& dataFolder)
@@ -97,6 +143,7 @@ private Q_SLOTS:
     void acknowledgedOperationsSurviveAKillUnderLoad();
     void fullDiskRefusesWritesWithNothingHalfApplied();
     void betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne();
+    void depositsResolveWhenDueAcrossARestart();
     void unusableStorageStopsTheStart_data();
     void unusableStorageStopsTheStart();
 };
@@ -243,25 +290,47 @@ void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
 
     // Another writer changes the stored balance behind the server's back.
     auto stored = [&](std::optional<double> set) {
-        double points = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side"));
-            db.setDatabaseName(QDir(data.path()).filePath(QStringLiteral("state.db")));
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (set)
-                    q.exec(QStringLiteral("UPDATE accounts SET points = %1").arg(*set));
-                if (q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next())
-                    points = q.value(0).toDouble();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("side"));
-        return points;
+        SideConnection side(QDir(data.path()).filePath(QStringLiteral("state.db")));
+        QSqlQuery q(side.db());
+        if (set)
+            q.exec(QStringLiteral("UPDATE accounts SET points = %1").arg(*set));
+        return q.exec(QStringLiteral("SELECT points FROM accounts")) && q.next() ? q.value(0).toDouble()
+                                                                                 : -1.0;
     };
     QCOMPARE(stored(5.0), 5.0);
     QCOMPARE(server.callAs(token, "POST", "/game/spin", spin).status, 503);
     QCOMPARE(stored(std::nullopt), 5.0); // the bet did not overwrite a balance it was not checked against
     QCOMPARE(server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(), checked);
+}
+
+void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
+{
+    QTemporaryDir data;
+    const QStringList arguments = dataArguments(data.path()) + QStringList{"--demo-delay", "1"};
+    DevServerFixture server;
+    QVERIFY2(server.start(arguments), qPrintable(server.error()));
+    QElapsedTimer sinceDeposits;
+    std::vector<QByteArray> tokens;
+    for (const double amount : {1000.0, 2500.0}) {
+        tokens.push_back(server.guest().first);
+        const auto deposit =
+            server.callAs(tokens.back(), "POST", "/user/deposit",
+                          {{"amount", amount}, {"paymentMethod", "kpay"}, {"note", "12345"}});
+        QCOMPARE(deposit.status, 200);
+    }
+    sinceDeposits.start();
+    auto state = [&](const QByteArray& token) {
+        const auto listed = server.callAs(token, "GET", "/user/transactions?limit=50").json["data"];
+        return std::pair{server.callAs(token, "GET", "/auth/me").json["user"]["points"].get<double>(),
+                         listed.empty() ? std::string() : listed[0]["status"].get<std::string>()};
+    };
+    QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints, "pending"}));
+    // Still pending when the server goes down; the restart must know they fall due.
+    server.kill();
+    QVERIFY2(server.start(arguments), qPrintable(server.error()));
+    QTest::qWait(std::max<qint64>(0, 1100 - sinceDeposits.elapsed()));
+    QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints + 1000, "approved"}));
+    QCOMPARE(state(tokens[1]), (std::pair<double, std::string>{kStartingPoints + 2500, "approved"}));
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart_data()
@@ -271,6 +340,16 @@ void TestDevserverStorage::unusableStorageStopsTheStart_data()
     QTest::newRow("data folder is a regular file") << "file" << QByteArray("is not a folder");
     QTest::newRow("database is not a database") << "garbage" << QByteArray("file is not a database");
     QTest::newRow("database cannot be written") << "unwritable" << QByteArray("readonly database");
+    // Files that are databases, but not ours to take over or write back.
+    QTest::newRow("another program's accounts table")
+        << "foreign" << QByteArray("another program's tables (accounts)");
+    QTest::newRow("unrelated tables only") << "unrelated" << QByteArray("another program's tables (notes)");
+    QTest::newRow("one of our tables missing") << "partial" << QByteArray("lacks the table mail");
+    QTest::newRow("one of our tables with other columns")
+        << "altered" << QByteArray("its table chat does not have the development backend's columns");
+    QTest::newRow("newer schema") << "newer" << QByteArray("newer development backend (schema 2;");
+    QTest::newRow("newer schema, still in the write-ahead log")
+        << "newer, in the log" << QByteArray("newer development backend (schema 2;");
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart()
@@ -281,14 +360,43 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
     const QString folder = root.filePath(QStringLiteral("data"));
     const QString database = QDir(folder).filePath(QStringLiteral("state.db"));
     QByteArray token;
-    if (kind == QLatin1String("file")) {
+    std::unique_ptr<SideConnection> side;
+    auto ours = [&] {
+        // A database as this server writes it, closed cleanly.
+        DevServerFixture server;
+        QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
+        QVERIFY(!server.guest().first.isEmpty());
+        server.stop();
+        side = std::make_unique<SideConnection>(database);
+    };
+    if (kind == QLatin1String("foreign") || kind == QLatin1String("unrelated")) {
+        QVERIFY(QDir().mkpath(folder));
+        side = std::make_unique<SideConnection>(database);
+        QVERIFY(
+            side->run(kind == QLatin1String("foreign")
+                          ? QStringList{"CREATE TABLE accounts (id INTEGER PRIMARY KEY, email TEXT)",
+                                        "INSERT INTO accounts (email) VALUES ('a@example.com')"}
+                          : QStringList{"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('x')"}));
+    } else if (kind == QLatin1String("partial")) {
+        ours();
+        QVERIFY(side->run({"DROP TABLE mail"}));
+    } else if (kind == QLatin1String("altered")) {
+        ours();
+        QVERIFY(side->run({"ALTER TABLE chat DROP COLUMN pending_reply"}));
+    } else if (kind.startsWith(QLatin1String("newer"))) {
+        ours();
+        // In the log: the change stays in the write-ahead log while the other writer keeps it open.
+        if (kind.endsWith(QLatin1String("log")))
+            QVERIFY(side->run({"PRAGMA wal_autocheckpoint = 0"}));
+        QVERIFY(side->run({"UPDATE meta SET value = 2 WHERE key = 'schema'"}));
+    } else if (kind == QLatin1String("file")) {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
     } else if (kind == QLatin1String("garbage")) {
         QVERIFY(QDir().mkpath(folder));
         QFile file(database);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(8192, '\x5a')) > 0);
-    } else {
+    } else if (kind == QLatin1String("unwritable")) {
         DevServerFixture server;
         QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
         token = server.guest().first;
@@ -302,13 +410,17 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
         QFile::remove(database + QStringLiteral("-shm"));
         QVERIFY(QDir().mkpath(database + QStringLiteral("-shm")));
     }
-    const QString watched = kind == QLatin1String("file") ? folder : database;
-    const QByteArray before = fileBytes(watched);
+    if (side && !kind.endsWith(QLatin1String("log")))
+        side.reset();
+    if (kind.endsWith(QLatin1String("log")))
+        QVERIFY(QFileInfo(database + QStringLiteral("-wal")).size() > 0);
+    const auto before = contentsOf(folder);
 
     const auto [status, printed] = failedStart(folder);
     QCOMPARE(status, 1);
     QVERIFY2(printed.contains("cannot start") && printed.contains(said), printed.constData());
-    QCOMPARE(fileBytes(watched), before);
+    // Every file byte for byte, and no log file added.
+    QCOMPARE(contentsOf(folder), before);
 
     if (!token.isEmpty()) {
         // Once writable again, nothing was lost.

@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QTest>
 
+#include <algorithm>
+
 #include <QCoro/QCoroTask>
 
 namespace {
@@ -102,11 +104,14 @@ private Q_SLOTS:
         m_secure->values.insert(auth_keys::kSecureToken, QString::fromUtf8(token));
         QVERIFY(m_server.setPoints(QString::fromStdString(user.at("username").get<std::string>()), 1000.0));
         const QList<GameModel> games = run(GameService::getGames());
-        QVERIFY(!games.isEmpty());
-        const auto spin = run(GameService::spin(games.first().id(), false, 80.0));
+        // Only a machine is played.
+        const auto machine =
+            std::find_if(games.begin(), games.end(), [](const GameModel& game) { return game.level() == 2; });
+        QVERIFY(machine != games.end());
+        const auto spin = run(GameService::spin(machine->id(), false, 80.0));
         QVERIFY2(spin.ok(), qPrintable(spin.error));
         QVERIFY(spin.value->at("grid").is_array());
-        QCOMPARE(static_cast<int>(spin.value->at("grid").size()), games.first().reelCount());
+        QCOMPARE(static_cast<int>(spin.value->at("grid").size()), machine->reelCount());
         // The next record carries the charge and the round's win.
         const MeResult me = run(AuthService::getMe());
         QVERIFY2(me.ok(), qPrintable(me.error));

@@ -3,12 +3,26 @@
 #include "platform/clock.h"
 #include "platform/http_client.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
 
 namespace {
+
+// A line of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
+qint64 residentKiB(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
 
 platform::HttpResponse sendNow(platform::HttpClient& client, platform::HttpRequest request)
 {
@@ -308,6 +322,33 @@ private Q_SLOTS:
         } else {
             QVERIFY(response.body.isEmpty());
         }
+    }
+
+    void anEndlessChunkedReplyEndsBeforeItFillsMemory()
+    {
+        // A first exchange sets up the network stack, whose memory is not the reply's.
+        m_server->reply(200, "{}");
+        platform::HttpRequest warmUp;
+        warmUp.url = QUrl(m_server->url(QStringLiteral("/api/health")));
+        warmUp.timeoutMs = 5000;
+        QCOMPARE(sendNow(*m_client, warmUp).status, 200);
+        // Linux only: the peak resident size, reset at the start.
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+            QSKIP("the peak resident size cannot be reset here");
+        reset.close();
+        const qint64 before = residentKiB("VmRSS:");
+        LoopbackServer::Answer answer;
+        answer.mode = LoopbackServer::Mode::EndlessChunked;
+        m_server->reply(answer);
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
+        request.timeoutMs = 5000;
+        const auto response = sendNow(*m_client, request);
+        QCOMPARE(response.error, QStringLiteral("Reply too large: over 8388608 bytes"));
+        const qint64 grewKiB = residentKiB("VmHWM:") - before;
+        // Twice the cap of 8 MiB.
+        QVERIFY2(grewKiB < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
     }
 
     void networkErrorsMapToTheTextsTheAppTellsApart_data()

@@ -26,6 +26,8 @@ QByteArray headBytes(const LoopbackServer::Answer& answer)
         bytes += name + ": " + value + "\r\n";
     if (answer.mode == LoopbackServer::Mode::Endless)
         bytes += "Connection: close\r\n";
+    else if (answer.mode == LoopbackServer::Mode::EndlessChunked)
+        bytes += "Transfer-Encoding: chunked\r\n";
     else if (answer.mode == LoopbackServer::Mode::Announced)
         bytes += "Content-Length: " + QByteArray::number(answer.announcedLength) + "\r\n";
     else
@@ -99,8 +101,9 @@ void LoopbackServer::answer(QTcpSocket* socket, const Answer& answer)
         trickle(socket, headBytes(answer) + answer.body, answer.trickleEveryMs);
         return;
     case Mode::Endless:
+    case Mode::EndlessChunked:
         socket->write(headBytes(answer));
-        stream(socket);
+        stream(socket, answer.mode == Mode::EndlessChunked);
         return;
     }
 }
@@ -122,10 +125,12 @@ void LoopbackServer::trickle(QTcpSocket* socket, const QByteArray& bytes, int ev
     timer->start(everyMs);
 }
 
-void LoopbackServer::stream(QTcpSocket* socket)
+void LoopbackServer::stream(QTcpSocket* socket, bool chunked)
 {
     // A new chunk each time the last one has gone out, until the client hangs up.
-    const QByteArray chunk(kStreamChunkBytes, 'x');
+    const QByteArray bytes(kStreamChunkBytes, 'x');
+    const QByteArray chunk =
+        chunked ? QByteArray::number(kStreamChunkBytes, 16) + "\r\n" + bytes + "\r\n" : bytes;
     connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
         if (socket->bytesToWrite() < kStreamChunkBytes)
             socket->write(chunk);

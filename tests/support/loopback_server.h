@@ -22,6 +22,8 @@ public:
         Drop,
         // Headers without a length, then a body that never ends.
         Endless,
+        // A chunked body that never ends.
+        EndlessChunked,
         // Headers announcing announcedLength bytes, then the body, then nothing more.
         Announced,
     };
@@ -70,7 +72,7 @@ private:
     void serve(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Answer& answer);
     static void trickle(QTcpSocket* socket, const QByteArray& bytes, int everyMs);
-    static void stream(QTcpSocket* socket);
+    static void stream(QTcpSocket* socket, bool chunked);
 
     QTcpServer m_server;
     Answer m_default;
