@@ -37,10 +37,12 @@ std::vector<DemoCabinet::Value> DemoCabinet::layoutValues(const QString& theme)
     // One game laid out off the defaults: a smaller, lower grid with tighter symbols, a wider frame
     // and a lower top band; its curtain follows its smaller symbols.
     return {
-        {"gridWidth", 80},          {"gridHeight", 68},         {"gridOffsetY", 2},
-        {"symbolSize", 92},         {"symbolScaleX", 96},       {"symbolOffsetY", 2},
-        {"slotFrameScaleX", 103},   {"slotFrameScaleY", 104},   {"globalContentScale", 98},
-        {"topBarBgHeight", 78},     {"bottomBarBgScaleY", 106}, {"curtainScale", 92},
+        {"gridWidth", 80},          {"gridHeight", 68},
+        {"gridOffsetY", 2},         {"symbolSize", 92},
+        {"symbolScaleX", 96},       {"symbolOffsetY", 2},
+        {"slotFrameScaleX", 103},   {"slotFrameScaleY", 104},
+        {"globalContentScale", 98}, {"topBarBgHeight", 78},
+        {"bottomBarBgScaleY", 106}, {"curtainScale", 92},
         {"curtainOffsetY", 5},      {"multiplierOverlayScale", 92},
     };
 }
@@ -83,7 +85,8 @@ int DemoCabinet::squareScaleX(const QString& theme, int heightPercent)
 
 QSize DemoCabinet::framePictureSize(const QString& theme)
 {
-    return QSize(int(2 * kCanvasWidth), int(2 * (kCanvasHeight + layoutValue(theme, "slotFrameStretchBottom", 0))));
+    return QSize(int(2 * kCanvasWidth),
+                 int(2 * (kCanvasHeight + layoutValue(theme, "slotFrameStretchBottom", 0))));
 }
 
 QRectF DemoCabinet::frameReelWindow(const QString& theme)
@@ -95,8 +98,8 @@ QRectF DemoCabinet::frameReelWindow(const QString& theme)
     const double sx = layoutValue(theme, "slotFrameScaleX", 100) / 100.0;
     const double sy = layoutValue(theme, "slotFrameScaleY", 100) / 100.0;
     const QRectF grid = gridBox(theme);
-    const QRectF unscaled(centre.x() + (grid.left() - centre.x()) / sx, centre.y() + (grid.top() - centre.y()) / sy,
-                          grid.width() / sx, grid.height() / sy);
+    const QRectF unscaled(centre.x() + (grid.left() - centre.x()) / sx,
+                          centre.y() + (grid.top() - centre.y()) / sy, grid.width() / sx, grid.height() / sy);
     return {unscaled.left() * 2, unscaled.top() * 2, unscaled.width() * 2, unscaled.height() * 2};
 }
 

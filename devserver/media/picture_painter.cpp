@@ -965,7 +965,8 @@ QImage PicturePainter::reelFrame(const DemoTheme& theme)
         }
     }
     // A gold knot on each corner of the rim.
-    for (const QPointF& corner : {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
+    for (const QPointF& corner :
+         {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
         p.setBrush(goldGradient(QRectF(corner.x() - 30, corner.y() - 30, 60, 60)));
         p.setPen(QPen(kDarkGold, 3));
         p.drawEllipse(corner, 26, 26);
@@ -1127,7 +1128,8 @@ QImage PicturePainter::settingsPanel()
     QPainterPath flag;
     flag.moveTo(crest.x() - 16, crest.y() - 30);
     flag.cubicTo(crest.x() - 2, crest.y() - 22, crest.x() + 2, crest.y() - 12, crest.x() - 6, crest.y() - 2);
-    flag.cubicTo(crest.x() - 6, crest.y() - 12, crest.x() - 10, crest.y() - 18, crest.x() - 16, crest.y() - 20);
+    flag.cubicTo(crest.x() - 6, crest.y() - 12, crest.x() - 10, crest.y() - 18, crest.x() - 16,
+                 crest.y() - 20);
     flag.closeSubpath();
     p.drawPath(flag);
     // A speaker with two waves on the right half.

@@ -59,8 +59,8 @@ private Q_SLOTS:
         for (int c = 0; c < 5; ++c) {
             const double column = grid.left() + (c + 0.5) * grid.width() / 5;
             const double strip = strips.left() + (c + 0.5) * strips.width() / 5;
-            QVERIFY2(std::abs(column - strip) < 0.5, qPrintable(QStringLiteral("column %1: %2 against %3")
-                                                                    .arg(c).arg(column).arg(strip)));
+            QVERIFY2(std::abs(column - strip) < 0.5,
+                     qPrintable(QStringLiteral("column %1: %2 against %3").arg(c).arg(column).arg(strip)));
         }
     }
 
@@ -73,7 +73,8 @@ private Q_SLOTS:
         const GameModel game = demoGame(id);
         const QRectF grid = gameplay::gridBox(game);
         const double cell = grid.height() / 4;
-        const double size = gameplay::percentFactor(game.symbolSize()) * gameplay::percentFactor(game.symbolScaleY());
+        const double size =
+            gameplay::percentFactor(game.symbolSize()) * gameplay::percentFactor(game.symbolScaleY());
         double reach = grid.bottom();
         for (const nlohmann::json& symbol : game.symbols()) {
             const double scatter = symbol.value("isScatter", false) ? 1.12 : 1.0;
@@ -95,10 +96,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("value");
         QTest::addColumn<double>("coin");
-        QTest::newRow("nine-digit credit") << 0 << "CREDIT" << "$999,999,999" << 24.0;
-        QTest::newRow("bet") << 1 << "BET" << "$4,000" << 0.0;
-        QTest::newRow("free spins") << 1 << "FREE SPINS" << "15" << 0.0;
-        QTest::newRow("win") << 2 << "WIN" << "$99,999" << 0.0;
+        QTest::newRow("nine-digit credit") << 0 << "CREDIT"
+                                           << "$999,999,999" << 24.0;
+        QTest::newRow("bet") << 1 << "BET"
+                             << "$4,000" << 0.0;
+        QTest::newRow("free spins") << 1 << "FREE SPINS"
+                                    << "15" << 0.0;
+        QTest::newRow("win") << 2 << "WIN"
+                             << "$99,999" << 0.0;
     }
     void readoutsFitTheirPills()
     {
@@ -108,22 +113,28 @@ private Q_SLOTS:
         QFETCH(double, coin);
         const GameModel game = demoGame(QStringLiteral("savanna"));
         const QSize picture = DemoCabinet::topBarPictureSize();
-        const gameplay::TopBarLayout layout = gameplay::topBarLayout(game, double(picture.width()) / picture.height());
+        const gameplay::TopBarLayout layout =
+            gameplay::topBarLayout(game, double(picture.width()) / picture.height());
         const double unit = layout.box.width() / picture.width();
         const QRectF px = DemoCabinet::topBarPills().at(pill);
-        const QRectF box(layout.box.left() + px.left() * unit, layout.box.top() + px.top() * unit, px.width() * unit,
-                         px.height() * unit);
+        const QRectF box(layout.box.left() + px.left() * unit, layout.box.top() + px.top() * unit,
+                         px.width() * unit, px.height() * unit);
         const QRectF space = QList<QRectF>{layout.credit, layout.bet, layout.win}.at(pill);
         // The read-out: a 14-unit title (line height 1.1), 2 units, a 22-unit value, centred.
-        const double width = std::max(
-            canvas_paint::textWidth(canvas_paint::font(14, QFont::Black, false, 1.5), title),
-            coin + canvas_paint::textWidth(canvas_paint::font(22, QFont::Black, false), value));
+        const double width =
+            std::max(canvas_paint::textWidth(canvas_paint::font(14, QFont::Black, false, 1.5), title),
+                     coin + canvas_paint::textWidth(canvas_paint::font(22, QFont::Black, false), value));
         const QRectF readout(space.center().x() - width / 2, space.center().y() - 39.4 / 2, width, 39.4);
         const QRectF margin = box.adjusted(6, 4, -6, -4);
         QVERIFY2(margin.contains(readout), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
-                                                          .arg(readout.x()).arg(readout.y()).arg(readout.width())
-                                                          .arg(readout.height()).arg(box.x()).arg(box.y())
-                                                          .arg(box.width()).arg(box.height())));
+                                                          .arg(readout.x())
+                                                          .arg(readout.y())
+                                                          .arg(readout.width())
+                                                          .arg(readout.height())
+                                                          .arg(box.x())
+                                                          .arg(box.y())
+                                                          .arg(box.width())
+                                                          .arg(box.height())));
     }
 
     // The curtain over a special and the multiplier badges are a symbol's size, not the cell's.
@@ -134,7 +145,8 @@ private Q_SLOTS:
         const GameModel game = demoGame(id);
         const double cell = gameplay::gridBox(game).height() / 4;
         const double symbol = cell * gameplay::percentFactor(game.symbolSize());
-        const double curtain = cell * DemoCabinet::kCurtainSquare * gameplay::percentFactor(game.curtainScale());
+        const double curtain =
+            cell * DemoCabinet::kCurtainSquare * gameplay::percentFactor(game.curtainScale());
         QVERIFY2(std::abs(curtain - symbol) < 0.05 * symbol, qPrintable(QString::number(curtain / symbol)));
         // A badge picture is fitted inside a box of the scale times the cell: as tall as the symbol.
         const double badge = cell * game.rawConfig().value("multiplierOverlayScale", 170.0) / 100;
