@@ -1,5 +1,6 @@
 #include "core/demo_catalog.h"
 
+#include "core/demo_cabinet.h"
 #include "core/demo_media.h"
 
 using nlohmann::json;
@@ -94,16 +95,16 @@ void addCabinet(json& game, const QString& theme, const QString& hero, const QSt
         borderFrames << DemoMedia::fullBodyBorderFrame(f);
     }
     for (json& symbol : game["symbols"]) {
+        // Square pictures drawn as squares as tall as the symbol, so that no background reaches
+        // past its cell: the bottom row's stay above the bottom bar, a tall special's frame covers
+        // the tiles of the cells it takes over. (A celebrated scatter's burst is 12 % larger.)
+        symbol["symbolBgScaleX"] = DemoCabinet::squareScaleX(theme, 100);
+        symbol["symbolBgScaleY"] = 100;
         if (symbol.value("isScatter", false)) {
             symbol["symbolBgUrl"] = media("cell_burst");
-            symbol["symbolBgScaleX"] = 90;
-            symbol["symbolBgScaleY"] = 170;
             continue;
         }
-        // The tile is square; the cells are about twice as wide as high.
         symbol["symbolBgUrl"] = media("cell_tile");
-        symbol["symbolBgScaleX"] = 58;
-        symbol["symbolBgScaleY"] = 112;
         if (symbol.value("name", std::string()) == s(hero)) {
             symbol["isSpecial"] = true;
             symbol["fullBodyAnimUrl"] = s(DemoMedia::frameList(base, heroFrames));
@@ -119,18 +120,11 @@ void addCabinet(json& game, const QString& theme, const QString& hero, const QSt
     game["bottomBarBgUrl"] = media("bottom_bar");
 }
 
-// One game laid out off the defaults: a slightly smaller, lower grid with tighter symbols, a
-// wider frame, a lower top band and a larger curtain.
-void addCustomLayout(json& game)
+// The layout values that fit the theme's cabinet pictures.
+void addLayout(json& game, const QString& theme)
 {
-    static const std::pair<const char*, int> values[] = {
-        {"gridWidth", 80},          {"gridHeight", 71},         {"gridOffsetY", 6},
-        {"symbolSize", 92},         {"symbolScaleX", 96},       {"symbolOffsetY", 2},
-        {"slotFrameScaleX", 103},   {"slotFrameScaleY", 104},   {"globalContentScale", 98},
-        {"topBarBgHeight", 78},     {"bottomBarBgScaleY", 106}, {"curtainScale", 115},
-    };
-    for (const auto& [key, value] : values)
-        game[key] = value;
+    for (const DemoCabinet::Value& v : DemoCabinet::layoutValues(theme))
+        game[v.key] = v.value;
 }
 
 // The amount colour settings that name pictures: one game fills its big-win amount with a picture
@@ -327,8 +321,8 @@ json DemoCatalog::gameEntry(const QString& theme, const QString& base, bool with
         if (demo.key == theme)
             addCabinet(game, theme, demo.hero, base);
     }
+    addLayout(game, theme);
     if (theme == QLatin1String("antelope")) {
-        addCustomLayout(game);
         // No 2x picture anywhere: a 2x wild shows the gold text badge, 3x and 5x their pictures.
         game.erase("multiplierImage2x");
         for (json& symbol : game["symbols"])

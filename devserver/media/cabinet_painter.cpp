@@ -2,6 +2,8 @@
 
 #include "media/picture_painter.h"
 
+#include "core/demo_cabinet.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -13,7 +15,6 @@ constexpr double kPi = 3.14159265358979323846;
 const QColor kLacquer(0x6E, 0x04, 0x10);
 const QColor kDeepLacquer(0x24, 0x00, 0x06);
 const QColor kDarkGold(0x8A, 0x5A, 0x00);
-const QColor kCream(0xFF, 0xF3, 0xC0);
 
 // A lacquered panel with a double gold rim and a gloss band across its upper half.
 void paintPanel(QPainter& p, const QRectF& box, double radius, const QColor& top, const QColor& bottom)
@@ -119,34 +120,37 @@ QImage CabinetPainter::cellBackground(const QString& kind)
 
 QImage CabinetPainter::topBar(const DemoTheme& theme)
 {
-    const int w = 2000;
-    const int h = 170;
+    // The read-outs are drawn over this picture where the client's row puts them: one recessed
+    // pill under each, gems only between and beside the pills.
+    const QSize size = DemoCabinet::topBarPictureSize();
+    const int w = size.width();
+    const int h = size.height();
     QImage image = PicturePainter::canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor accent = accentOf(theme.key);
-    paintPanel(p, QRectF(4, 4, w - 8, h - 20), 30, accent.lighter(135), kDeepLacquer);
-    // Three recessed read-out wells (credit, bet, win), crests between them so no read-out sits
-    // on an ornament.
-    for (const QRectF& well : {QRectF(150, 38, 560, 86), QRectF(800, 38, 400, 86), QRectF(1290, 38, 560, 86)}) {
-        p.setPen(QPen(PicturePainter::goldGradient(well), 4));
-        QLinearGradient inside(well.topLeft(), well.bottomLeft());
+    paintPanel(p, QRectF(4, 4, w - 8, h - 26), 30, accent.lighter(135), kDeepLacquer);
+    const QList<QRectF> pills = DemoCabinet::topBarPills();
+    for (const QRectF& pill : pills) {
+        p.setPen(QPen(PicturePainter::goldGradient(pill), 4));
+        QLinearGradient inside(pill.topLeft(), pill.bottomLeft());
         inside.setColorAt(0, QColor(0x0C, 0x00, 0x02));
         inside.setColorAt(1, QColor(0x3A, 0x02, 0x0A));
         p.setBrush(inside);
-        p.drawRoundedRect(well, 43, 43);
+        p.drawRoundedRect(pill, 36, 36);
     }
-    for (const double x : {755.0, w - 755.0})
-        paintGem(p, QPointF(x, 80), 20, QColor(0xD0, 0x10, 0x20));
-    paintGem(p, QPointF(80, 80), 22, QColor(0x10, 0x90, 0x40));
-    paintGem(p, QPointF(w - 80, 80), 22, QColor(0x10, 0x90, 0x40));
+    const double middle = pills.first().center().y();
+    for (int i = 0; i + 1 < pills.size(); ++i)
+        paintGem(p, QPointF((pills[i].right() + pills[i + 1].left()) / 2, middle), 11, QColor(0xD0, 0x10, 0x20));
+    paintGem(p, QPointF(pills.first().left() / 2 + 6, middle), 20, QColor(0x10, 0x90, 0x40));
+    paintGem(p, QPointF((w + pills.last().right()) / 2 - 6, middle), 20, QColor(0x10, 0x90, 0x40));
     // Gold fringe under the bar.
     for (int x = 40; x < w - 40; x += 28) {
         p.setPen(Qt::NoPen);
-        p.setBrush(PicturePainter::goldGradient(QRectF(x - 6, h - 24, 12, 22)));
+        p.setBrush(PicturePainter::goldGradient(QRectF(x - 6, h - 26, 12, 24)));
         QPainterPath drop;
-        drop.moveTo(x - 6, h - 22);
-        drop.lineTo(x + 6, h - 22);
+        drop.moveTo(x - 6, h - 24);
+        drop.lineTo(x + 6, h - 24);
         drop.lineTo(x, h - 4);
         drop.closeSubpath();
         p.drawPath(drop);
@@ -156,32 +160,30 @@ QImage CabinetPainter::topBar(const DemoTheme& theme)
 
 QImage CabinetPainter::bottomBar(const DemoTheme& theme)
 {
-    const int w = 2000;
-    const int h = 190;
+    // As wide for its height as the bar, which the picture covers: nothing is cropped.
+    const QSize size = DemoCabinet::bottomBarPictureSize();
+    const int w = size.width();
+    const int h = size.height();
     QImage image = PicturePainter::canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor accent = accentOf(theme.key);
-    // Gold crown moulding above the console.
+    // Gold crown moulding along the top, under the bar's own border line.
     p.setPen(Qt::NoPen);
-    p.setBrush(PicturePainter::goldGradient(QRectF(0, 0, w, 24)));
-    p.drawRoundedRect(QRectF(20, 2, w - 40, 20), 10, 10);
-    paintPanel(p, QRectF(4, 16, w - 8, h - 20), 34, accent.lighter(120), QColor(0x16, 0x00, 0x04));
-    // Brushed metal strip along the console's front edge, with rivets.
-    const QRectF strip(60, h - 46, w - 120, 18);
+    p.setBrush(PicturePainter::goldGradient(QRectF(0, 0, w, 18)));
+    p.drawRoundedRect(QRectF(10, 1, w - 20, 16), 8, 8);
+    paintPanel(p, QRectF(4, 10, w - 8, h - 14), 30, accent.lighter(120), QColor(0x16, 0x00, 0x04));
+    // A brushed metal lip along the console's front edge, below the controls' texts.
+    const QRectF strip(60, h - 9, w - 120, 6);
     QLinearGradient metal(strip.topLeft(), strip.bottomLeft());
     metal.setColorAt(0, QColor(0xFF, 0xEF, 0xB5));
     metal.setColorAt(0.5, QColor(0xB8, 0x86, 0x1E));
     metal.setColorAt(1, QColor(0x6A, 0x42, 0x00));
     p.setBrush(metal);
-    p.drawRoundedRect(strip, 9, 9);
-    for (double x = strip.left() + 30; x < strip.right(); x += 120) {
-        p.setBrush(kCream);
-        p.drawEllipse(QPointF(x, strip.center().y()), 4, 4);
-    }
+    p.drawRoundedRect(strip, 3, 3);
     // The buttons and the status box cover the console's face: its only jewels sit on the moulding.
-    for (const double x : {60.0, w - 60.0})
-        paintGem(p, QPointF(x, 12), 10, QColor(0xD0, 0x10, 0x20));
+    for (const double x : {50.0, w - 50.0})
+        paintGem(p, QPointF(x, 10), 8, QColor(0xD0, 0x10, 0x20));
     return image;
 }
 
@@ -196,8 +198,15 @@ QImage CabinetPainter::fullBodyFrame(const DemoTheme& theme, int frame, int fram
     const double t = double(frame) / frames;
     const double beat = 0.5 + 0.5 * std::sin(2 * kPi * t);
 
-    // An arched gold cabinet window with a crimson sky behind the king.
-    const QRectF box(8, 8, w - 16, h - 16);
+    // A gold cabinet panel over the whole box, so that nothing of the cells it takes over shows past
+    // its edge, with an arched window of crimson sky behind the king.
+    const QRectF whole(2, 2, w - 4, h - 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(PicturePainter::goldGradient(whole));
+    p.drawRoundedRect(whole, 22, 22);
+    p.setBrush(kDeepLacquer);
+    p.drawRoundedRect(whole.adjusted(6, 6, -6, -6), 17, 17);
+    const QRectF box(14, 14, w - 28, h - 28);
     QPainterPath arch;
     arch.moveTo(box.left(), box.bottom() - 24);
     arch.lineTo(box.left(), box.top() + 110);
@@ -264,7 +273,7 @@ QImage CabinetPainter::fullBodyBorder(int frame, int frames)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = double(frame) / frames;
-    const QRectF rim(6, 6, w - 12, h - 12);
+    const QRectF rim(5, 5, w - 10, h - 10);
     for (int glow = 4; glow >= 1; --glow) {
         p.setPen(QPen(QColor(0xFF, 0xD5, 0x4A, 40 + 10 * (4 - glow)), 4.0 * glow));
         p.drawRoundedRect(rim, 28, 28);
@@ -283,44 +292,55 @@ QImage CabinetPainter::fullBodyBorder(int frame, int frames)
 
 QImage CabinetPainter::curtainFrame(int frame, int frames)
 {
-    // As wide as a reel cell is, so that covering the cell keeps the pelmet in view.
-    const int w = 320;
-    const int h = 160;
+    // Wider than any cell, so that covering a cell makes it the cell's height; the curtain is a
+    // centred square the size of a symbol, the rest stays clear.
+    const QSize size = DemoCabinet::curtainPictureSize();
+    const int w = size.width();
+    const int h = size.height();
     QImage image = PicturePainter::canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    const double side = h * DemoCabinet::kCurtainSquare;
+    const QRectF box((w - side) / 2, (h - side) / 2, side, side);
+    QPainterPath window;
+    window.addRoundedRect(box, 14, 14);
+    p.setClipPath(window);
     const double t = double(frame) / frames;
     // Velvet folds: vertical bands whose light shifts as the cloth sways.
-    const int folds = 10;
+    const int folds = 6;
     for (int i = 0; i < folds; ++i) {
         const double sway = 6 * std::sin(2 * kPi * (t + i / double(folds)));
-        const QRectF band(i * w / double(folds) + sway * 0.3, 0, w / double(folds) + 1, h);
+        const QRectF band(box.left() + i * side / folds + sway * 0.3, box.top(), side / folds + 1, side);
         QLinearGradient fold(band.topLeft(), band.topRight());
         fold.setColorAt(0, QColor(0x3A, 0x00, 0x08));
         fold.setColorAt(0.45 + sway / 60.0, QColor(0xD6, 0x1A, 0x2E));
         fold.setColorAt(1, QColor(0x4A, 0x00, 0x0A));
-        p.fillRect(band, fold);
+        p.fillRect(band.adjusted(-2, 0, 2, 0), fold);
     }
     // Shade towards the hem and a gold pelmet with tassels.
-    QLinearGradient shade(0, 0, 0, h);
+    QLinearGradient shade(0, box.top(), 0, box.bottom());
     shade.setColorAt(0, QColor(0, 0, 0, 0));
     shade.setColorAt(1, QColor(0, 0, 0, 120));
-    p.fillRect(image.rect(), shade);
-    const QRectF pelmet(0, 0, w, 30);
+    p.fillRect(box, shade);
+    const QRectF pelmet(box.left(), box.top(), side, 26);
     p.setPen(Qt::NoPen);
     p.setBrush(PicturePainter::goldGradient(pelmet));
     p.drawRect(pelmet);
-    for (int x = 8; x < w; x += 32) {
+    for (double x = box.left() + 8; x < box.right() - 8; x += 24) {
         const double swing = 3 * std::sin(2 * kPi * t + x);
-        p.setBrush(PicturePainter::goldGradient(QRectF(x, 26, 16, 22)));
+        p.setBrush(PicturePainter::goldGradient(QRectF(x, 22, 14, 20)));
         QPainterPath tassel;
-        tassel.moveTo(x + 4, 30);
-        tassel.lineTo(x + 12, 30);
-        tassel.lineTo(x + 14 + swing, 48);
-        tassel.lineTo(x + 2 + swing, 48);
+        tassel.moveTo(x + 3, pelmet.bottom());
+        tassel.lineTo(x + 10, pelmet.bottom());
+        tassel.lineTo(x + 12 + swing, pelmet.bottom() + 16);
+        tassel.lineTo(x + 1 + swing, pelmet.bottom() + 16);
         tassel.closeSubpath();
         p.drawPath(tassel);
     }
-    paintGem(p, QPointF(w / 2.0, 15), 9, QColor(0xD0, 0x10, 0x20));
+    paintGem(p, QPointF(w / 2.0, pelmet.center().y()), 8, QColor(0xD0, 0x10, 0x20));
+    p.setClipping(false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(PicturePainter::goldGradient(box), 4));
+    p.drawPath(window);
     return image;
 }

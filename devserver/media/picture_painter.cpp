@@ -1,5 +1,6 @@
 #include "media/picture_painter.h"
 
+#include "core/demo_cabinet.h"
 #include "core/slot_model.h"
 
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -34,6 +36,28 @@ QColor themeAccent(const QString& key)
     if (key == QLatin1String("eagle"))
         return QColor(0x1A, 0x3A, 0x6E);
     return QColor(0xC2, 0x4A, 0x0A);
+}
+
+// Fades the picture's border of margin pixels to transparent, so that rays, coins and sparkles
+// near an edge melt away instead of ending on the picture's straight edge.
+void fadeEdges(QImage& image, int margin)
+{
+    auto ramp = [margin](int distance) {
+        const double u = std::clamp((distance + 0.5) / margin, 0.0, 1.0);
+        return u * u * (3 - 2 * u);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double fy = ramp(std::min(y, image.height() - 1 - y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double f = fy * ramp(std::min(x, image.width() - 1 - x));
+            if (f >= 1)
+                continue;
+            // Premultiplied pixels: every channel scales with the alpha.
+            const QRgb px = line[x];
+            line[x] = qRgba(int(qRed(px) * f), int(qGreen(px) * f), int(qBlue(px) * f), int(qAlpha(px) * f));
+        }
+    }
 }
 
 QPointF polar(const QPointF& c, double r, double angle)
@@ -700,6 +724,21 @@ QImage PicturePainter::overlay(const QString& name, int frame, int frames)
         rays = 300;
     }
 
+    if (name == QLatin1String("free_spins")) {
+        // No veil darkens the page under the award: a soft shade of its own keeps the title and
+        // the plate readable over the turning reels.
+        p.save();
+        p.translate(c.x(), h * 0.55);
+        p.scale(1.0, 0.5);
+        QRadialGradient shade(QPointF(0, 0), w * 0.46);
+        shade.setColorAt(0, QColor(0x10, 0x00, 0x02, 200));
+        shade.setColorAt(0.7, QColor(0x10, 0x00, 0x02, 150));
+        shade.setColorAt(1, QColor(0x10, 0x00, 0x02, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawEllipse(QPointF(0, 0), w * 0.46, w * 0.46);
+        p.restore();
+    }
     if (rays > 0) {
         QColor rayColour = glow;
         rayColour.setAlpha(150);
@@ -715,8 +754,8 @@ QImage PicturePainter::overlay(const QString& name, int frame, int frames)
     const QRectF plaque(w * 0.2, h * 0.56, w * 0.6, h * 0.3);
     if (name != QLatin1String("normal_win")) {
         QLinearGradient red(plaque.topLeft(), plaque.bottomLeft());
-        red.setColorAt(0, QColor(0x8B, 0x00, 0x00, 230));
-        red.setColorAt(1, QColor(0x3A, 0x00, 0x00, 230));
+        red.setColorAt(0, QColor(0x8B, 0x00, 0x00));
+        red.setColorAt(1, QColor(0x3A, 0x00, 0x00));
         p.setPen(QPen(goldGradient(plaque), 5));
         p.setBrush(red);
         p.drawRoundedRect(plaque, 30, 30);
@@ -755,6 +794,8 @@ QImage PicturePainter::overlay(const QString& name, int frame, int frames)
         paintSparkle(p, QPointF(x(rng), std::uniform_real_distribution<double>(10, h - 10)(rng)),
                      6 + 10 * std::fabs(a), std::fabs(a));
     }
+    p.end();
+    fadeEdges(image, 40);
     return image;
 }
 
@@ -890,23 +931,27 @@ QImage PicturePainter::thumbnail(const DemoTheme& theme)
 
 QImage PicturePainter::reelFrame(const DemoTheme& theme)
 {
-    const int w = 1640;
-    const int h = 740;
-    QImage image = canvas(w, h);
+    // The reel window is where the client draws the grid, so each strip holds one column; the
+    // cabinet's rim hugs the window and the background shows beyond it.
+    const QSize size = DemoCabinet::framePictureSize(theme.key);
+    QImage image = canvas(size.width(), size.height());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF outer(6, 6, w - 12, h - 12);
+    const QRectF inner = DemoCabinet::frameReelWindow(theme.key);
+    const QRectF outer = inner.adjusted(-30, -30, 30, 30);
     p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 110));
+    p.drawRoundedRect(outer.translated(0, 8), 36, 36);
     p.setBrush(goldGradient(outer));
     p.drawRoundedRect(outer, 36, 36);
     p.setBrush(QColor(0x3A, 0x00, 0x00));
     p.drawRoundedRect(outer.adjusted(14, 14, -14, -14), 26, 26);
     p.setBrush(goldGradient(outer));
     p.drawRoundedRect(outer.adjusted(22, 22, -22, -22), 22, 22);
-    const QRectF inner = outer.adjusted(30, 30, -30, -30);
     const QColor accent = themeAccent(theme.key);
-    for (int reel = 0; reel < 5; ++reel) {
-        const QRectF column(inner.left() + reel * inner.width() / 5, inner.top(), inner.width() / 5,
+    const int reels = 5;
+    for (int reel = 0; reel < reels; ++reel) {
+        const QRectF column(inner.left() + reel * inner.width() / reels, inner.top(), inner.width() / reels,
                             inner.height());
         QLinearGradient shade(column.topLeft(), column.topRight());
         shade.setColorAt(0, QColor(0x14, 0x00, 0x02, 235));
@@ -919,22 +964,22 @@ QImage PicturePainter::reelFrame(const DemoTheme& theme)
             p.setPen(Qt::NoPen);
         }
     }
-    // Corner ornaments: a gold knot on each corner.
+    // A gold knot on each corner of the rim.
     for (const QPointF& corner :
          {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
-        const QPointF at(corner.x() + (corner.x() < w / 2 ? 34 : -34),
-                         corner.y() + (corner.y() < h / 2 ? 34 : -34));
-        p.setBrush(goldGradient(QRectF(at.x() - 30, at.y() - 30, 60, 60)));
+        p.setBrush(goldGradient(QRectF(corner.x() - 30, corner.y() - 30, 60, 60)));
         p.setPen(QPen(kDarkGold, 3));
-        p.drawEllipse(at, 28, 28);
+        p.drawEllipse(corner, 26, 26);
         p.setBrush(kRed);
-        p.drawEllipse(at, 14, 14);
+        p.drawEllipse(corner, 13, 13);
     }
     return image;
 }
 
 QImage PicturePainter::paytable(const DemoTheme& theme, int page)
 {
+    // Everything a page says stays above its bottom band, where the client lays the arrows and the
+    // back button over it (at most about 0.09 of the page's height on a 16:9 window).
     const int w = 1200;
     const int h = 700;
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -954,7 +999,7 @@ QImage PicturePainter::paytable(const DemoTheme& theme, int page)
     if (page == 0)
         return image;
     if (page == 1) {
-        paintGoldText(p, theme.title.toUpper() + QStringLiteral("  PAYTABLE"), QRectF(40, 20, w - 80, 90), 44,
+        paintGoldText(p, theme.title.toUpper() + QStringLiteral("  PAYTABLE"), QRectF(40, 16, w - 80, 80), 44,
                       kGold, QColor(0x3A, 0x00, 0x00), 3);
         int i = 0;
         for (const SymbolDef& def : config.symbols) {
@@ -962,35 +1007,35 @@ QImage PicturePainter::paytable(const DemoTheme& theme, int page)
                 continue;
             const int col = i % 3;
             const int row = i / 3;
-            const QRectF cell(60 + col * 370, 120 + row * 185, 350, 170);
+            const QRectF cell(60 + col * 370, 104 + row * 153, 350, 145);
             p.setPen(QPen(QColor(0xFF, 0xD5, 0x4A, 120), 2));
             p.setBrush(QColor(0, 0, 0, 90));
             p.drawRoundedRect(cell, 16, 16);
-            p.drawImage(QRectF(cell.left() + 10, cell.top() + 10, 150, 150),
+            p.drawImage(QRectF(cell.left() + 10, cell.top() + 10, 125, 125),
                         symbol(QString::fromStdString(def.name)));
             p.setPen(QColor(0xFF, 0xF3, 0xC0));
             for (int n = 5; n >= 3; --n) {
-                p.drawText(QRectF(cell.left() + 175, cell.top() + 22 + (5 - n) * 46, 170, 40), Qt::AlignLeft,
+                p.drawText(QRectF(cell.left() + 160, cell.top() + 14 + (5 - n) * 40, 180, 38), Qt::AlignLeft,
                            QStringLiteral("%1  ×%2").arg(n).arg(def.pays[n]));
             }
             ++i;
         }
         p.setPen(QColor(0xFF, 0xE0, 0x82));
-        p.drawText(QRectF(40, h - 60, w - 80, 40), Qt::AlignCenter,
+        p.drawText(QRectF(40, 560, w - 80, 40), Qt::AlignCenter,
                    QStringLiteral("Pays per way, in units of bet ÷ 80, for 3, 4 and 5 reels from the left"));
         return image;
     }
-    paintGoldText(p, QStringLiteral("WILD · SCATTER · FREE SPINS"), QRectF(40, 20, w - 80, 90), 40, kGold,
+    paintGoldText(p, QStringLiteral("WILD · SCATTER · FREE SPINS"), QRectF(40, 16, w - 80, 80), 40, kGold,
                   QColor(0x3A, 0x00, 0x00), 3);
-    p.drawImage(QRectF(80, 130, 220, 220), symbol(QStringLiteral("wild")));
-    p.drawImage(QRectF(80, 390, 220, 220), symbol(QStringLiteral("scatter")));
+    p.drawImage(QRectF(90, 120, 200, 200), symbol(QStringLiteral("wild")));
+    p.drawImage(QRectF(90, 370, 200, 200), symbol(QStringLiteral("scatter")));
     p.setPen(QColor(0xFF, 0xF3, 0xC0));
     p.setFont(heavyFont(22));
     p.drawText(
-        QRectF(340, 150, 800, 200), Qt::TextWordWrap,
+        QRectF(330, 130, 810, 200), Qt::TextWordWrap,
         QStringLiteral("WILD stands on reels 2, 3 and 4 and replaces every symbol except SCATTER.\n"
                        "In FREE SPINS every WILD carries a ×2, ×3 or ×5 multiplier for each way it joins."));
-    p.drawText(QRectF(340, 400, 800, 220), Qt::TextWordWrap,
+    p.drawText(QRectF(330, 380, 810, 210), Qt::TextWordWrap,
                QStringLiteral("SCATTER pays anywhere: 3 pay ×2 bet, 4 pay ×10, 5 pay ×50.\n"
                               "3, 4 or 5 SCATTERS award 8, 12 or 15 FREE SPINS at the triggering bet. "
                               "During FREE SPINS even 2 SCATTERS add 5 more."));
@@ -1036,8 +1081,12 @@ QImage PicturePainter::rules(const DemoTheme& theme)
 
 QImage PicturePainter::settingsPanel()
 {
-    const int w = 800;
-    const int h = 500;
+    // The client stretches the panel over 0.55 x 0.7 of the window (1.4 : 1 on a 16:9 screen) and
+    // centres its two switch rows a little below the middle; the crest fills the top, clear of the
+    // close button in the top-right corner.
+    const QSize size = DemoCabinet::settingsPictureSize();
+    const int w = size.width();
+    const int h = size.height();
     QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1051,8 +1100,64 @@ QImage PicturePainter::settingsPanel()
     p.setPen(QPen(QColor(0xFF, 0xD5, 0x4A, 90), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(16, 16, -16, -16), 20, 20);
-    paintCloud(p, QPointF(110, h - 70), 70, QColor(0xFF, 0xD5, 0x4A, 70));
-    paintCloud(p, QPointF(w - 110, h - 70), 70, QColor(0xFF, 0xD5, 0x4A, 70));
+
+    // The crest: a gold medallion with a note and a speaker, on a ribbon between two clouds.
+    const QPointF crest(w / 2.0, h * 0.2);
+    const QRectF ribbon(w * 0.22, crest.y() - 34, w * 0.56, 68);
+    QLinearGradient band(ribbon.topLeft(), ribbon.bottomLeft());
+    band.setColorAt(0, QColor(0xC6, 0x28, 0x28));
+    band.setColorAt(1, QColor(0x5A, 0x00, 0x08));
+    p.setPen(QPen(goldGradient(ribbon), 4));
+    p.setBrush(band);
+    p.drawRoundedRect(ribbon, 34, 34);
+    paintCloud(p, QPointF(w * 0.13, crest.y() + 10), 80, QColor(0xFF, 0xD5, 0x4A, 120));
+    paintCloud(p, QPointF(w * 0.87, crest.y() + 10), 80, QColor(0xFF, 0xD5, 0x4A, 120));
+    p.setPen(QPen(kDarkGold, 3));
+    p.setBrush(goldGradient(QRectF(crest.x() - 70, crest.y() - 70, 140, 140)));
+    p.drawEllipse(crest, 70, 70);
+    QRadialGradient well(crest - QPointF(12, 14), 70);
+    well.setColorAt(0, QColor(0xB3, 0x12, 0x1B));
+    well.setColorAt(1, QColor(0x3A, 0x00, 0x04));
+    p.setBrush(well);
+    p.drawEllipse(crest, 58, 58);
+    p.setPen(Qt::NoPen);
+    p.setBrush(goldGradient(QRectF(crest.x() - 40, crest.y() - 40, 80, 80)));
+    // A quaver on the left half.
+    p.drawEllipse(QPointF(crest.x() - 30, crest.y() + 20), 12, 9);
+    p.drawRect(QRectF(crest.x() - 21, crest.y() - 30, 5, 50));
+    QPainterPath flag;
+    flag.moveTo(crest.x() - 16, crest.y() - 30);
+    flag.cubicTo(crest.x() - 2, crest.y() - 22, crest.x() + 2, crest.y() - 12, crest.x() - 6, crest.y() - 2);
+    flag.cubicTo(crest.x() - 6, crest.y() - 12, crest.x() - 10, crest.y() - 18, crest.x() - 16,
+                 crest.y() - 20);
+    flag.closeSubpath();
+    p.drawPath(flag);
+    // A speaker with two waves on the right half.
+    QPainterPath speaker;
+    speaker.moveTo(crest.x() + 4, crest.y() - 8);
+    speaker.lineTo(crest.x() + 14, crest.y() - 8);
+    speaker.lineTo(crest.x() + 28, crest.y() - 22);
+    speaker.lineTo(crest.x() + 28, crest.y() + 22);
+    speaker.lineTo(crest.x() + 14, crest.y() + 8);
+    speaker.lineTo(crest.x() + 4, crest.y() + 8);
+    speaker.closeSubpath();
+    p.drawPath(speaker);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kGold, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(crest.x() + 22, crest.y() - 14, 20, 28), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(crest.x() + 22, crest.y() - 24, 32, 48), -50 * 16, 100 * 16);
+    // A gold rule under the crest and one above the clouds at the foot frame the switch rows.
+    for (const double y : {h * 0.36, h * 0.8}) {
+        QLinearGradient rule(QPointF(w * 0.1, y), QPointF(w * 0.9, y));
+        rule.setColorAt(0, QColor(0xFF, 0xD5, 0x4A, 0));
+        rule.setColorAt(0.5, QColor(0xFF, 0xD5, 0x4A, 200));
+        rule.setColorAt(1, QColor(0xFF, 0xD5, 0x4A, 0));
+        p.setPen(QPen(QBrush(rule), 3));
+        p.drawLine(QPointF(w * 0.1, y), QPointF(w * 0.9, y));
+    }
+    paintCloud(p, QPointF(130, h - 60), 70, QColor(0xFF, 0xD5, 0x4A, 70));
+    paintCloud(p, QPointF(w - 130, h - 60), 70, QColor(0xFF, 0xD5, 0x4A, 70));
+    paintLantern(p, QPointF(w / 2.0, h * 0.84), 50);
     return image;
 }
 

@@ -1,11 +1,37 @@
 #include "demo_room.h"
 
+#include "providers/network_monitor.h"
 #include "screens/game/canvas/game_canvas_view.h"
 #include "screens/game/canvas/page_overlay_layer.h"
 
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// The spin replies a state's round is served, in order.
+QList<QByteArray> spinReplies(const QString& state)
+{
+    if (state == QLatin1String("win_line"))
+        return {R"({"grid":[["A","K","Q","J"],["A","10","Q","J"],["A","K","10","J"],["K","Q","J","10"],)"
+                R"(["Q","J","10","K"]],"totalWin":40,"wins":[{"symbol":"A","positions":["0-0","1-0","2-0"],)"
+                R"("winAmount":40,"matchCount":3,"ways":1}]})"};
+    const QByteArray award = R"({"grid":[["scatter","A","K","Q"],["A","scatter","K","Q"],["A","K","Q","scatter"],)"
+                             R"(["A","K","Q","J"],["10","J","Q","K"]],"totalWin":0,"awardedFreeSpins":8,)"
+                             R"("freeSpinsRemaining":8,"freeSpinBetAmount":80,"wins":[{"symbol":"scatter",)"
+                             R"("positions":["0-0","1-1","2-3"],"winAmount":0,"isScatter":true,"matchCount":3}]})";
+    if (state == QLatin1String("award"))
+        return {award};
+    if (state == QLatin1String("free_tall"))
+        return {R"({"grid":[["K","Q","lion","J"],["A","lion","Q","J"],["K","Q","lion","J"],["10","J","Q","K"],)"
+                R"(["Q","J","10","K"]],"totalWin":40,"freeSpinsRemaining":7,"freeSpinTotalWin":40,)"
+                R"("freeSpinBetAmount":80,"wins":[{"symbol":"lion","positions":["0-2","1-1","2-2"],)"
+                R"("winAmount":40,"matchCount":3,"ways":1}]})"};
+    return {};
+}
+
+} // namespace
 
 // The development backend's demo games drawn at the two common window sizes, their pictures
 // served from the generated media. With GAME_VIEW_SHOTS set to a folder the pages are saved there.
@@ -40,6 +66,108 @@ private Q_SLOTS:
         if (!dir.isEmpty())
             shot.save(dir + QStringLiteral("/demo_%1_%2x%3.png").arg(index).arg(window.width()).arg(window.height()));
         Q_UNUSED(before);
+    }
+
+    // Every state a player meets, on the first demo game at both window sizes; with GAME_VIEW_SHOTS
+    // set the whole window (dialogs included) is saved as state_<name>_<width>.png.
+    void everyStateAtBothSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("window");
+        const char* states[] = {"idle",    "spin",      "win_line", "big",      "mega",     "super",
+                                "award",   "free_tall", "summary",  "bet_menu", "auto_menu", "top_menu",
+                                "settings", "paytable", "side_panel", "exit",   "offline",  "no_funds"};
+        for (const char* state : states) {
+            for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+                const QByteArray row = QByteArray(state) + " " + QByteArray::number(window.width());
+                QTest::newRow(row.constData()) << QString::fromLatin1(state) << window;
+            }
+        }
+    }
+    void everyStateAtBothSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, window);
+        const QByteArray games = demo_room::demoGames();
+        const int index = demo_room::indexOf(games, QStringLiteral("savanna"));
+        QByteArray user = R"("points":250000)";
+        if (name == QLatin1String("no_funds"))
+            user = R"("points":0)";
+        // Free spins left pending by an earlier visit resume by themselves (offline: they wait).
+        if (name == QLatin1String("offline") || name == QLatin1String("free_tall"))
+            user = R"("points":250000,"freeSpins":8,"freeSpinGameId":"savanna","freeSpinBetAmount":80.0)";
+        GameViewRoom room(games, index, window, user, [&](FakeHttpClient& http) {
+            demo_room::servePictures(http);
+            if (name == QLatin1String("offline")) {
+                for (const char* method : {"HEAD", "GET"})
+                    http.setRoute(method, QStringLiteral("/health"), FakeReply::failure(QStringLiteral("Socket error: x"), 10));
+            }
+            for (const QByteArray& data : spinReplies(name))
+                http.queueRoute("POST", QStringLiteral("/game/spin"),
+                                FakeReply::json(200, R"({"success":true,"data":)" + data + "}", 50));
+        });
+        GamePlayScreenState& state = room.state();
+        TestEnv& env = room.hall.env;
+        room.clock().advance(300);
+        const double bet = state.betAmount();
+        bool reached = true;
+        if (name == QLatin1String("spin")) {
+            state.onSpinButtonTap();
+            room.clock().advance(400);
+        } else if (name == QLatin1String("win_line")) {
+            state.onSpinButtonTap();
+            reached = env.runUntil([&] { return state.normalWinAnimVisible(); }, 20'000);
+            room.clock().advance(300);
+        } else if (name == QLatin1String("big") || name == QLatin1String("mega") || name == QLatin1String("super")) {
+            const double times = name == QLatin1String("big") ? 6 : name == QLatin1String("mega") ? 12 : 10;
+            state.triggerBigWin(times * bet, bet);
+            room.clock().advance(1200);
+        } else if (name == QLatin1String("award")) {
+            state.onSpinButtonTap();
+            reached = env.runUntil([&] { return state.freeSpinAwardVisible(); }, 30'000);
+            room.clock().advance(900);
+        } else if (name == QLatin1String("free_tall")) {
+            reached = env.runUntil(
+                [&] {
+                    return env.http().requestsTo(QStringLiteral("/game/spin")).size() == 1 && !state.winLines().isEmpty()
+                        && !state.reelSpinning().contains(true);
+                },
+                60'000);
+        } else if (name == QLatin1String("summary")) {
+            state.showFreeSpinSummary(12345, 160);
+            room.clock().advance(1500);
+        } else if (name == QLatin1String("bet_menu")) {
+            state.onCoinValueTap();
+        } else if (name == QLatin1String("auto_menu")) {
+            state.onSpinButtonLongPress();
+        } else if (name == QLatin1String("top_menu")) {
+            state.onMenuButtonTap();
+        } else if (name == QLatin1String("settings")) {
+            state.onSettingsEntryTap();
+        } else if (name == QLatin1String("paytable")) {
+            state.onPaytableEntryTap();
+        } else if (name == QLatin1String("side_panel")) {
+            state.onSidebarTabTap();
+            room.clock().advance(400);
+        } else if (name == QLatin1String("exit")) {
+            state.showExitConfirmationDialog();
+        } else if (name == QLatin1String("offline")) {
+            for (int i = 0; i < 2; ++i)
+                env.await(NetworkMonitor::pingApi());
+            reached = env.runUntil([&] { return state.offlineHold(); }, 20'000);
+        } else if (name == QLatin1String("no_funds")) {
+            state.onSpinButtonTap();
+            reached = state.noFundsNoticeVisible();
+        }
+        QVERIFY2(reached, qPrintable(name));
+        // The first paint asks for the pictures and frames the state shows; they arrive after it.
+        room.hall.app->grab();
+        room.clock().advance(60);
+        const QImage shot = room.hall.app->grab().toImage();
+        QCOMPARE(shot.size(), window);
+        const QString dir = qEnvironmentVariable("GAME_VIEW_SHOTS");
+        if (!dir.isEmpty())
+            shot.save(dir + QStringLiteral("/state_%1_%2.png").arg(name).arg(window.width()));
     }
 
     // A paid spin whose reply wins on three cells: the page shows the normal-win animation over

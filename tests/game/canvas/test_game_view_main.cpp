@@ -9,6 +9,7 @@ std::unique_ptr<QObject> makeBarReadoutTests();
 std::unique_ptr<QObject> makeGameCanvasTests();
 #ifdef VELMORA_DEMO_SHOTS
 std::unique_ptr<QObject> makeDemoShotTests();
+std::unique_ptr<QObject> makeDemoFitTests();
 #endif
 
 // The game screen's canvas, bars and taps: one executable, several suites.
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     suites.push_back(makeGameCanvasTests());
 #ifdef VELMORA_DEMO_SHOTS
     suites.push_back(makeDemoShotTests());
+    suites.push_back(makeDemoFitTests());
 #endif
     for (const auto& suite : suites)
         failures += QTest::qExec(suite.get(), argc, argv);

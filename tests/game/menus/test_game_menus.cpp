@@ -292,6 +292,8 @@ private Q_SLOTS:
         QCOMPARE(layout.paytable->top(), 68.0);
         QCOMPARE(layout.settings.top(), layout.paytable->bottom());
         QCOMPARE(layout.settings.bottom(), layout.panel.bottom());
+        // The settings entry is one line (a second would break a Burmese word) within its 12 above and below.
+        QVERIFY2(layout.settings.height() < 24 + 2 * 12, qPrintable(QString::number(layout.settings.height())));
         // The pointer's square: its top 7 above the panel, its right side 25 in from the panel's.
         QCOMPARE(layout.pointer, QRectF(948, 61, 12, 12));
         const gameplay::TopMenuPainter::Layout without = gameplay::TopMenuPainter::layout(gameFrom({}));

@@ -18,19 +18,28 @@ namespace style = menu_style;
 namespace {
 
 constexpr int kPaytableFlags = Qt::AlignCenter | Qt::TextSingleLine;
-constexpr int kSettingsFlags = Qt::AlignCenter | Qt::TextWordWrap;
+constexpr int kSettingsFlags = Qt::AlignCenter | Qt::TextSingleLine;
 
 QFont paytableFont()
 {
     return canvas_paint::font(style::kPaytableEntrySize, QFont::Bold, false);
 }
 
+// Burmese has no spaces between words, so wrapping would break a word: the entry stays one line,
+// its size shrunk just enough when the text is wider than the entry.
 QFont settingsFont()
 {
-    return canvas_paint::font(style::kSettingsEntrySize, QFont::Bold, false);
+    const QFont nominal = canvas_paint::font(style::kSettingsEntrySize, QFont::Bold, false);
+    const double room = style::kTopMenuWidth - 2 * style::kSettingsEntryPaddingX;
+    QFont fitted = nominal;
+    // Fonts come in whole pixel sizes.
+    for (int size = style::kSettingsEntrySize - 1;
+         size > 1 && canvas_paint::textWidth(fitted, menu_texts::kSettingsEntry) > room; --size)
+        fitted = canvas_paint::font(size, QFont::Bold, false);
+    return fitted;
 }
 
-// The settings entry's text box: 4 units in from the sides, as high as its wrapped lines.
+// The settings entry's text box: 4 units in from the sides, as high as its line.
 QRectF settingsTextBox(const QRectF& entry)
 {
     return entry.adjusted(style::kSettingsEntryPaddingX, style::kTopMenuEntryPaddingY, -style::kSettingsEntryPaddingX,
@@ -51,10 +60,7 @@ TopMenuPainter::Layout TopMenuPainter::layout(const GameModel& game)
         layout.paytable = QRectF(left, top, style::kTopMenuWidth, height);
         top += height;
     }
-    const double textWidth = style::kTopMenuWidth - 2 * style::kSettingsEntryPaddingX;
-    const double textHeight = QFontMetricsF(settingsFont())
-                                  .boundingRect(QRectF(0, 0, textWidth, 1000), kSettingsFlags, menu_texts::kSettingsEntry)
-                                  .height();
+    const double textHeight = QFontMetricsF(settingsFont()).height();
     layout.settings = QRectF(left, top, style::kTopMenuWidth, textHeight + 2 * style::kTopMenuEntryPaddingY);
     layout.panel = QRectF(left, panelTop, style::kTopMenuWidth, layout.settings.bottom() - panelTop);
     layout.pointer = QRectF(button.right() - style::kPointerRightInset - style::kPointerSize,
