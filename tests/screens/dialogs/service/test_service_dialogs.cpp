@@ -56,7 +56,7 @@ private:
         return page;
     }
 
-    ServiceDialog* openService(HallFixture& hall, Page* page)
+    ServiceDialog* openService(HallFixture& /*hall*/, Page* page)
     {
         HomeDialogs::showCustomerServiceDialog(page);
         DialogHost* host = DialogHost::of(page);
@@ -145,13 +145,13 @@ private Q_SLOTS:
 
     // ---- requests ----
 
-    void requestsCarryTheTokenWhenThereIsOne_data()
+    void chatAndMailCarryTheTokenFeedbackNever_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::newRow("with token") << true;
         QTest::newRow("without token") << false;
     }
-    void requestsCarryTheTokenWhenThereIsOne()
+    void chatAndMailCarryTheTokenFeedbackNever()
     {
         QFETCH(bool, signedIn);
         HallFixture hall;
@@ -173,15 +173,23 @@ private Q_SLOTS:
 
         QStringList seen;
         for (const platform::HttpRequest& request : hall.env.http().requests()) {
-            seen << QString::fromLatin1(request.method) + ' ' +
-                        request.url.path().section(QStringLiteral("/api"), 1);
+            const QString name = QString::fromLatin1(request.method) + ' ' +
+                                 request.url.path().section(QStringLiteral("/api"), 1);
+            const bool feedback = request.body.contains("\"contactName\"");
+            seen << (feedback ? QStringLiteral("feedback") : name);
+            QCOMPARE(request.timeoutMs, 15'000);
+            if (feedback) {
+                // The backend files an authorised post as chat: the single Content-Type header.
+                const platform::HttpHeaders single{{"Content-Type", "application/json"}};
+                QCOMPARE(request.headers, single);
+                continue;
+            }
             QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(request.header("Authorization"), signedIn ? QByteArray("Bearer t1") : QByteArray());
             QCOMPARE(request.hasHeader("Authorization"), signedIn);
-            QCOMPARE(request.timeoutMs, 15'000);
         }
         QVERIFY2(seen.contains("GET /message/my") && seen.contains("GET /user/messages") &&
-                     seen.count("POST /message") == 2,
+                     seen.count("POST /message") == 1 && seen.count("feedback") == 1,
                  qPrintable(seen.join(", ")));
     }
 
