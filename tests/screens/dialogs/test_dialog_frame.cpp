@@ -1,18 +1,25 @@
 #include "hall_fixture.h"
 
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/home_dialogs.h"
 #include "screens/dialogs/money/payment_methods.h"
+#include "screens/dialogs/service/profile_dialog.h"
 #include "shell/dialog_host.h"
+#include "shell/navigator.h"
 #include "shell/page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 Q_DECLARE_METATYPE(DialogFrameSpec)
+
+using Opener = void (*)(QWidget*);
+Q_DECLARE_METATYPE(Opener)
 
 // The shared dialog frame, its sizes, its numeric input and the payment-method table.
 class TestDialogFrame final : public QObject {
@@ -137,6 +144,45 @@ private Q_SLOTS:
         QTest::mouseClick(frame->closeButton(), Qt::LeftButton);
         QVERIFY(!handle.isOpen());
         QCOMPARE(hall.clickPlayer().events.count(QStringLiteral("play")), 1);
+    }
+
+    void closeButtonStandsAtItsOffsets_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<int>("above");  // its top edge above the dialog's
+        QTest::addColumn<int>("beyond"); // its right edge beyond the dialog's
+        QTest::newRow("deposit") << Opener(&HomeDialogs::showDepositDialog) << 5 << 10;
+        QTest::newRow("withdraw") << Opener(&HomeDialogs::showWithdrawDialog) << 5 << 10;
+        QTest::newRow("withdraw record") << Opener(&HomeDialogs::showWithdrawRecordDialog) << 0 << 0;
+        QTest::newRow("bind bank") << Opener(&HomeDialogs::showBindBankCardDialog) << 5 << 10;
+        QTest::newRow("customer service") << Opener(&HomeDialogs::showCustomerServiceDialog) << 5 << 10;
+        QTest::newRow("profile") << Opener(&HomeDialogs::showProfileDialog) << 0 << 0;
+        QTest::newRow("avatar") << Opener(&HomeDialogs::showAvatarSelectionDialog) << 5 << 10;
+    }
+    void closeButtonStandsAtItsOffsets()
+    {
+        QFETCH(Opener, open);
+        QFETCH(int, above);
+        QFETCH(int, beyond);
+        HallFixture hall;
+        hall.start([] { return new Page; });
+        hall.app->resize(1280, 720);
+        open(hall.app->navigator().current());
+        QWidget* content = DialogHost::of(hall.app.get())->top().content();
+        QRect dialog;
+        QWidget* close = nullptr;
+        if (auto* frame = qobject_cast<DialogFrame*>(content)) {
+            dialog = frame->dialogRect();
+            close = frame->closeButton();
+        } else if (auto* panel = qobject_cast<ProfilePanel*>(content)) {
+            dialog = panel->panelRect();
+            close = panel->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        }
+        QVERIFY(close);
+        QCOMPARE(dialog.top() - close->geometry().top(), above);
+        QCOMPARE(close->geometry().right() - dialog.right(), beyond);
+        // Wholly inside its parent, which would clip it otherwise.
+        QVERIFY(content->rect().contains(close->geometry()));
     }
 
     void closeClosesOnlyItselfOnce()

@@ -66,6 +66,11 @@ inline constexpr int kAvatarMinHeight = 380;
 inline constexpr int kAvatarMaxHeight = 500;
 inline constexpr int kAvatarColumns = 4;
 inline constexpr int kAvatarSpacing = 10;
+// The close button stands 5 above the top edge and 10 beyond the right edge; the widget is
+// larger than the panel by the overhang on every side to hold it.
+inline constexpr int kAvatarCloseTop = -5;
+inline constexpr int kAvatarCloseRight = -10;
+inline constexpr int kAvatarOverhang = 10;
 
 // VIP.
 inline constexpr double kVipWidthFraction = 0.85;
