@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kLogoSize = 20;
 constexpr int kIconSize = 16;
+constexpr int kAccountIconGap = 6;
+constexpr int kAccountTileHeight = 40;
 
 // The account's logo, or the method's icon when it has none or the logo fails.
 QWidget* accountLogo(const QString& logoUrl, const QString& icon, QWidget* parent)
@@ -132,19 +134,11 @@ QWidget* DepositDialog::buildStep1()
     for (int i = 0; i < m_accounts.size(); ++i) {
         const QString provider = payment_methods::accountText(m_accounts.at(i), "provider").value_or(QString());
         const PaymentMethod method = payment_methods::byAccount(provider);
-        auto* tile = new QPushButton(list);
-        tile->setCursor(Qt::PointingHandCursor);
-        tile->setFocusPolicy(Qt::NoFocus);
-        tile->setFixedHeight(40);
-        auto* inner = new QHBoxLayout(tile);
-        inner->setContentsMargins(6, 0, 6, 0);
-        inner->setSpacing(6);
-        inner->addWidget(
-            accountLogo(payment_methods::accountText(m_accounts.at(i), "logoUrl").value_or(QString()), method.icon, tile));
-        QLabel* name = mw::label(method.name, dialog_style::kWhite, 12, true, tile);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        name->setObjectName(QStringLiteral("tileName"));
-        inner->addWidget(name, 1);
+        QPushButton* tile = mw::methodTile(
+            accountLogo(payment_methods::accountText(m_accounts.at(i), "logoUrl").value_or(QString()), method.icon,
+                        nullptr),
+            method.name, kAccountIconGap, false, list);
+        tile->setFixedHeight(kAccountTileHeight);
         connect(tile, &QPushButton::clicked, this, [this, i] {
             HomeDialogs::playSound(this);
             selectAccount(i);
@@ -359,18 +353,8 @@ void DepositDialog::redraw()
         return;
     m_steps->setCurrentIndex(m_step - 1);
     const PaymentMethod method = selectedMethod();
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        const bool selected = i == m_selected;
-        QPushButton* tile = m_tiles.at(i);
-        tile->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid %1; border-radius: 8px;"
-                                           " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-                                .arg(mw::rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
-                                     mw::hex(selected ? kGoldTop : kDarkRedTop),
-                                     mw::hex(selected ? kGoldBottom : kDarkRedBottom)));
-        if (auto* name = tile->findChild<QLabel*>(QStringLiteral("tileName")))
-            name->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                                    .arg(selected ? QStringLiteral("black") : QStringLiteral("white")));
-    }
+    for (int i = 0; i < m_tiles.size(); ++i)
+        mw::styleTile(m_tiles.at(i), i == m_selected);
     m_header->setText(method.name + money_texts::kTopUpTo);
     QLayoutItem* old = m_headerIcon->layout()->takeAt(0);
     if (old) {

@@ -1,8 +1,11 @@
 #include "screens/dialogs/money/widgets.h"
 
+#include "screens/dialogs/money/style.h"
+#include "screens/dialogs/style.h"
 #include "shell/message_bar.h"
 #include "widgets/busy_spinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -58,6 +61,40 @@ QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRg
     return b;
 }
 
+QPushButton* methodTile(QWidget* icon, const QString& name, int gap, bool centred, QWidget* parent)
+{
+    auto* tile = new QPushButton(parent);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setFocusPolicy(Qt::NoFocus);
+    auto* inner = new QHBoxLayout(tile);
+    inner->setContentsMargins(money_style::kTilePadding, 0, money_style::kTilePadding, 0);
+    inner->setSpacing(gap);
+    if (centred)
+        inner->addStretch();
+    icon->setParent(tile);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(icon);
+    QLabel* text = label(name, dialog_style::kWhite, money_style::kTileNameSize, true, tile);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setObjectName(QStringLiteral("tileName"));
+    inner->addWidget(text, centred ? 0 : 1);
+    if (centred)
+        inner->addStretch();
+    return tile;
+}
+
+void styleTile(QPushButton* tile, bool selected)
+{
+    using namespace money_style;
+    tile->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid %1; border-radius: 8px;"
+                                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+                            .arg(rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
+                                 hex(selected ? kGoldTop : kDarkRedTop), hex(selected ? kGoldBottom : kDarkRedBottom)));
+    if (auto* name = tile->findChild<QLabel*>(QStringLiteral("tileName")))
+        name->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                .arg(selected ? QStringLiteral("black") : QStringLiteral("white")));
+}
+
 QScrollArea* scrolling(QWidget* inner, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
@@ -70,10 +107,10 @@ QScrollArea* scrolling(QWidget* inner, QWidget* parent)
     return area;
 }
 
-void showMessage(QWidget* context, const QString& text, const QColor& background)
+void showMessage(QWidget* context, const QString& text, const QColor& background, const QColor& textColour)
 {
     if (MessageBar* bar = MessageBar::of(context))
-        bar->showMessage(text, background);
+        bar->showMessage(text, background, kMessageDurationMs, textColour);
 }
 
 } // namespace money_widgets

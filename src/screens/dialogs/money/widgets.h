@@ -22,10 +22,16 @@ QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRg
 // Restyles a button, as a selected or plain tile changes.
 void style(QPushButton* button, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize,
            bool horizontal = false);
+// A payment-method tile: the icon (or logo), a gap and the method's name, 12 bold, centred or
+// from the left. The name label is named "tileName".
+QPushButton* methodTile(QWidget* icon, const QString& name, int gap, bool centred, QWidget* parent);
+// A selected tile is gold with black text, the others dark red with white text.
+void styleTile(QPushButton* tile, bool selected);
 // inner in a frameless, transparent scroll area that resizes it.
 QScrollArea* scrolling(QWidget* inner, QWidget* parent);
 // The window's message bar, 4 s; an invalid colour is the default one.
-void showMessage(QWidget* context, const QString& text, const QColor& background = {});
+void showMessage(QWidget* context, const QString& text, const QColor& background = {},
+                 const QColor& textColour = {});
 
 } // namespace money_widgets
 

@@ -266,10 +266,12 @@ QCoro::Task<> ServiceDialog::submitFeedback()
         co_return;
     self->setSubmitting(false);
     if (outcome == FeedbackOutcome::Sent) {
-        service_widgets::showMessage(self, texts::kFeedbackSent, QColor::fromRgba(style::kSuccessGreen));
+        service_widgets::showMessage(self, texts::kFeedbackSent, QColor::fromRgba(style::kSuccessGreen),
+                                     QColor(Qt::white));
         self->m_handle.close();
         co_return;
     }
     // A post that got no reply was not delivered either: the typed text stays for another try.
-    service_widgets::showMessage(self, texts::kFeedbackFailed, QColor::fromRgba(style::kFailureRed));
+    service_widgets::showMessage(self, texts::kFeedbackFailed, QColor::fromRgba(style::kFailureRed),
+                                 QColor(Qt::white));
 }

@@ -333,6 +333,8 @@ private Q_SLOTS:
             QByteArray(
                 R"({"userId":"u1","message":"hello","contactName":"Ann","contactPhone":"","image":""})"));
         QCOMPARE(MessageBar::of(page)->text(), message);
+        QCOMPARE(MessageBar::of(page)->textColour().rgba(), QRgb(0xFFFFFFFF));
+        QCOMPARE(MessageBar::of(page)->background().rgba(), closes ? QRgb(0xFF4CAF50) : QRgb(0xFFF44336));
         QCOMPARE(handle.isOpen(), !closes);
         if (!closes) {
             QCOMPARE(dialog->feedbackInput()->toPlainText(), QStringLiteral("  hello \n"));
@@ -355,6 +357,7 @@ private Q_SLOTS:
         click(dialog->submitButton());
         hall.env.clock().advance(100);
         QCOMPARE(MessageBar::of(page)->text(), service_texts::kFeedbackEmpty);
+        QCOMPARE(MessageBar::of(page)->textColour().rgba(), QRgb(0xFF1A1F3A)); // the default colours
         QVERIFY(hall.env.http().requestsTo(kPost).isEmpty());
     }
 
