@@ -2,8 +2,10 @@
 
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/home_dialogs.h"
+#include "screens/dialogs/money/bind_bank_dialog.h"
 #include "screens/dialogs/money/payment_methods.h"
 #include "screens/dialogs/service/profile_dialog.h"
+#include "screens/dialogs/service/service_dialog.h"
 #include "shell/dialog_host.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
@@ -16,10 +18,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <tuple>
+
 Q_DECLARE_METATYPE(DialogFrameSpec)
 
 using Opener = void (*)(QWidget*);
 Q_DECLARE_METATYPE(Opener)
+// Brings a page of an open dialog into view.
+using Reveal = std::function<void(QWidget* content)>;
+Q_DECLARE_METATYPE(Reveal)
 
 // The shared dialog frame, its sizes, its numeric input and the payment-method table.
 class TestDialogFrame final : public QObject {
@@ -183,6 +191,77 @@ private Q_SLOTS:
         QCOMPARE(close->geometry().right() - dialog.right(), beyond);
         // Wholly inside its parent, which would clip it otherwise.
         QVERIFY(content->rect().contains(close->geometry()));
+    }
+
+    void labelsFitTheirText_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Reveal>("reveal");
+        QTest::addColumn<QSize>("window");
+        const auto serviceTab = [](int tab) {
+            return [tab](QWidget* content) { content->findChild<ServiceDialog*>()->selectTab(tab); };
+        };
+        const auto bindStep2 = [](QWidget* content) {
+            auto* dialog = content->findChild<BindBankDialog*>();
+            dialog->nameInput()->setText(QStringLiteral("Aung"));
+            dialog->numberInput()->setText(QStringLiteral("0977"));
+            dialog->nextButton()->click();
+        };
+        const Reveal asOpened = [](QWidget*) {};
+        const std::tuple<const char*, Opener, Reveal> dialogs[] = {
+            {"deposit", &HomeDialogs::showDepositDialog, asOpened},
+            {"withdraw", &HomeDialogs::showWithdrawDialog, asOpened},
+            {"withdraw record", &HomeDialogs::showWithdrawRecordDialog, asOpened},
+            {"bind bank", &HomeDialogs::showBindBankCardDialog, asOpened},
+            {"bind bank step 2", &HomeDialogs::showBindBankCardDialog, bindStep2},
+            {"questions", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Questions)},
+            {"chat", &HomeDialogs::showCustomerServiceDialog, asOpened},
+            {"feedback", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Feedback)},
+            {"mail", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Mail)},
+            {"profile", &HomeDialogs::showProfileDialog, asOpened},
+            {"avatar", &HomeDialogs::showAvatarSelectionDialog, asOpened},
+            {"settings", &HomeDialogs::showSettingsMenu, asOpened},
+            {"vip", &HomeDialogs::showVipDemoDialog, asOpened},
+        };
+        for (const auto& [name, open, reveal] : dialogs) {
+            for (const QSize window : {QSize(960, 540), QSize(1280, 720), QSize(1920, 1080)})
+                QTest::addRow("%s %dx%d", name, window.width(), window.height()) << open << reveal << window;
+        }
+    }
+    void labelsFitTheirText()
+    {
+        QFETCH(Opener, open);
+        QFETCH(Reveal, reveal);
+        QFETCH(QSize, window);
+        HallFixture hall;
+        // Every method, so the longest names are on the tiles.
+        hall.setGames("[]", R"("paymentAccounts":[{"provider":"kpay"},{"provider":"wavepay"},{"provider":"cbpay"},)"
+                            R"({"provider":"ayapay"},{"provider":"bank"},{"provider":"binancepay"},)"
+                            R"({"provider":"usdttrc"}],"withdrawMethods":["kpay","wavepay","cbpay","ayapay","bank",)"
+                            R"("binancepay","usdttrc"])");
+        hall.start([] { return new Page; });
+        hall.app->resize(window);
+        QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));
+        open(hall.app->navigator().current());
+        reveal(DialogHost::of(hall.app.get())->top().content());
+        hall.env.runUntil([] { return false; }, 300);
+        QWidget* content = DialogHost::of(hall.app.get())->top().content();
+        QStringList clipped;
+        for (QLabel* label : content->findChildren<QLabel*>()) {
+            const bool fixedWidth = label->minimumWidth() == label->maximumWidth();
+            if (label->wordWrap() || label->text().isEmpty() || !(fixedWidth || label->isVisibleTo(content)))
+                continue;
+            label->ensurePolished();
+            const QFontMetricsF metrics(label->font());
+            for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+                if (metrics.horizontalAdvance(line) > label->contentsRect().width())
+                    clipped << QStringLiteral("%1 (%2 in %3)")
+                                   .arg(line)
+                                   .arg(metrics.horizontalAdvance(line))
+                                   .arg(label->contentsRect().width());
+            }
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
     }
 
     void closeClosesOnlyItselfOnce()

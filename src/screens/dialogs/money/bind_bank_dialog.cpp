@@ -91,17 +91,6 @@ QLineEdit* textInput(const QString& hint, QWidget* parent)
     return field;
 }
 
-QHBoxLayout* labelledRow(const QString& label, QLineEdit* input, QWidget* parent)
-{
-    auto* row = new QHBoxLayout;
-    QLabel* text = mw::label(label, dialog_style::kWhite, 16, true, parent);
-    text->setFixedWidth(kBindLabelWidth);
-    text->setWordWrap(true);
-    row->addWidget(text);
-    row->addWidget(input, 1);
-    return row;
-}
-
 } // namespace
 
 BindBankDialog::BindBankDialog(DialogFrame* frame)
@@ -160,8 +149,10 @@ QWidget* BindBankDialog::buildStep1()
     m_number->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_name, &QLineEdit::returnPressed, m_number, [this] { m_number->setFocus(); });
     connect(m_number, &QLineEdit::returnPressed, m_number, [this] { m_number->clearFocus(); });
-    column->addLayout(labelledRow(money_texts::kNameLabel, m_name, inner));
-    column->addLayout(labelledRow(money_texts::kAccountLabel, m_number, inner));
+    mw::addLabelledRows(column,
+                        {{mw::label(money_texts::kNameLabel, dialog_style::kWhite, 16, true, inner), m_name},
+                         {mw::label(money_texts::kAccountLabel, dialog_style::kWhite, 16, true, inner), m_number}},
+                        kBindLabelWidth);
     QLabel* notice = mw::label(money_texts::kDataCardNotice, dialog_style::kNoticeRed, 12, true, inner);
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);

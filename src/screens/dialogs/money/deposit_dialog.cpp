@@ -24,6 +24,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace money_style;
 namespace mw = money_widgets;
 
@@ -129,7 +131,7 @@ QWidget* DepositDialog::buildStep1()
     list->setStyleSheet(QStringLiteral("#accountList { border-right: 1px solid %1; }")
                             .arg(mw::rgba(dialog_style::kYellowAccentHalf)));
     auto* tiles = new QVBoxLayout(list);
-    tiles->setContentsMargins(0, 0, 8, 0);
+    tiles->setContentsMargins(0, 0, kAccountListGap, 0);
     tiles->setSpacing(8);
     for (int i = 0; i < m_accounts.size(); ++i) {
         const QString provider = payment_methods::accountText(m_accounts.at(i), "provider").value_or(QString());
@@ -147,6 +149,11 @@ QWidget* DepositDialog::buildStep1()
         tiles->addWidget(tile);
     }
     tiles->addStretch();
+    // The list grows rather than cut a method's name.
+    int widest = 0;
+    for (QPushButton* tile : m_tiles)
+        widest = std::max(widest, tile->layout()->sizeHint().width());
+    list->setFixedWidth(std::max(kAccountListWidth, widest + kAccountListGap));
     row->addWidget(list);
 
     auto* right = new QWidget;

@@ -5,9 +5,13 @@
 #include "shell/message_bar.h"
 #include "widgets/busy_spinner.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
 
 namespace money_widgets {
 
@@ -61,13 +65,38 @@ QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRg
     return b;
 }
 
+int textWidth(QLabel* label)
+{
+    label->ensurePolished();
+    const QFontMetricsF metrics(label->font());
+    double widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = label->contentsMargins();
+    return static_cast<int>(std::ceil(widest)) + margins.left() + margins.right() + 2 * label->margin();
+}
+
+void addLabelledRows(QBoxLayout* column, const QList<std::pair<QLabel*, QWidget*>>& rows, int width)
+{
+    for (const auto& [label, field] : rows)
+        width = std::max(width, textWidth(label));
+    for (const auto& [label, field] : rows) {
+        label->setFixedWidth(width);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(field, 1);
+        column->addLayout(row);
+    }
+}
+
 QPushButton* methodTile(QWidget* icon, const QString& name, int gap, bool centred, QWidget* parent)
 {
     auto* tile = new QPushButton(parent);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setFocusPolicy(Qt::NoFocus);
     auto* inner = new QHBoxLayout(tile);
-    inner->setContentsMargins(money_style::kTilePadding, 0, money_style::kTilePadding, 0);
+    constexpr int side = money_style::kTileBorder + money_style::kTilePadding;
+    inner->setContentsMargins(side, 0, side, 0);
     inner->setSpacing(gap);
     if (centred)
         inner->addStretch();

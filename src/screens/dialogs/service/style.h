@@ -27,7 +27,7 @@ inline constexpr int kTabTitleWide = 11;
 inline constexpr int kTabTitleNarrow = 9;
 inline constexpr int kChatTab = 1;
 inline constexpr int kFieldRowHeight = 35;
-inline constexpr int kLabelWidth = 80;
+inline constexpr int kLabelWidth = 80; // at least; as wide as the wider label
 
 // Chat.
 inline constexpr int kReloadMs = 4'000;
