@@ -39,13 +39,16 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QSize>("expected");
         QTest::newRow("deposit 1280x720") << dialog_frames::deposit() << QSize(1280, 720) << QSize(900, 612);
-        QTest::newRow("deposit 2000 wide") << dialog_frames::deposit() << QSize(2000, 1200) << QSize(900, 620);
+        QTest::newRow("deposit 2000 wide")
+            << dialog_frames::deposit() << QSize(2000, 1200) << QSize(900, 620);
         QTest::newRow("deposit 300 wide") << dialog_frames::deposit() << QSize(300, 400) << QSize(300, 400);
-        QTest::newRow("record 300 wide") << dialog_frames::withdrawRecord() << QSize(300, 800) << QSize(300, 560);
+        QTest::newRow("record 300 wide")
+            << dialog_frames::withdrawRecord() << QSize(300, 800) << QSize(300, 560);
         QTest::newRow("bind 300 wide") << dialog_frames::bindBank() << QSize(300, 500) << QSize(300, 375);
-        QTest::newRow("bind small lower bound") << dialog_frames::bindBank() << QSize(390, 460) << QSize(320, 360);
-        QTest::newRow("service 1000x600") << dialog_frames::customerService() << QSize(1000, 600)
-                                          << QSize(850, 480);
+        QTest::newRow("bind small lower bound")
+            << dialog_frames::bindBank() << QSize(390, 460) << QSize(320, 360);
+        QTest::newRow("service 1000x600")
+            << dialog_frames::customerService() << QSize(1000, 600) << QSize(850, 480);
         QTest::newRow("withdraw 960x540") << dialog_frames::withdraw() << QSize(960, 540) << QSize(816, 459);
     }
     void sizeIsClampedToBoundsAndScreen()
@@ -235,10 +238,11 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         HallFixture hall;
         // Every method, so the longest names are on the tiles.
-        hall.setGames("[]", R"("paymentAccounts":[{"provider":"kpay"},{"provider":"wavepay"},{"provider":"cbpay"},)"
-                            R"({"provider":"ayapay"},{"provider":"bank"},{"provider":"binancepay"},)"
-                            R"({"provider":"usdttrc"}],"withdrawMethods":["kpay","wavepay","cbpay","ayapay","bank",)"
-                            R"("binancepay","usdttrc"])");
+        hall.setGames(
+            "[]", R"("paymentAccounts":[{"provider":"kpay"},{"provider":"wavepay"},{"provider":"cbpay"},)"
+                  R"({"provider":"ayapay"},{"provider":"bank"},{"provider":"binancepay"},)"
+                  R"({"provider":"usdttrc"}],"withdrawMethods":["kpay","wavepay","cbpay","ayapay","bank",)"
+                  R"("binancepay","usdttrc"])");
         hall.start([] { return new Page; });
         hall.app->resize(window);
         QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));

@@ -37,6 +37,13 @@ inline constexpr int kChatInputHeight = 42;
 inline constexpr int kBubbleIcon = 32;
 inline constexpr int kBubbleGap = 8;
 inline constexpr int kBubbleBelow = 12;
+inline constexpr int kBubbleTextSize = 13;
+inline constexpr double kBubbleLineHeight = 1.4;
+inline constexpr int kBubblePadding = 10;
+inline constexpr int kBubbleBorder = 1;
+inline constexpr int kBubbleRadius = 10;
+inline constexpr QRgb kBubbleFill = 0xCC3A0000;         // at 80 %
+inline constexpr QRgb kBubbleBorderColour = 0x80FF5252; // red accent at 50 %
 
 // Settings.
 inline constexpr int kSettingsWidth = 450;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FeedbackOutcome)
@@ -283,6 +284,68 @@ private Q_SLOTS:
         dialog->chat()->input()->setText(QStringLiteral("   "));
         click(dialog->chat()->sendButton());
         QCOMPARE(hall.env.http().requestsTo(kPost).size(), 1);
+    }
+
+    void bubblesAreAsWideAsTheirTextUpToTheFreeWidth()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.app->resize(1280, 720);
+        const QString syllables[] = {QStringLiteral("ဝန်"), QStringLiteral("ဆောင်"), QStringLiteral("မှု")};
+        const QString service = syllables[0] + syllables[1] + syllables[2];
+        // The two letters shift the breaks so that cutting between characters would split "ဆောင်".
+        const QString runOn = QStringLiteral("xx") + service.repeated(12);
+        const QString huge = QString(10'000, QLatin1Char('x'));
+        const nlohmann::json data = nlohmann::json::array(
+            {{{"message", huge.toStdString()}}, {{"message", runOn.toStdString()}}, {{"message", "hi"}}});
+        hall.env.http().setRoute("GET", kChat,
+                                 FakeReply::json(200, chatReply(QByteArray::fromStdString(data.dump())), 10));
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        hall.env.clock().advance(500);
+        QCOMPARE(dialog->chat()->entries().size(), 4);
+
+        QWidget* viewport = dialog->chat()->list()->viewport();
+        const QList<ChatBubbleText*> bubbles = dialog->chat()->list()->findChildren<ChatBubbleText*>();
+        QCOMPARE(bubbles.size(), 4);
+        const QList<QWidget*> avatars =
+            dialog->chat()->list()->findChildren<QWidget*>(QStringLiteral("playerAvatar"));
+        QCOMPARE(avatars.size(), 3);
+        // About 510 px are free beside the player's avatar in a 900 px dialog.
+        const int free = avatars.first()->geometry().left() - 8;
+        QVERIFY2(free > 480, qPrintable(QString::number(free)));
+
+        ChatBubbleText* hi = bubbles.at(1);
+        QCOMPARE(hi->text(), QStringLiteral("hi"));
+        QCOMPARE(hi->lines(), QStringList{QStringLiteral("hi")});
+        QVERIFY(hi->width() < 80);
+
+        ChatBubbleText* wrapped = bubbles.at(2);
+        QCOMPARE(wrapped->text(), runOn);
+        QVERIFY2(wrapped->width() >= free - 2, qPrintable(QString::number(wrapped->width())));
+        QVERIFY(wrapped->lines().size() > 1);
+        QCOMPARE(wrapped->lines().join(QString()), runOn);
+        for (const QString& line : wrapped->lines().mid(1)) {
+            QVERIFY2(line.startsWith(syllables[0]) || line.startsWith(syllables[1]) ||
+                         line.startsWith(syllables[2]),
+                     qPrintable(line));
+        }
+
+        ChatBubbleText* longest = bubbles.at(3);
+        QCOMPARE(longest->lines().join(QString()), huge);
+        const QFontMetricsF metrics(longest->font());
+        for (const QString& line : longest->lines())
+            QVERIFY(metrics.horizontalAdvance(line) <= longest->width() - 22); // padding and border
+        // The bubble and the player's avatar beside it stay inside the list.
+        for (QWidget* shown : {static_cast<QWidget*>(longest), avatars.last()}) {
+            const QRect inList(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
+            QVERIFY2(inList.left() >= 0 && inList.right() < viewport->width(),
+                     qPrintable(QStringLiteral("%1..%2 of %3")
+                                    .arg(inList.left())
+                                    .arg(inList.right())
+                                    .arg(viewport->width())));
+        }
     }
 
     // ---- feedback ----
