@@ -300,9 +300,10 @@ QSize ChatBubbleText::sizeHint() const
 
 QSize ChatBubbleText::minimumSizeHint() const
 {
-    // Any width the row can spare: the text wraps into it.
-    const int width = 2 * inset() + QFontMetrics(font()).averageCharWidth();
-    return {width, heightForWidth(width)};
+    // Any width the row can spare: the text wraps into it. The height comes from
+    // heightForWidth; one at the narrowest width would make the whole list that tall.
+    return {2 * inset() + QFontMetrics(font()).averageCharWidth(),
+            static_cast<int>(std::ceil(lineHeight())) + 2 * inset()};
 }
 
 int ChatBubbleText::heightForWidth(int width) const

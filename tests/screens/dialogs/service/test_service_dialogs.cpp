@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FeedbackOutcome)
@@ -337,6 +338,13 @@ private Q_SLOTS:
         const QFontMetricsF metrics(longest->font());
         for (const QString& line : longest->lines())
             QVERIFY(metrics.horizontalAdvance(line) <= longest->width() - 22); // padding and border
+        // The list is as tall as its bubbles, so its end shows the last one: its list margin
+        // and the 12 below a bubble are all that follow it.
+        QWidget* content = dialog->chat()->list()->widget();
+        QCOMPARE(content->height() - longest->mapTo(content, QPoint(0, longest->height())).y(), 20);
+        QVERIFY(hall.saveShot(QStringLiteral("chat_bubbles_end")));
+        dialog->chat()->list()->verticalScrollBar()->setValue(0);
+        QVERIFY(hall.saveShot(QStringLiteral("chat_bubbles_top")));
         // The bubble and the player's avatar beside it stay inside the list.
         for (QWidget* shown : {static_cast<QWidget*>(longest), avatars.last()}) {
             const QRect inList(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
