@@ -237,7 +237,8 @@ private Q_SLOTS:
         QFETCH(Reveal, reveal);
         QFETCH(QSize, window);
         HallFixture hall;
-        // Every method, so the longest names are on the tiles.
+        // Every method, so the longest names are on the tiles. The labels are shown as the
+        // dialogs show them: fitting and, in the saved shots, readable.
         hall.setGames(
             "[]", R"("paymentAccounts":[{"provider":"kpay"},{"provider":"wavepay"},{"provider":"cbpay"},)"
                   R"({"provider":"ayapay"},{"provider":"bank"},{"provider":"binancepay"},)"
@@ -266,6 +267,61 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+        hall.env.runUntil([] { return false; }, 300);
+        QVERIFY(hall.saveShot(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    void textRowsOnTheFrameLieOnPlainLacquer_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("row"); // empty: the frame's footer row
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : {QSize(960, 540), QSize(1280, 720), QSize(1920, 1080)}) {
+            QTest::addRow("deposit header %dx%d", window.width(), window.height())
+                << Opener(&HomeDialogs::showDepositDialog) << QStringLiteral("depositHeader") << window;
+            QTest::addRow("withdraw record footer %dx%d", window.width(), window.height())
+                << Opener(&HomeDialogs::showWithdrawRecordDialog) << QString() << window;
+        }
+    }
+    void textRowsOnTheFrameLieOnPlainLacquer()
+    {
+        QFETCH(Opener, open);
+        QFETCH(QString, row);
+        QFETCH(QSize, window);
+        HallFixture hall;
+        hall.setGames("[]", R"("paymentAccounts":[{"provider":"kpay"}])");
+        hall.start([] { return new Page; });
+        hall.app->resize(window);
+        QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));
+        open(hall.app->navigator().current());
+        auto* frame = qobject_cast<DialogFrame*>(DialogHost::of(hall.app.get())->top().content());
+        QVERIFY(frame);
+        hall.env.runUntil([] { return false; }, 100);
+        QWidget* text = row.isEmpty() ? frame->bottomButton() : frame->findChild<QWidget*>(row);
+        QVERIFY(text);
+        const QRect dialog = frame->dialogRect();
+        const QRect band =
+            QRect(text->mapTo(frame, QPoint(0, 0)), text->size()).translated(-dialog.topLeft());
+        // The packaged picture as the frame stretches it over the dialog.
+        const QImage picture = QImage(QStringLiteral(":/assets/images/dialog_bg.png"))
+                                   .scaled(dialog.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!picture.isNull());
+        int brightest = 0;
+        QPoint where;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (qGray(picture.pixel(x, y)) > brightest) {
+                    brightest = qGray(picture.pixel(x, y));
+                    where = QPoint(x, y);
+                }
+        }
+        // Gold reads about 190, the lacquer below 80: yellow and white text need the lacquer.
+        QVERIFY2(brightest < 110, qPrintable(QStringLiteral("%1 at %2, %3 of %4 x %5")
+                                                 .arg(brightest)
+                                                 .arg(where.x())
+                                                 .arg(where.y())
+                                                 .arg(dialog.width())
+                                                 .arg(dialog.height())));
     }
 
     void closeClosesOnlyItselfOnce()

@@ -170,6 +170,7 @@ QWidget* DepositDialog::buildStep1()
     m_headerIcon->layout()->setContentsMargins(2, 2, 2, 2);
     header->addWidget(m_headerIcon);
     m_header = mw::label(QString(), dialog_style::kYellowAccent, 14, true, right);
+    m_header->setObjectName(QStringLiteral("depositHeader"));
     header->addWidget(m_header, 1);
     column->addLayout(header);
     m_amount = buildDialogInput(money_texts::kAmountHint, std::nullopt, right);
