@@ -36,19 +36,18 @@ ApiReply Backend::postMessage(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString message = WalletRules::text(body, "message").trimmed().left(kMaxText);
-    // Without a token every post is feedback; with one, the feedback form names its contact and a
-    // chat message carries only its text.
-    const bool isFeedback = !request.authorization || (body.is_object() && body.contains("contactName"));
-    Account* account = request.authorization ? caller(request) : nullptr;
-    if (request.authorization && !account)
+    // The contract tells the two posts apart by the Authorization header alone: with one it is a
+    // chat message of that account, without one anonymous feedback.
+    const bool isFeedback = !request.authorization;
+    Account* account = isFeedback ? nullptr : caller(request);
+    if (!isFeedback && !account)
         return ApiReply::failure(401, DevTexts::kSessionExpired);
     if (message.isEmpty())
         return ApiReply::failure(400, DevTexts::kInvalidRequest);
     if (isFeedback) {
-        // The sender is the token's account when there is one; "userId" alone is only a claim.
+        // "userId" is only what the form claims; it is never shown in anyone's chat or mail.
         m_feedback.push_back(
             {{"message", message.toStdString()},
-             {"senderId", account ? account->id.toStdString() : std::string()},
              {"claimedUserId", WalletRules::text(body, "userId").left(64).toStdString()},
              {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
              {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},

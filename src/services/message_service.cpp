@@ -6,11 +6,14 @@
 
 namespace {
 
-QCoro::Task<ApiResponse> sendWithToken(QByteArray method, QString path,
-                                       std::optional<nlohmann::ordered_json> body)
+// The method and path are literals, so that no caller builds a temporary in an awaited call.
+QCoro::Task<ApiResponse> sendAs(HeaderVariant variant, const char* method, const char* path,
+                                std::optional<nlohmann::ordered_json> body)
 {
-    platform::HttpHeaders headers = co_await ApiClient::headers(HeaderVariant::Game);
-    ApiResponse response = co_await ApiClient::send(std::move(method), std::move(path), std::move(headers),
+    platform::HttpHeaders headers = co_await ApiClient::headers(variant);
+    QByteArray verb(method);
+    QString route = QString::fromLatin1(path);
+    ApiResponse response = co_await ApiClient::send(std::move(verb), std::move(route), std::move(headers),
                                                     std::move(body), MessageService::kTimeoutMs);
     co_return ApiResponse(response);
 }
@@ -102,7 +105,7 @@ FeedbackOutcome MessageService::feedbackOutcome(const ApiResponse& response)
 
 QCoro::Task<std::optional<QList<ChatEntry>>> MessageService::loadChat()
 {
-    const ApiResponse response = co_await sendWithToken("GET", QStringLiteral("/message/my"), std::nullopt);
+    const ApiResponse response = co_await sendAs(HeaderVariant::Game, "GET", "/message/my", std::nullopt);
     QString why;
     const std::optional<nlohmann::json> data = listOf(response, &why);
     if (!data)
@@ -113,13 +116,12 @@ QCoro::Task<std::optional<QList<ChatEntry>>> MessageService::loadChat()
 QCoro::Task<> MessageService::sendChat(QString text)
 {
     nlohmann::ordered_json body{{"message", text.toStdString()}};
-    co_await sendWithToken("POST", QStringLiteral("/message"), std::move(body));
+    co_await sendAs(HeaderVariant::Game, "POST", "/message", std::move(body));
 }
 
 QCoro::Task<QList<MailMessage>> MessageService::fetchMail()
 {
-    const ApiResponse response =
-        co_await sendWithToken("GET", QStringLiteral("/user/messages"), std::nullopt);
+    const ApiResponse response = co_await sendAs(HeaderVariant::Game, "GET", "/user/messages", std::nullopt);
     QString why;
     const std::optional<nlohmann::json> data = listOf(response, &why);
     if (!data) {
@@ -138,6 +140,8 @@ QCoro::Task<FeedbackOutcome> MessageService::postFeedback(QString userId, QStrin
                                 {"contactName", contactName.toStdString()},
                                 {"contactPhone", contactPhone.toStdString()},
                                 {"image", ""}};
-    const ApiResponse response = co_await sendWithToken("POST", QStringLiteral("/message"), std::move(body));
+    // The backend files an authorised post as a chat message of that account: feedback goes
+    // without the token.
+    const ApiResponse response = co_await sendAs(HeaderVariant::Plain, "POST", "/message", std::move(body));
     co_return feedbackOutcome(response);
 }

@@ -33,9 +33,9 @@ struct MailMessage {
 // How a feedback post ended, as the form reports it.
 enum class FeedbackOutcome { Sent, Refused, NoReply };
 
-// The support desk's requests: the chat, the mail box and the feedback form. Every request
-// carries the bearer token when one is stored and is bounded, so a hung backend never leaves
-// one waiting for ever.
+// The support desk's requests: the chat, the mail box and the feedback form. The chat and mail
+// carry the bearer token when one is stored, the feedback never does. Every request is bounded,
+// so a hung backend never leaves one waiting for ever.
 class MessageService final {
 public:
     MessageService() = delete;

@@ -42,21 +42,74 @@ QRectF logoRect(const QImage& image, double width, double screenWidth, double to
 
 namespace {
 
-// Cuts a word wider than width into pieces that fit, between whole characters.
-QStringList cutWord(const QString& word, const QFontMetricsF& metrics, double width)
+constexpr char16_t kFirstConsonant = u'\u1000';
+constexpr char16_t kLastConsonant = u'\u1021';
+constexpr char16_t kVirama = u'\u1039'; // stacks the next consonant below this one
+constexpr char16_t kAsat = u'\u103A';   // kills the vowel of the consonant before it
+
+bool isConsonant(QChar c)
 {
-    QStringList pieces;
-    QString piece;
+    return c.unicode() >= kFirstConsonant && c.unicode() <= kLastConsonant;
+}
+
+// The Burmese syllable rule: a syllable starts at a consonant that is neither stacked under the
+// one before (virama before it) nor silenced (asat or virama after it). Any other character
+// that is not a Burmese mark (independent vowels, digits, punctuation, other scripts) stands alone.
+bool startsSyllable(const QString& text, qsizetype at)
+{
+    if (at == 0)
+        return true;
+    const QChar c = text.at(at);
+    if (isConsonant(c)) {
+        const bool stacked = text.at(at - 1) == QChar(kVirama);
+        const QChar next = at + 1 < text.size() ? text.at(at + 1) : QChar();
+        return !stacked && next != QChar(kAsat) && next != QChar(kVirama);
+    }
+    return c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining;
+}
+
+// The word in the pieces a line may break between: Burmese syllables, single characters
+// elsewhere, never inside a character.
+QStringList breakUnits(const QString& word)
+{
+    QStringList units;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
     qsizetype from = 0;
     for (qsizetype to = graphemes.toNextBoundary(); to != -1; to = graphemes.toNextBoundary()) {
         const QString grapheme = word.mid(from, to - from);
+        if (units.isEmpty() || startsSyllable(word, from))
+            units.append(grapheme);
+        else
+            units.last() += grapheme;
         from = to;
-        if (!piece.isEmpty() && metrics.horizontalAdvance(piece + grapheme) > width) {
+    }
+    return units;
+}
+
+// Cuts a word wider than width into pieces that fit, between syllables; a syllable wider than
+// width on its own is cut between characters.
+QStringList cutWord(const QString& word, const QFontMetricsF& metrics, double width)
+{
+    QStringList pieces;
+    QString piece;
+    const auto add = [&](const QString& unit) {
+        if (!piece.isEmpty() && metrics.horizontalAdvance(piece + unit) > width) {
             pieces.append(piece);
             piece.clear();
         }
-        piece += grapheme;
+        piece += unit;
+    };
+    for (const QString& unit : breakUnits(word)) {
+        if (metrics.horizontalAdvance(unit) <= width) {
+            add(unit);
+            continue;
+        }
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, unit);
+        qsizetype from = 0;
+        for (qsizetype to = graphemes.toNextBoundary(); to != -1; to = graphemes.toNextBoundary()) {
+            add(unit.mid(from, to - from));
+            from = to;
+        }
     }
     if (!piece.isEmpty())
         pieces.append(piece);

@@ -176,7 +176,7 @@ void TestDevserverApi::everyRouteAnswersItsContract_data()
                                << QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann",)"
                                              R"("contactPhone":"","image":""})")
                                << "none" << 201 << "/success" << QByteArray("true");
-    row("feedback, signed in") << QByteArray("POST") << "/message"
+    row("contact fields with a token: chat") << QByteArray("POST") << "/message"
                                << QByteArray(R"({"userId":"u1","message":"hello","contactName":"Ann",)"
                                              R"("contactPhone":"","image":""})")
                                << "guest" << 201 << "/success" << QByteArray("true");

@@ -79,6 +79,18 @@ public:
             .value_or(false);
     }
 
+    // With DIALOG_SHOTS set to a folder, the window as the player sees it is saved there as
+    // name.png, to look at by eye; true when nothing was asked or the picture was written.
+    bool saveShot(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("DIALOG_SHOTS");
+        if (folder.isEmpty() || !app)
+            return true;
+        QString file = name;
+        file.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return app->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
+    }
+
     TestEnv env;
     std::unique_ptr<VelmoraApp> app;
 };

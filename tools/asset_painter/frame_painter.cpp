@@ -126,12 +126,17 @@ void FramePainter::tier(QPainter& p, qreal cx, qreal bottom, qreal width, qreal 
 
 QImage FramePainter::panel(Roof roof, const QColor& bodyLight, const QColor& bodyDark)
 {
+    // Stretched over dialogs of up to 950 x 620, whose text rows come as close as 45 px below
+    // the top edge (a header row) and 15 px from the other edges (a footer row). The roof ends
+    // above the first band and the border stays inside the second: 1200 / 950 * 15 = 19 px of
+    // the picture at the sides, 800 / 560 * 15 = 21 px at the bottom, so such text always sits
+    // on the dark lacquer; a footer centred 1 px off starts 14 px in, hence the narrower border.
     const QSize size(1200, 800);
     QImage image = PaintKit::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(6, 38, 1188, 756);
-    const QPainterPath bodyPath = rounded(body, 30);
+    const QRectF body(3, 40, 1194, 757);
+    const QPainterPath bodyPath = rounded(body, 20);
     QRadialGradient lacquer(QPointF(600, 430), 760);
     lacquer.setColorAt(0.0, bodyLight);
     lacquer.setColorAt(0.55, bodyLight.darker(150));
@@ -156,38 +161,38 @@ QImage FramePainter::panel(Roof roof, const QColor& bodyLight, const QColor& bod
         p.restore();
     }
     PaintKit::innerBevel(p, bodyPath, 10, 24, QColor(0, 0, 0, 0), QColor(0, 0, 0, 150));
-    // gold-leaf border: wide band, dark groove, fine inner line
-    const QPainterPath band = rounded(body.adjusted(9, 9, -9, -9), 24);
+    // gold-leaf border, within 12 px of the body's edge: band, dark groove, fine inner line
+    const QPainterPath band = rounded(body.adjusted(4, 4, -4, -4), 16);
     p.save();
-    p.setPen(QPen(QColor(0x3A1800), 22));
+    p.setPen(QPen(QColor(0x3A1800), 8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(band);
-    p.setPen(QPen(QBrush(PaintKit::gold(body.topLeft(), body.bottomRight())), 18));
+    p.setPen(QPen(QBrush(PaintKit::gold(body.topLeft(), body.bottomRight())), 6));
     p.drawPath(band);
-    p.setPen(QPen(QColor(255, 250, 220, 150), 2));
-    p.drawPath(rounded(body.adjusted(3, 3, -3, -3), 28));
-    p.setPen(QPen(QColor(0x5A2A00), 2));
-    p.drawPath(rounded(body.adjusted(18, 18, -18, -18), 20));
-    p.setPen(QPen(alpha(QColor(0xFFD56A), 0.7), 2.5));
-    p.drawPath(rounded(body.adjusted(27, 27, -27, -27), 16));
+    p.setPen(QPen(QColor(255, 250, 220, 150), 1.5));
+    p.drawPath(rounded(body.adjusted(1.5, 1.5, -1.5, -1.5), 18));
+    p.setPen(QPen(QColor(0x5A2A00), 1.2));
+    p.drawPath(rounded(body.adjusted(9, 9, -9, -9), 12));
+    p.setPen(QPen(alpha(QColor(0xFFD56A), 0.7), 1.5));
+    p.drawPath(rounded(body.adjusted(11, 11, -11, -11), 10));
     p.restore();
-    // studs along the border
+    // studs along the bottom band
     p.setPen(Qt::NoPen);
     for (int i = 1; i < 12; ++i) {
         const qreal x = body.left() + body.width() * i / 12.0;
-        for (const qreal y : {body.bottom() - 9.0}) {
-            p.setBrush(QColor(0x5A2A00));
-            p.drawEllipse(QPointF(x, y), 4, 4);
-            p.setBrush(QColor(0xFFF0B0));
-            p.drawEllipse(QPointF(x - 0.8, y - 0.8), 2.2, 2.2);
-        }
+        const qreal y = body.bottom() - 4.0;
+        p.setBrush(QColor(0x5A2A00));
+        p.drawEllipse(QPointF(x, y), 3, 3);
+        p.setBrush(QColor(0xFFF0B0));
+        p.drawEllipse(QPointF(x - 0.6, y - 0.6), 1.6, 1.6);
     }
-    cornerLotus(p, body.bottomLeft() + QPointF(16, -16), 70, 180);
-    cornerLotus(p, body.bottomRight() + QPointF(-16, -16), 70, 90);
-    cornerLotus(p, QPointF(body.left() + 16, body.top() + 60), 56, -90);
-    cornerLotus(p, QPointF(body.right() - 16, body.top() + 60), 56, 0);
-    jewel(p, QPointF(600, body.bottom() - 9), 11);
-    roofCrest(p, QRectF(24, 0, 1152, 86), roof);
+    // The lower corners carry jewels only: petals there would reach into the footer band.
+    jewel(p, body.bottomLeft() + QPointF(8, -8), 4);
+    jewel(p, body.bottomRight() + QPointF(-8, -8), 4);
+    cornerLotus(p, QPointF(body.left() + 10, body.top() + 60), 56, -90);
+    cornerLotus(p, QPointF(body.right() - 10, body.top() + 60), 56, 0);
+    jewel(p, QPointF(600, body.bottom() - 4), 4);
+    roofCrest(p, QRectF(24, 0, 1152, 54), roof);
     return image;
 }
 

@@ -11,8 +11,9 @@ class FramePainter final {
 public:
     FramePainter() = delete;
 
-    // Dialog panel, stretched over boxes from 480 x 280 to 950 x 620; the title plate covers the
-    // top centre, the content sits inside the gold border.
+    // Dialog panel, stretched over boxes from 320 x 360 to 950 x 620; the title plate covers the
+    // top centre, the content sits inside the gold border. Text rows 45 px below the top edge or
+    // 15 px from the other edges sit on the plain lacquer, clear of roof and border.
     static QImage dialog();
     // Customer-service variant: the same panel under a jade temple roof.
     static QImage serviceDialog();

@@ -131,6 +131,11 @@ QSize clampDialogSize(const DialogFrameSpec& frameSpec, const QSize& screen)
     return {std::min(w, screen.width()), std::min(h, screen.height())};
 }
 
+QPoint closeButtonPosition(const QRect& dialog, const QSize& button, int top, int right)
+{
+    return {dialog.right() + 1 - right - button.width(), dialog.top() + top};
+}
+
 DialogFrame::DialogFrame(const DialogFrameSpec& frameSpec, const QString& title, QWidget* parent)
     : QWidget(parent), m_spec(frameSpec), m_content(new ContentArea(frameSpec.tapClearsFocus, this)),
       m_title(new QLabel(title, this)), m_close(new CloseButton(this))
@@ -225,7 +230,7 @@ void DialogFrame::place()
     m_content->setGeometry(dialog.marginsRemoved(m_spec.contentInset));
     m_title->adjustSize();
     m_title->move(dialog.center().x() - m_title->width() / 2, dialog.top());
-    m_close->move(dialog.right() + 1 + m_spec.closeRight - m_close->width(), dialog.top() + m_spec.closeTop);
+    m_close->move(closeButtonPosition(dialog, m_close->size(), m_spec.closeTop, m_spec.closeRight));
     if (m_bottom) {
         if (m_bottomSpans)
             m_bottom->setFixedWidth(m_content->width());

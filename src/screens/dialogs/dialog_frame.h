@@ -27,7 +27,7 @@ struct DialogFrameSpec {
     int maxHeight = 620;
     // Left, top, right, bottom, from the dialog's edges.
     QMargins contentInset;
-    // From the top right corner; negative values reach outside the dialog.
+    // From the top right corner toward the inside; negative values reach outside the dialog.
     int closeTop = -5;
     int closeRight = -10;
     QString background;
@@ -47,6 +47,10 @@ DialogFrameSpec customerService();
 // The dialog's size on a screen: the fractions of the screen, brought within the bounds, never
 // larger than the screen.
 QSize clampDialogSize(const DialogFrameSpec& frameSpec, const QSize& screen);
+
+// Where a close button of the given size sits: its top edge top below the dialog's top edge and
+// its right edge right inside the dialog's right edge (negative: above and beyond).
+QPoint closeButtonPosition(const QRect& dialog, const QSize& button, int top, int right);
 
 // The shared dialog frame: background picture (or the drawn roof fallback), close button, title
 // plate and content area. The widget is larger than the dialog by an overhang on every side so

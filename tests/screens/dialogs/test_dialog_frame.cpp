@@ -1,18 +1,33 @@
 #include "hall_fixture.h"
 
 #include "screens/dialogs/dialog_frame.h"
+#include "screens/dialogs/home_dialogs.h"
+#include "screens/dialogs/money/bind_bank_dialog.h"
 #include "screens/dialogs/money/payment_methods.h"
+#include "screens/dialogs/service/profile_dialog.h"
+#include "screens/dialogs/service/service_dialog.h"
 #include "shell/dialog_host.h"
+#include "shell/navigator.h"
 #include "shell/page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <tuple>
+
 Q_DECLARE_METATYPE(DialogFrameSpec)
+
+using Opener = void (*)(QWidget*);
+Q_DECLARE_METATYPE(Opener)
+// Brings a page of an open dialog into view.
+using Reveal = std::function<void(QWidget* content)>;
+Q_DECLARE_METATYPE(Reveal)
 
 // The shared dialog frame, its sizes, its numeric input and the payment-method table.
 class TestDialogFrame final : public QObject {
@@ -24,13 +39,16 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QSize>("expected");
         QTest::newRow("deposit 1280x720") << dialog_frames::deposit() << QSize(1280, 720) << QSize(900, 612);
-        QTest::newRow("deposit 2000 wide") << dialog_frames::deposit() << QSize(2000, 1200) << QSize(900, 620);
+        QTest::newRow("deposit 2000 wide")
+            << dialog_frames::deposit() << QSize(2000, 1200) << QSize(900, 620);
         QTest::newRow("deposit 300 wide") << dialog_frames::deposit() << QSize(300, 400) << QSize(300, 400);
-        QTest::newRow("record 300 wide") << dialog_frames::withdrawRecord() << QSize(300, 800) << QSize(300, 560);
+        QTest::newRow("record 300 wide")
+            << dialog_frames::withdrawRecord() << QSize(300, 800) << QSize(300, 560);
         QTest::newRow("bind 300 wide") << dialog_frames::bindBank() << QSize(300, 500) << QSize(300, 375);
-        QTest::newRow("bind small lower bound") << dialog_frames::bindBank() << QSize(390, 460) << QSize(320, 360);
-        QTest::newRow("service 1000x600") << dialog_frames::customerService() << QSize(1000, 600)
-                                          << QSize(850, 480);
+        QTest::newRow("bind small lower bound")
+            << dialog_frames::bindBank() << QSize(390, 460) << QSize(320, 360);
+        QTest::newRow("service 1000x600")
+            << dialog_frames::customerService() << QSize(1000, 600) << QSize(850, 480);
         QTest::newRow("withdraw 960x540") << dialog_frames::withdraw() << QSize(960, 540) << QSize(816, 459);
     }
     void sizeIsClampedToBoundsAndScreen()
@@ -137,6 +155,173 @@ private Q_SLOTS:
         QTest::mouseClick(frame->closeButton(), Qt::LeftButton);
         QVERIFY(!handle.isOpen());
         QCOMPARE(hall.clickPlayer().events.count(QStringLiteral("play")), 1);
+    }
+
+    void closeButtonStandsAtItsOffsets_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<int>("above");  // its top edge above the dialog's
+        QTest::addColumn<int>("beyond"); // its right edge beyond the dialog's
+        QTest::newRow("deposit") << Opener(&HomeDialogs::showDepositDialog) << 5 << 10;
+        QTest::newRow("withdraw") << Opener(&HomeDialogs::showWithdrawDialog) << 5 << 10;
+        QTest::newRow("withdraw record") << Opener(&HomeDialogs::showWithdrawRecordDialog) << 0 << 0;
+        QTest::newRow("bind bank") << Opener(&HomeDialogs::showBindBankCardDialog) << 5 << 10;
+        QTest::newRow("customer service") << Opener(&HomeDialogs::showCustomerServiceDialog) << 5 << 10;
+        QTest::newRow("profile") << Opener(&HomeDialogs::showProfileDialog) << 0 << 0;
+        QTest::newRow("avatar") << Opener(&HomeDialogs::showAvatarSelectionDialog) << 5 << 10;
+    }
+    void closeButtonStandsAtItsOffsets()
+    {
+        QFETCH(Opener, open);
+        QFETCH(int, above);
+        QFETCH(int, beyond);
+        HallFixture hall;
+        hall.start([] { return new Page; });
+        hall.app->resize(1280, 720);
+        open(hall.app->navigator().current());
+        QWidget* content = DialogHost::of(hall.app.get())->top().content();
+        QRect dialog;
+        QWidget* close = nullptr;
+        if (auto* frame = qobject_cast<DialogFrame*>(content)) {
+            dialog = frame->dialogRect();
+            close = frame->closeButton();
+        } else if (auto* panel = qobject_cast<ProfilePanel*>(content)) {
+            dialog = panel->panelRect();
+            close = panel->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        }
+        QVERIFY(close);
+        QCOMPARE(dialog.top() - close->geometry().top(), above);
+        QCOMPARE(close->geometry().right() - dialog.right(), beyond);
+        // Wholly inside its parent, which would clip it otherwise.
+        QVERIFY(content->rect().contains(close->geometry()));
+    }
+
+    void labelsFitTheirText_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Reveal>("reveal");
+        QTest::addColumn<QSize>("window");
+        const auto serviceTab = [](int tab) {
+            return [tab](QWidget* content) { content->findChild<ServiceDialog*>()->selectTab(tab); };
+        };
+        const auto bindStep2 = [](QWidget* content) {
+            auto* dialog = content->findChild<BindBankDialog*>();
+            dialog->nameInput()->setText(QStringLiteral("Aung"));
+            dialog->numberInput()->setText(QStringLiteral("0977"));
+            dialog->nextButton()->click();
+        };
+        const Reveal asOpened = [](QWidget*) {};
+        const std::tuple<const char*, Opener, Reveal> dialogs[] = {
+            {"deposit", &HomeDialogs::showDepositDialog, asOpened},
+            {"withdraw", &HomeDialogs::showWithdrawDialog, asOpened},
+            {"withdraw record", &HomeDialogs::showWithdrawRecordDialog, asOpened},
+            {"bind bank", &HomeDialogs::showBindBankCardDialog, asOpened},
+            {"bind bank step 2", &HomeDialogs::showBindBankCardDialog, bindStep2},
+            {"questions", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Questions)},
+            {"chat", &HomeDialogs::showCustomerServiceDialog, asOpened},
+            {"feedback", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Feedback)},
+            {"mail", &HomeDialogs::showCustomerServiceDialog, serviceTab(ServiceDialog::Mail)},
+            {"profile", &HomeDialogs::showProfileDialog, asOpened},
+            {"avatar", &HomeDialogs::showAvatarSelectionDialog, asOpened},
+            {"settings", &HomeDialogs::showSettingsMenu, asOpened},
+            {"vip", &HomeDialogs::showVipDemoDialog, asOpened},
+        };
+        for (const auto& [name, open, reveal] : dialogs) {
+            for (const QSize window : {QSize(960, 540), QSize(1280, 720), QSize(1920, 1080)})
+                QTest::addRow("%s %dx%d", name, window.width(), window.height()) << open << reveal << window;
+        }
+    }
+    void labelsFitTheirText()
+    {
+        QFETCH(Opener, open);
+        QFETCH(Reveal, reveal);
+        QFETCH(QSize, window);
+        HallFixture hall;
+        // Every method, so the longest names are on the tiles. The labels are shown as the
+        // dialogs show them: fitting and, in the saved shots, readable.
+        hall.setGames(
+            "[]", R"("paymentAccounts":[{"provider":"kpay"},{"provider":"wavepay"},{"provider":"cbpay"},)"
+                  R"({"provider":"ayapay"},{"provider":"bank"},{"provider":"binancepay"},)"
+                  R"({"provider":"usdttrc"}],"withdrawMethods":["kpay","wavepay","cbpay","ayapay","bank",)"
+                  R"("binancepay","usdttrc"])");
+        hall.start([] { return new Page; });
+        hall.app->resize(window);
+        QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));
+        open(hall.app->navigator().current());
+        reveal(DialogHost::of(hall.app.get())->top().content());
+        hall.env.runUntil([] { return false; }, 300);
+        QWidget* content = DialogHost::of(hall.app.get())->top().content();
+        QStringList clipped;
+        for (QLabel* label : content->findChildren<QLabel*>()) {
+            const bool fixedWidth = label->minimumWidth() == label->maximumWidth();
+            if (label->wordWrap() || label->text().isEmpty() || !(fixedWidth || label->isVisibleTo(content)))
+                continue;
+            label->ensurePolished();
+            const QFontMetricsF metrics(label->font());
+            for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+                if (metrics.horizontalAdvance(line) > label->contentsRect().width())
+                    clipped << QStringLiteral("%1 (%2 in %3)")
+                                   .arg(line)
+                                   .arg(metrics.horizontalAdvance(line))
+                                   .arg(label->contentsRect().width());
+            }
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+        hall.env.runUntil([] { return false; }, 300);
+        QVERIFY(hall.saveShot(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    void textRowsOnTheFrameLieOnPlainLacquer_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("row"); // empty: the frame's footer row
+        QTest::addColumn<QSize>("window");
+        for (const QSize window : {QSize(960, 540), QSize(1280, 720), QSize(1920, 1080)}) {
+            QTest::addRow("deposit header %dx%d", window.width(), window.height())
+                << Opener(&HomeDialogs::showDepositDialog) << QStringLiteral("depositHeader") << window;
+            QTest::addRow("withdraw record footer %dx%d", window.width(), window.height())
+                << Opener(&HomeDialogs::showWithdrawRecordDialog) << QString() << window;
+        }
+    }
+    void textRowsOnTheFrameLieOnPlainLacquer()
+    {
+        QFETCH(Opener, open);
+        QFETCH(QString, row);
+        QFETCH(QSize, window);
+        HallFixture hall;
+        hall.setGames("[]", R"("paymentAccounts":[{"provider":"kpay"}])");
+        hall.start([] { return new Page; });
+        hall.app->resize(window);
+        QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));
+        open(hall.app->navigator().current());
+        auto* frame = qobject_cast<DialogFrame*>(DialogHost::of(hall.app.get())->top().content());
+        QVERIFY(frame);
+        hall.env.runUntil([] { return false; }, 100);
+        QWidget* text = row.isEmpty() ? frame->bottomButton() : frame->findChild<QWidget*>(row);
+        QVERIFY(text);
+        const QRect dialog = frame->dialogRect();
+        const QRect band =
+            QRect(text->mapTo(frame, QPoint(0, 0)), text->size()).translated(-dialog.topLeft());
+        // The packaged picture as the frame stretches it over the dialog.
+        const QImage picture = QImage(QStringLiteral(":/assets/images/dialog_bg.png"))
+                                   .scaled(dialog.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!picture.isNull());
+        int brightest = 0;
+        QPoint where;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (qGray(picture.pixel(x, y)) > brightest) {
+                    brightest = qGray(picture.pixel(x, y));
+                    where = QPoint(x, y);
+                }
+        }
+        // Gold reads about 190, the lacquer below 80: yellow and white text need the lacquer.
+        QVERIFY2(brightest < 110, qPrintable(QStringLiteral("%1 at %2, %3 of %4 x %5")
+                                                 .arg(brightest)
+                                                 .arg(where.x())
+                                                 .arg(where.y())
+                                                 .arg(dialog.width())
+                                                 .arg(dialog.height())));
     }
 
     void closeClosesOnlyItselfOnce()

@@ -344,6 +344,12 @@ private Q_SLOTS:
         // Burmese runs its words together: the break falls at the space, not inside a syllable.
         QTest::newRow("burmese") << "ချစ်ခင်ပါသော ဂိမ်းမှအနားယူ" << "ချစ်ခင်ပါသော ဂိမ်း"
                                  << QStringList{"ချစ်ခင်ပါသော", "ဂိမ်းမှအနားယူ"};
+        // A Burmese run wider than a line breaks between syllables: "ဆော" and "င်" are one.
+        QTest::newRow("a long burmese word cut between syllables")
+            << "အွန်လိုင်းဝန်ဆောင်မှုစင်တာ"
+            << "အွန်လိုင်းဝန်ဆော" << QStringList{"အွန်လိုင်းဝန်", "ဆောင်မှုစင်တာ"};
+        QTest::newRow("stacked and killed consonants stay in their syllable")
+            << "မင်္ဂလာပါရှင်" << "မင်္ဂ" << QStringList{"မင်္ဂ", "လာ", "ပါ", "ရှင်"};
     }
     void messagesWrapAtSpaces()
     {

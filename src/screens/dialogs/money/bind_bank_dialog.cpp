@@ -12,7 +12,6 @@
 #include "screens/dialogs/style.h"
 #include "shell/shell_style.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +25,57 @@ namespace mw = money_widgets;
 
 namespace {
 
-constexpr int kTileGap = 10;
 constexpr int kBoxPadding = 20;
-// Two rows show at once; the third scrolls.
-constexpr int kTileHeight = 40;
+constexpr int kTileColumns = 2;
+
+// The bank tiles in two columns, each tile kTileAspect times as wide as high, so the grid's
+// height follows its width.
+class TileGrid final : public QWidget {
+    Q_DISABLE_COPY_MOVE(TileGrid)
+public:
+    explicit TileGrid(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void addTile(QWidget* tile)
+    {
+        tile->setParent(this);
+        m_tiles.append(tile);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int rows = static_cast<int>((m_tiles.size() + kTileColumns - 1) / kTileColumns);
+        return rows == 0 ? 0 : rows * tileHeight(width) + (rows - 1) * kTileGap;
+    }
+    QSize sizeHint() const override { return {kSizeHintWidth, heightForWidth(kSizeHintWidth)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* /*event*/) override
+    {
+        const int w = tileWidth(width());
+        const int h = tileHeight(width());
+        for (int i = 0; i < m_tiles.size(); ++i) {
+            const int column = i % kTileColumns;
+            const int row = i / kTileColumns;
+            // The last column takes the pixel that the halving leaves over.
+            const int x = column * (w + kTileGap);
+            const int right = column == kTileColumns - 1 ? width() : x + w;
+            m_tiles.at(i)->setGeometry(x, row * (h + kTileGap), right - x, h);
+        }
+    }
+
+private:
+    static constexpr int kSizeHintWidth = 400;
+    static int tileWidth(int width) { return (width - (kTileColumns - 1) * kTileGap) / kTileColumns; }
+    static int tileHeight(int width) { return qRound(tileWidth(width) / kTileAspect); }
+
+    QList<QWidget*> m_tiles;
+};
 
 QLineEdit* textInput(const QString& hint, QWidget* parent)
 {
@@ -43,17 +89,6 @@ QLineEdit* textInput(const QString& hint, QWidget* parent)
     palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(dialog_style::kWhite54));
     field->setPalette(palette);
     return field;
-}
-
-QHBoxLayout* labelledRow(const QString& label, QLineEdit* input, QWidget* parent)
-{
-    auto* row = new QHBoxLayout;
-    QLabel* text = mw::label(label, dialog_style::kWhite, 16, true, parent);
-    text->setFixedWidth(kBindLabelWidth);
-    text->setWordWrap(true);
-    row->addWidget(text);
-    row->addWidget(input, 1);
-    return row;
 }
 
 } // namespace
@@ -114,8 +149,10 @@ QWidget* BindBankDialog::buildStep1()
     m_number->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_name, &QLineEdit::returnPressed, m_number, [this] { m_number->setFocus(); });
     connect(m_number, &QLineEdit::returnPressed, m_number, [this] { m_number->clearFocus(); });
-    column->addLayout(labelledRow(money_texts::kNameLabel, m_name, inner));
-    column->addLayout(labelledRow(money_texts::kAccountLabel, m_number, inner));
+    mw::addLabelledRows(column,
+                        {{mw::label(money_texts::kNameLabel, dialog_style::kWhite, 16, true, inner), m_name},
+                         {mw::label(money_texts::kAccountLabel, dialog_style::kWhite, 16, true, inner), m_number}},
+                        kBindLabelWidth);
     QLabel* notice = mw::label(money_texts::kDataCardNotice, dialog_style::kNoticeRed, 12, true, inner);
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
@@ -140,18 +177,13 @@ QWidget* BindBankDialog::buildStep2()
     if (m_allowed.isEmpty()) {
         column->addWidget(mw::label(money_texts::kNoAllowedBanks, dialog_style::kWhite70, 14, false, page));
     } else {
-        auto* grid = new QWidget;
+        auto* grid = new TileGrid;
         grid->setObjectName(QStringLiteral("tileGrid"));
         grid->setStyleSheet(QStringLiteral("#tileGrid { background: transparent; border: none; }"));
-        auto* cells = new QGridLayout(grid);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(kTileGap);
-        for (int i = 0; i < m_allowed.size(); ++i) {
-            const PaymentMethod& method = m_allowed.at(i);
-            auto* tile = new QPushButton(method.icon + QStringLiteral("  ") + method.name, grid);
-            tile->setCursor(Qt::PointingHandCursor);
-            tile->setFocusPolicy(Qt::NoFocus);
-            tile->setFixedHeight(kTileHeight);
+        for (const PaymentMethod& method : m_allowed) {
+            QLabel* icon = mw::label(method.icon, dialog_style::kWhite, kTileIconSize, false);
+            icon->setObjectName(QStringLiteral("tileIcon"));
+            QPushButton* tile = mw::methodTile(icon, method.name, kTileIconGap, true, grid);
             const QString id = method.id;
             connect(tile, &QPushButton::clicked, this, [this, id] {
                 HomeDialogs::playSound(this);
@@ -159,7 +191,7 @@ QWidget* BindBankDialog::buildStep2()
                 redraw();
             });
             m_tiles.append(tile);
-            cells->addWidget(tile, i / 2, i % 2);
+            grid->addTile(tile);
         }
         QScrollArea* area = mw::scrolling(grid, page);
         area->setFixedHeight(kTileGridHeight);
@@ -230,26 +262,20 @@ QCoro::Task<> BindBankDialog::handleBind()
     self->m_saving = false;
     self->m_save->setBusy(false);
     if (bound) {
-        mw::showMessage(self, money_texts::kBindSucceeded, QColor::fromRgba(kMessageStandardGreen));
+        mw::showMessage(self, money_texts::kBindSucceeded, QColor::fromRgba(kMessageStandardGreen),
+                        QColor::fromRgba(dialog_style::kWhite));
         frame->close();
         co_return;
     }
     const QString error = provider<AuthProvider>().error().value_or(QString());
-    mw::showMessage(self, error.isEmpty() ? money_texts::kBindFailed : error, QColor::fromRgba(kMessageStandardRed));
+    mw::showMessage(self, error.isEmpty() ? money_texts::kBindFailed : error, QColor::fromRgba(kMessageStandardRed),
+                    QColor::fromRgba(dialog_style::kWhite));
 }
 
 void BindBankDialog::redraw()
 {
     m_steps->setCurrentIndex(m_step - 1);
     const int marked = markedTile();
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        const bool selected = i == marked;
-        m_tiles.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; border: 1.5px solid %2; border-radius: 8px; font-size: 12px; padding: 0px;"
-                           " font-weight: bold; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %3,"
-                           " stop:1 %4); }")
-                .arg(selected ? QStringLiteral("black") : QStringLiteral("white"),
-                     mw::rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
-                     mw::hex(selected ? kGoldTop : kDarkRedTop), mw::hex(selected ? kGoldBottom : kDarkRedBottom)));
-    }
+    for (int i = 0; i < m_tiles.size(); ++i)
+        mw::styleTile(m_tiles.at(i), i == marked);
 }

@@ -24,6 +24,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace money_style;
 namespace mw = money_widgets;
 
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kLogoSize = 20;
 constexpr int kIconSize = 16;
+constexpr int kAccountIconGap = 6;
+constexpr int kAccountTileHeight = 40;
 
 // The account's logo, or the method's icon when it has none or the logo fails.
 QWidget* accountLogo(const QString& logoUrl, const QString& icon, QWidget* parent)
@@ -127,24 +131,16 @@ QWidget* DepositDialog::buildStep1()
     list->setStyleSheet(QStringLiteral("#accountList { border-right: 1px solid %1; }")
                             .arg(mw::rgba(dialog_style::kYellowAccentHalf)));
     auto* tiles = new QVBoxLayout(list);
-    tiles->setContentsMargins(0, 0, 8, 0);
+    tiles->setContentsMargins(0, 0, kAccountListGap, 0);
     tiles->setSpacing(8);
     for (int i = 0; i < m_accounts.size(); ++i) {
         const QString provider = payment_methods::accountText(m_accounts.at(i), "provider").value_or(QString());
         const PaymentMethod method = payment_methods::byAccount(provider);
-        auto* tile = new QPushButton(list);
-        tile->setCursor(Qt::PointingHandCursor);
-        tile->setFocusPolicy(Qt::NoFocus);
-        tile->setFixedHeight(40);
-        auto* inner = new QHBoxLayout(tile);
-        inner->setContentsMargins(6, 0, 6, 0);
-        inner->setSpacing(6);
-        inner->addWidget(
-            accountLogo(payment_methods::accountText(m_accounts.at(i), "logoUrl").value_or(QString()), method.icon, tile));
-        QLabel* name = mw::label(method.name, dialog_style::kWhite, 12, true, tile);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        name->setObjectName(QStringLiteral("tileName"));
-        inner->addWidget(name, 1);
+        QPushButton* tile = mw::methodTile(
+            accountLogo(payment_methods::accountText(m_accounts.at(i), "logoUrl").value_or(QString()), method.icon,
+                        nullptr),
+            method.name, kAccountIconGap, false, list);
+        tile->setFixedHeight(kAccountTileHeight);
         connect(tile, &QPushButton::clicked, this, [this, i] {
             HomeDialogs::playSound(this);
             selectAccount(i);
@@ -153,6 +149,11 @@ QWidget* DepositDialog::buildStep1()
         tiles->addWidget(tile);
     }
     tiles->addStretch();
+    // The list grows rather than cut a method's name.
+    int widest = 0;
+    for (QPushButton* tile : m_tiles)
+        widest = std::max(widest, tile->layout()->sizeHint().width());
+    list->setFixedWidth(std::max(kAccountListWidth, widest + kAccountListGap));
     row->addWidget(list);
 
     auto* right = new QWidget;
@@ -169,6 +170,7 @@ QWidget* DepositDialog::buildStep1()
     m_headerIcon->layout()->setContentsMargins(2, 2, 2, 2);
     header->addWidget(m_headerIcon);
     m_header = mw::label(QString(), dialog_style::kYellowAccent, 14, true, right);
+    m_header->setObjectName(QStringLiteral("depositHeader"));
     header->addWidget(m_header, 1);
     column->addLayout(header);
     m_amount = buildDialogInput(money_texts::kAmountHint, std::nullopt, right);
@@ -359,18 +361,8 @@ void DepositDialog::redraw()
         return;
     m_steps->setCurrentIndex(m_step - 1);
     const PaymentMethod method = selectedMethod();
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        const bool selected = i == m_selected;
-        QPushButton* tile = m_tiles.at(i);
-        tile->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid %1; border-radius: 8px;"
-                                           " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
-                                .arg(mw::rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
-                                     mw::hex(selected ? kGoldTop : kDarkRedTop),
-                                     mw::hex(selected ? kGoldBottom : kDarkRedBottom)));
-        if (auto* name = tile->findChild<QLabel*>(QStringLiteral("tileName")))
-            name->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                                    .arg(selected ? QStringLiteral("black") : QStringLiteral("white")));
-    }
+    for (int i = 0; i < m_tiles.size(); ++i)
+        mw::styleTile(m_tiles.at(i), i == m_selected);
     m_header->setText(method.name + money_texts::kTopUpTo);
     QLayoutItem* old = m_headerIcon->layout()->takeAt(0);
     if (old) {

@@ -26,8 +26,14 @@ inline constexpr QRgb kResultGreen = 0xFFB9F6CA;
 inline constexpr QRgb kResultRed = 0xFFFF8A80;
 inline constexpr QRgb kResultBarrier = 0xD9000000; // black at 85 %
 
+// Payment-method tiles; the padding lies inside the 1.5 px border.
+inline constexpr int kTileBorder = 2;
+inline constexpr int kTilePadding = 6;
+inline constexpr int kTileNameSize = 12;
+
 // Deposit.
-inline constexpr int kAccountListWidth = 120;
+inline constexpr int kAccountListWidth = 120; // at least; wider when a name needs it
+inline constexpr int kAccountListGap = 8;
 inline constexpr int kChipColumns = 4;
 inline constexpr int kStep1ButtonWidth = 160;
 inline constexpr int kStep1ButtonHeight = 42;
@@ -46,10 +52,13 @@ inline constexpr int kSendGap = 10;
 inline constexpr int kCoinSize = 35;
 
 // Bind bank.
-inline constexpr int kBindLabelWidth = 100;
+inline constexpr int kBindLabelWidth = 100; // at least; as wide as the wider label
 inline constexpr int kBindInputHeight = 40;
 inline constexpr int kTileGridHeight = 140;
-inline constexpr double kTileAspect = 3.5;
+inline constexpr double kTileAspect = 3.5; // width to height
+inline constexpr int kTileGap = 10;
+inline constexpr int kTileIconSize = 20;
+inline constexpr int kTileIconGap = 8;
 
 // Deposit result.
 inline constexpr int kResultFrameSize = 220;

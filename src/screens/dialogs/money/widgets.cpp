@@ -1,10 +1,17 @@
 #include "screens/dialogs/money/widgets.h"
 
+#include "screens/dialogs/money/style.h"
+#include "screens/dialogs/style.h"
 #include "shell/message_bar.h"
 #include "widgets/busy_spinner.h"
 
+#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
 
 namespace money_widgets {
 
@@ -58,6 +65,65 @@ QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRg
     return b;
 }
 
+int textWidth(QLabel* label)
+{
+    label->ensurePolished();
+    const QFontMetricsF metrics(label->font());
+    double widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = label->contentsMargins();
+    return static_cast<int>(std::ceil(widest)) + margins.left() + margins.right() + 2 * label->margin();
+}
+
+void addLabelledRows(QBoxLayout* column, const QList<std::pair<QLabel*, QWidget*>>& rows, int width)
+{
+    for (const auto& [label, field] : rows)
+        width = std::max(width, textWidth(label));
+    for (const auto& [label, field] : rows) {
+        label->setFixedWidth(width);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(field, 1);
+        column->addLayout(row);
+    }
+}
+
+QPushButton* methodTile(QWidget* icon, const QString& name, int gap, bool centred, QWidget* parent)
+{
+    auto* tile = new QPushButton(parent);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setFocusPolicy(Qt::NoFocus);
+    auto* inner = new QHBoxLayout(tile);
+    constexpr int side = money_style::kTileBorder + money_style::kTilePadding;
+    inner->setContentsMargins(side, 0, side, 0);
+    inner->setSpacing(gap);
+    if (centred)
+        inner->addStretch();
+    icon->setParent(tile);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inner->addWidget(icon);
+    QLabel* text = label(name, dialog_style::kWhite, money_style::kTileNameSize, true, tile);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setObjectName(QStringLiteral("tileName"));
+    inner->addWidget(text, centred ? 0 : 1);
+    if (centred)
+        inner->addStretch();
+    return tile;
+}
+
+void styleTile(QPushButton* tile, bool selected)
+{
+    using namespace money_style;
+    tile->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid %1; border-radius: 8px;"
+                                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+                            .arg(rgba(selected ? dialog_style::kWhite : dialog_style::kYellowAccentHalf),
+                                 hex(selected ? kGoldTop : kDarkRedTop), hex(selected ? kGoldBottom : kDarkRedBottom)));
+    if (auto* name = tile->findChild<QLabel*>(QStringLiteral("tileName")))
+        name->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                .arg(selected ? QStringLiteral("black") : QStringLiteral("white")));
+}
+
 QScrollArea* scrolling(QWidget* inner, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
@@ -70,10 +136,10 @@ QScrollArea* scrolling(QWidget* inner, QWidget* parent)
     return area;
 }
 
-void showMessage(QWidget* context, const QString& text, const QColor& background)
+void showMessage(QWidget* context, const QString& text, const QColor& background, const QColor& textColour)
 {
     if (MessageBar* bar = MessageBar::of(context))
-        bar->showMessage(text, background);
+        bar->showMessage(text, background, kMessageDurationMs, textColour);
 }
 
 } // namespace money_widgets

@@ -6,6 +6,7 @@
 #include <QString>
 
 class BusySpinner;
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 
@@ -22,10 +23,21 @@ QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRg
 // Restyles a button, as a selected or plain tile changes.
 void style(QPushButton* button, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize,
            bool horizontal = false);
+// One row per label and its field, added to column. The labels are all as wide as the widest
+// text and at least width, so none is clipped and the fields stay aligned.
+void addLabelledRows(QBoxLayout* column, const QList<std::pair<QLabel*, QWidget*>>& rows, int width);
+// The narrowest box that shows label's text whole.
+int textWidth(QLabel* label);
+// A payment-method tile: the icon (or logo), a gap and the method's name, 12 bold, centred or
+// from the left. The name label is named "tileName".
+QPushButton* methodTile(QWidget* icon, const QString& name, int gap, bool centred, QWidget* parent);
+// A selected tile is gold with black text, the others dark red with white text.
+void styleTile(QPushButton* tile, bool selected);
 // inner in a frameless, transparent scroll area that resizes it.
 QScrollArea* scrolling(QWidget* inner, QWidget* parent);
 // The window's message bar, 4 s; an invalid colour is the default one.
-void showMessage(QWidget* context, const QString& text, const QColor& background = {});
+void showMessage(QWidget* context, const QString& text, const QColor& background = {},
+                 const QColor& textColour = {});
 
 } // namespace money_widgets
 

@@ -10,16 +10,22 @@
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/screen_paint.h"
 #include "widgets/smart_cached_image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using service_widgets::css;
 namespace style = service_style;
@@ -61,6 +67,7 @@ QWidget* playerAvatar(QWidget* parent)
     const std::optional<UserModel>& user = provider<AuthProvider>().user();
     const QString avatar = user ? user->avatar() : QString();
     auto* frame = roundIcon(QStringLiteral("👤"), 0xFF000000, style::kYellowAccent, parent);
+    frame->setObjectName(QStringLiteral("playerAvatar"));
     if (avatar.isEmpty())
         return frame;
     CachedNetworkImage::Fields fields;
@@ -230,14 +237,7 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 
     auto* row = new QHBoxLayout;
     row->setSpacing(style::kBubbleGap);
-    QLabel* text = service_widgets::label(entry.text, 0xFFFFFFFF, 13, QFont::Normal, bubble);
-    text->setObjectName(QStringLiteral("bubbleText"));
-    text->setWordWrap(true);
-    text->setStyleSheet(
-        QStringLiteral("QLabel#bubbleText { color: white; background: %1; border: 1px solid %2;"
-                       " border-radius: 10px; padding: 10px; }")
-            .arg(css(0xCC3A0000), css(0x80FF5252)));
-    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* text = new ChatBubbleText(entry.text, bubble);
     if (entry.isUser) {
         row->addStretch();
         row->addWidget(text);
@@ -249,6 +249,86 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
     }
     column->addLayout(row);
     return bubble;
+}
+
+// ---- bubble text ----
+
+ChatBubbleText::ChatBubbleText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    setObjectName(QStringLiteral("bubbleText"));
+    QFont bubbleFont = font();
+    bubbleFont.setPointSize(style::kBubbleTextSize);
+    setFont(bubbleFont);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+ChatBubbleText::~ChatBubbleText() = default;
+
+int ChatBubbleText::inset() const
+{
+    return style::kBubblePadding + style::kBubbleBorder;
+}
+
+double ChatBubbleText::lineHeight() const
+{
+    // The Burmese face's own line spacing is taller than the 1.4 the bubble asks for; stacked
+    // marks would touch the next line below it.
+    const QFontMetricsF metrics(font());
+    return std::max(style::kBubbleLineHeight * QFontInfo(font()).pixelSize(), metrics.height());
+}
+
+QStringList ChatBubbleText::linesFor(int width) const
+{
+    if (width != m_wrappedWidth) {
+        m_wrappedWidth = width;
+        m_wrapped = screen_paint::wrapLines(m_text, font(), std::max(1, width - 2 * inset()));
+    }
+    return m_wrapped;
+}
+
+QSize ChatBubbleText::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph.simplified()));
+    const int width = static_cast<int>(std::ceil(widest)) + 2 * inset();
+    return {width, heightForWidth(width)};
+}
+
+QSize ChatBubbleText::minimumSizeHint() const
+{
+    // Any width the row can spare: the text wraps into it. The height comes from
+    // heightForWidth; one at the narrowest width would make the whole list that tall.
+    return {2 * inset() + QFontMetrics(font()).averageCharWidth(),
+            static_cast<int>(std::ceil(lineHeight())) + 2 * inset()};
+}
+
+int ChatBubbleText::heightForWidth(int width) const
+{
+    const qsizetype lines = std::max<qsizetype>(1, linesFor(width).size());
+    return static_cast<int>(std::ceil(lines * lineHeight())) + 2 * inset();
+}
+
+void ChatBubbleText::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(QColor::fromRgba(style::kBubbleBorderColour), style::kBubbleBorder));
+    painter.setBrush(QColor::fromRgba(style::kBubbleFill));
+    painter.drawRoundedRect(box, style::kBubbleRadius, style::kBubbleRadius);
+
+    painter.setPen(Qt::white);
+    const QFontMetricsF metrics(font());
+    const double pitch = lineHeight();
+    double top = inset();
+    for (const QString& line : lines()) {
+        painter.drawText(QPointF(inset(), top + (pitch - metrics.height()) / 2 + metrics.ascent()), line);
+        top += pitch;
+    }
 }
 
 // ---- mail ----

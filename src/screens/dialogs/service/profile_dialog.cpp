@@ -136,7 +136,7 @@ ProfileValues ProfileValues::of(const std::optional<UserModel>& user)
 
 // ---- the shared panel ----
 
-ProfilePanel::ProfilePanel(QWidget* parent) : QWidget(parent)
+ProfilePanel::ProfilePanel(int overhang, QWidget* parent) : QWidget(parent), m_overhang(overhang)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_background.setSource(QStringLiteral("assets/images/dialog_bg.png"), this);
@@ -144,25 +144,31 @@ ProfilePanel::ProfilePanel(QWidget* parent) : QWidget(parent)
 
 ProfilePanel::~ProfilePanel() = default;
 
+QRect ProfilePanel::panelRect() const
+{
+    return rect().marginsRemoved(QMargins(m_overhang, m_overhang, m_overhang, m_overhang));
+}
+
 void ProfilePanel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF panel = panelRect();
     if (m_background.isReady()) {
         QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 12, 12);
+        clip.addRoundedRect(panel, 12, 12);
         p.setClipPath(clip);
-        p.drawImage(QRectF(rect()), m_background.image());
+        p.drawImage(panel, m_background.image());
         return;
     }
-    DialogFrame::paintFallbackProfileBg(p, QRectF(rect()));
+    DialogFrame::paintFallbackProfileBg(p, panel);
 }
 
 // ---- profile ----
 
 ProfileDialog::ProfileDialog(QWidget* opener, QWidget* parent)
-    : ProfilePanel(parent), m_opener(opener), m_avatarBox(new QWidget(this)), m_initial(nullptr),
+    : ProfilePanel(0, parent), m_opener(opener), m_avatarBox(new QWidget(this)), m_initial(nullptr),
       m_change(service_widgets::gradientButton(texts::kChangeAvatar, 0xFFFFB300, 0xFFFF6F00, 0xFFFFFFFF, 10,
                                                QFont::Bold, this)),
       m_vip(service_widgets::gradientButton(QStringLiteral("♛ ") + texts::kVipBenefits, 0xFFFFD700,
@@ -307,15 +313,16 @@ void ProfileDialog::copy(const QString& text, const QString& notice)
 
 void ProfileDialog::resizeEvent(QResizeEvent* /*event*/)
 {
-    m_close->move(width() - m_close->width(), 0);
-    m_title->move((width() - m_title->width()) / 2, 5);
+    const QRect panel = panelRect();
+    m_close->move(closeButtonPosition(panel, m_close->size(), 0, 0));
+    m_title->move(panel.left() + (panel.width() - m_title->width()) / 2, panel.top() + 5);
     m_close->raise();
 }
 
 // ---- avatar grid ----
 
 AvatarDialog::AvatarDialog(QWidget* parent)
-    : ProfilePanel(parent), m_close(service_widgets::roundCloseButton(this)),
+    : ProfilePanel(style::kAvatarOverhang, parent), m_close(service_widgets::roundCloseButton(this)),
       m_title(service_widgets::titlePlate(texts::kAvatarTitle, 16, this))
 {
     const QStringList avatars = provider<GameProvider>().playerAvatars();
@@ -371,7 +378,7 @@ AvatarDialog::AvatarDialog(QWidget* parent)
         boxLayout->addWidget(scroll);
     }
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 55, 20, 20);
+    column->setContentsMargins(20 + overhang(), 55 + overhang(), 20 + overhang(), 20 + overhang());
     column->addWidget(box);
     connect(m_close, &QPushButton::clicked, this, [this] {
         HomeDialogs::playSound(this);
@@ -393,7 +400,8 @@ DialogHandle AvatarDialog::open(QWidget* context)
     options.size = [](const QSize& window) {
         return clamped(window, style::kAvatarDialogFraction, style::kAvatarDialogFraction,
                        style::kAvatarMinWidth, style::kAvatarMaxWidth, style::kAvatarMinHeight,
-                       style::kAvatarMaxHeight);
+                       style::kAvatarMaxHeight) +
+               QSize(2 * style::kAvatarOverhang, 2 * style::kAvatarOverhang);
     };
     dialog->m_handle = host->open(dialog, options);
     return dialog->m_handle;
@@ -401,7 +409,8 @@ DialogHandle AvatarDialog::open(QWidget* context)
 
 void AvatarDialog::resizeEvent(QResizeEvent* /*event*/)
 {
-    m_close->move(width() - m_close->width(), 0);
-    m_title->move((width() - m_title->width()) / 2, 0);
+    const QRect panel = panelRect();
+    m_close->move(closeButtonPosition(panel, m_close->size(), style::kAvatarCloseTop, style::kAvatarCloseRight));
+    m_title->move(panel.left() + (panel.width() - m_title->width()) / 2, panel.top());
     m_close->raise();
 }

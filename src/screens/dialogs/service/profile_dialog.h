@@ -29,19 +29,26 @@ struct ProfileValues {
     static QString wholeAmount(double value);
 };
 
-// The profile's painted background: the dialog picture, or the drawn box when it fails.
+// The profile's painted background: the dialog picture, or the drawn box when it fails. The
+// widget is larger than the panel by overhang on every side, for controls that reach outside
+// the panel's edges.
 class ProfilePanel : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProfilePanel)
 public:
-    explicit ProfilePanel(QWidget* parent = nullptr);
+    explicit ProfilePanel(int overhang = 0, QWidget* parent = nullptr);
     ~ProfilePanel() override;
+
+    // The panel inside the widget.
+    QRect panelRect() const;
+    int overhang() const { return m_overhang; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     PictureSlot m_background;
+    int m_overhang;
 };
 
 // The signed-in player's avatar, values and copy rows, with the VIP and logout buttons. The
@@ -98,6 +105,7 @@ public:
     static DialogHandle open(QWidget* context);
 
     const QList<QPushButton*>& cells() const { return m_cells; }
+    QPushButton* closeButton() const { return m_close; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

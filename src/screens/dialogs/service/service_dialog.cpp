@@ -42,16 +42,6 @@ QLineEdit* contactField(QWidget* parent)
     return field;
 }
 
-QHBoxLayout* labelledRow(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* row = new QHBoxLayout;
-    QLabel* label = service_widgets::label(text, 0xFFFFFFFF, 12, QFont::Bold, parent);
-    label->setFixedWidth(style::kLabelWidth);
-    row->addWidget(label);
-    row->addWidget(field, 1);
-    return row;
-}
-
 } // namespace
 
 ServiceDialog::ServiceDialog(int screenWidth, QWidget* parent)
@@ -221,9 +211,12 @@ QWidget* ServiceDialog::buildFeedbackPage()
     column->addLayout(photoRow);
 
     m_contactName = contactField(page);
-    column->addLayout(labelledRow(texts::kActualName, m_contactName, page));
     m_contact = contactField(page);
-    column->addLayout(labelledRow(texts::kContact, m_contact, page));
+    service_widgets::addLabelledRows(
+        column,
+        {{service_widgets::label(texts::kActualName, 0xFFFFFFFF, 12, QFont::Bold, page), m_contactName},
+         {service_widgets::label(texts::kContact, 0xFFFFFFFF, 12, QFont::Bold, page), m_contact}},
+        style::kLabelWidth);
 
     m_submit = service_widgets::gradientButton(texts::kSubmit, 0xFF00E676, 0xFF00C853, 0xFFFFFFFF, 13,
                                                QFont::Bold, page, 0xFFB9F6CA);
@@ -266,10 +259,12 @@ QCoro::Task<> ServiceDialog::submitFeedback()
         co_return;
     self->setSubmitting(false);
     if (outcome == FeedbackOutcome::Sent) {
-        service_widgets::showMessage(self, texts::kFeedbackSent, QColor::fromRgba(style::kSuccessGreen));
+        service_widgets::showMessage(self, texts::kFeedbackSent, QColor::fromRgba(style::kSuccessGreen),
+                                     QColor(Qt::white));
         self->m_handle.close();
         co_return;
     }
     // A post that got no reply was not delivered either: the typed text stays for another try.
-    service_widgets::showMessage(self, texts::kFeedbackFailed, QColor::fromRgba(style::kFailureRed));
+    service_widgets::showMessage(self, texts::kFeedbackFailed, QColor::fromRgba(style::kFailureRed),
+                                 QColor(Qt::white));
 }

@@ -27,7 +27,7 @@ inline constexpr int kTabTitleWide = 11;
 inline constexpr int kTabTitleNarrow = 9;
 inline constexpr int kChatTab = 1;
 inline constexpr int kFieldRowHeight = 35;
-inline constexpr int kLabelWidth = 80;
+inline constexpr int kLabelWidth = 80; // at least; as wide as the wider label
 
 // Chat.
 inline constexpr int kReloadMs = 4'000;
@@ -37,6 +37,13 @@ inline constexpr int kChatInputHeight = 42;
 inline constexpr int kBubbleIcon = 32;
 inline constexpr int kBubbleGap = 8;
 inline constexpr int kBubbleBelow = 12;
+inline constexpr int kBubbleTextSize = 13;
+inline constexpr double kBubbleLineHeight = 1.4;
+inline constexpr int kBubblePadding = 10;
+inline constexpr int kBubbleBorder = 1;
+inline constexpr int kBubbleRadius = 10;
+inline constexpr QRgb kBubbleFill = 0xCC3A0000;         // at 80 %
+inline constexpr QRgb kBubbleBorderColour = 0x80FF5252; // red accent at 50 %
 
 // Settings.
 inline constexpr int kSettingsWidth = 450;
@@ -66,6 +73,11 @@ inline constexpr int kAvatarMinHeight = 380;
 inline constexpr int kAvatarMaxHeight = 500;
 inline constexpr int kAvatarColumns = 4;
 inline constexpr int kAvatarSpacing = 10;
+// The close button stands 5 above the top edge and 10 beyond the right edge; the widget is
+// larger than the panel by the overhang on every side to hold it.
+inline constexpr int kAvatarCloseTop = -5;
+inline constexpr int kAvatarCloseRight = -10;
+inline constexpr int kAvatarOverhang = 10;
 
 // VIP.
 inline constexpr double kVipWidthFraction = 0.85;

@@ -15,6 +15,7 @@ namespace service_widgets {
 
 // The CSS colour of an ARGB value, and the message bar of a widget's window, shared with the
 // money dialogs.
+using money_widgets::addLabelledRows;
 using money_widgets::rgba;
 using money_widgets::showMessage;
 inline QString css(QRgb argb)

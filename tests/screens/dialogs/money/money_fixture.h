@@ -55,6 +55,11 @@ public:
         MessageBar* bar = MessageBar::of(hall.app.get());
         return bar ? bar->background().rgba() : 0;
     }
+    QRgb messageTextColour() const
+    {
+        MessageBar* bar = MessageBar::of(hall.app.get());
+        return bar ? bar->textColour().rgba() : 0;
+    }
     void clearMessage() const
     {
         if (MessageBar* bar = MessageBar::of(hall.app.get()))

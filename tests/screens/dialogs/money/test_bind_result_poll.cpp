@@ -47,7 +47,38 @@ private Q_SLOTS:
         // The default allowed list: kpay, wavepay, cbpay, ayapay, bank.
         QCOMPARE(dialog->tiles().size(), 5);
         QCOMPARE(dialog->markedTile(), 1);
-        QVERIFY(dialog->tiles().at(1)->text().endsWith(QStringLiteral("Wave Pay")));
+        QCOMPARE(dialog->tiles().at(1)->findChild<QLabel*>(QStringLiteral("tileName"))->text(),
+                 QStringLiteral("Wave Pay"));
+    }
+
+    void tilesAreIconGapAndNameThreeAndAHalfTimesAsWideAsHigh_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void tilesAreIconGapAndNameThreeAndAHalfTimesAsWideAsHigh()
+    {
+        QFETCH(QSize, window);
+        MoneyFixture f;
+        QVERIFY(f.start(QByteArray(kWavepayUser.data())));
+        f.hall.app->resize(window);
+        BindBankDialog* dialog = f.open<BindBankDialog>(&HomeDialogs::showBindBankCardDialog);
+        QVERIFY(dialog);
+        MoneyFixture::click(dialog->nextButton());
+        f.run(50);
+        for (QPushButton* tile : dialog->tiles()) {
+            const auto* icon = tile->findChild<QLabel*>(QStringLiteral("tileIcon"));
+            const auto* name = tile->findChild<QLabel*>(QStringLiteral("tileName"));
+            QVERIFY(icon && name);
+            QCOMPARE(icon->font().pixelSize(), 20);
+            QCOMPARE(name->font().pixelSize(), 12);
+            QVERIFY(name->font().bold());
+            QCOMPARE(name->geometry().left() - icon->geometry().right() - 1, 8);
+            // The dialog is 700 wide at both sizes: two columns in a box about 600 wide.
+            QVERIFY2(tile->width() > 250 && qAbs(tile->width() - 3.5 * tile->height()) <= 3.5,
+                     qPrintable(QStringLiteral("%1 x %2").arg(tile->width()).arg(tile->height())));
+        }
     }
 
     void stepOneNeedsNameAndNumber_data()
@@ -73,6 +104,8 @@ private Q_SLOTS:
         MoneyFixture::click(dialog->nextButton());
         QCOMPARE(dialog->step(), step);
         QCOMPARE(f.message(), step == 1 ? mt::kEnterNameAndNumber : QString());
+        if (step == 1) // the default message colours
+            QCOMPARE(f.messageTextColour(), QRgb(0xFF1A1F3A));
     }
 
     void saveWithoutChoiceAsksForABank()
@@ -115,6 +148,7 @@ private Q_SLOTS:
                  QByteArray(R"({"bankName":"cbpay","accountName":"Aung Aung","accountNumber":"0977"})"));
         QCOMPARE(f.message(), mt::kBindSucceeded);
         QCOMPARE(f.messageColour(), kMessageStandardGreen);
+        QCOMPARE(f.messageTextColour(), QRgb(0xFFFFFFFF));
         QVERIFY(withdraw->frame()->isOpen());
         QCOMPARE(withdraw->bankRow()->text(), QStringLiteral("CB Pay : 0977"));
     }
@@ -141,6 +175,7 @@ private Q_SLOTS:
         QVERIFY(f.runUntil([&] { return !f.message().isEmpty(); }));
         QCOMPARE(f.message(), message);
         QCOMPARE(f.messageColour(), kMessageStandardRed);
+        QCOMPARE(f.messageTextColour(), QRgb(0xFFFFFFFF));
         QVERIFY(dialog->frame()->isOpen());
         QCOMPARE(dialog->step(), 2);
         QVERIFY(!dialog->isSaving());

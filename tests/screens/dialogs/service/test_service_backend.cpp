@@ -51,15 +51,15 @@ private Q_SLOTS:
         const QByteArray token = run(AuthService::getToken()).toUtf8();
         run(MessageService::sendChat(QStringLiteral("hi there")));
         QVERIFY(control("chat/reply", {{"token", token.toStdString()}, {"reply", "hello from support"}}));
-        // A feedback sent with the token is no chat message.
+        // Feedback of a signed-in player goes without the token: filed as feedback, not as chat.
         const FeedbackOutcome outcome = run(MessageService::postFeedback(
             auth.user()->id(), QStringLiteral("an idea"), QStringLiteral("Ann"), QString()));
         QCOMPARE(outcome, FeedbackOutcome::Sent);
-        // Its sender is the token's account.
         const DevServerFixture::Reply feedback = m_server.call("GET", QStringLiteral("/__dev/feedback"));
         QVERIFY(feedback.json.contains("data") && !feedback.json["data"].empty());
-        QCOMPARE(QString::fromStdString(feedback.json["data"].back().value("senderId", std::string())),
-                 auth.user()->id());
+        const nlohmann::json& filed = feedback.json["data"].back();
+        QCOMPARE(QString::fromStdString(filed.value("message", std::string())), QStringLiteral("an idea"));
+        QCOMPARE(QString::fromStdString(filed.value("claimedUserId", std::string())), auth.user()->id());
 
         const std::optional<QList<ChatEntry>> chat = run(MessageService::loadChat());
         QVERIFY(chat);

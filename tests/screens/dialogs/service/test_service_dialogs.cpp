@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FeedbackOutcome)
@@ -57,7 +59,7 @@ private:
         return page;
     }
 
-    ServiceDialog* openService(HallFixture& hall, Page* page)
+    ServiceDialog* openService(HallFixture& /*hall*/, Page* page)
     {
         HomeDialogs::showCustomerServiceDialog(page);
         DialogHost* host = DialogHost::of(page);
@@ -146,13 +148,13 @@ private Q_SLOTS:
 
     // ---- requests ----
 
-    void requestsCarryTheTokenWhenThereIsOne_data()
+    void chatAndMailCarryTheTokenFeedbackNever_data()
     {
         QTest::addColumn<bool>("signedIn");
         QTest::newRow("with token") << true;
         QTest::newRow("without token") << false;
     }
-    void requestsCarryTheTokenWhenThereIsOne()
+    void chatAndMailCarryTheTokenFeedbackNever()
     {
         QFETCH(bool, signedIn);
         HallFixture hall;
@@ -174,15 +176,23 @@ private Q_SLOTS:
 
         QStringList seen;
         for (const platform::HttpRequest& request : hall.env.http().requests()) {
-            seen << QString::fromLatin1(request.method) + ' ' +
-                        request.url.path().section(QStringLiteral("/api"), 1);
+            const QString name = QString::fromLatin1(request.method) + ' ' +
+                                 request.url.path().section(QStringLiteral("/api"), 1);
+            const bool feedback = request.body.contains("\"contactName\"");
+            seen << (feedback ? QStringLiteral("feedback") : name);
+            QCOMPARE(request.timeoutMs, 15'000);
+            if (feedback) {
+                // The backend files an authorised post as chat: the single Content-Type header.
+                const platform::HttpHeaders single{{"Content-Type", "application/json"}};
+                QCOMPARE(request.headers, single);
+                continue;
+            }
             QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(request.header("Authorization"), signedIn ? QByteArray("Bearer t1") : QByteArray());
             QCOMPARE(request.hasHeader("Authorization"), signedIn);
-            QCOMPARE(request.timeoutMs, 15'000);
         }
         QVERIFY2(seen.contains("GET /message/my") && seen.contains("GET /user/messages") &&
-                     seen.count("POST /message") == 2,
+                     seen.count("POST /message") == 1 && seen.count("feedback") == 1,
                  qPrintable(seen.join(", ")));
     }
 
@@ -278,6 +288,75 @@ private Q_SLOTS:
         QCOMPARE(hall.env.http().requestsTo(kPost).size(), 1);
     }
 
+    void bubblesAreAsWideAsTheirTextUpToTheFreeWidth()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.app->resize(1280, 720);
+        const QString syllables[] = {QStringLiteral("ဝန်"), QStringLiteral("ဆောင်"), QStringLiteral("မှု")};
+        const QString service = syllables[0] + syllables[1] + syllables[2];
+        // The two letters shift the breaks so that cutting between characters would split "ဆောင်".
+        const QString runOn = QStringLiteral("xx") + service.repeated(12);
+        const QString huge = QString(10'000, QLatin1Char('x'));
+        const nlohmann::json data = nlohmann::json::array(
+            {{{"message", huge.toStdString()}}, {{"message", runOn.toStdString()}}, {{"message", "hi"}}});
+        hall.env.http().setRoute("GET", kChat,
+                                 FakeReply::json(200, chatReply(QByteArray::fromStdString(data.dump())), 10));
+        ServiceDialog* dialog = openService(hall, page);
+        QVERIFY(dialog);
+        hall.env.clock().advance(500);
+        QCOMPARE(dialog->chat()->entries().size(), 4);
+
+        QWidget* viewport = dialog->chat()->list()->viewport();
+        const QList<ChatBubbleText*> bubbles = dialog->chat()->list()->findChildren<ChatBubbleText*>();
+        QCOMPARE(bubbles.size(), 4);
+        const QList<QWidget*> avatars =
+            dialog->chat()->list()->findChildren<QWidget*>(QStringLiteral("playerAvatar"));
+        QCOMPARE(avatars.size(), 3);
+        // About 510 px are free beside the player's avatar in a 900 px dialog.
+        const int free = avatars.first()->geometry().left() - 8;
+        QVERIFY2(free > 480, qPrintable(QString::number(free)));
+
+        ChatBubbleText* hi = bubbles.at(1);
+        QCOMPARE(hi->text(), QStringLiteral("hi"));
+        QCOMPARE(hi->lines(), QStringList{QStringLiteral("hi")});
+        QVERIFY(hi->width() < 80);
+
+        ChatBubbleText* wrapped = bubbles.at(2);
+        QCOMPARE(wrapped->text(), runOn);
+        QVERIFY2(wrapped->width() >= free - 2, qPrintable(QString::number(wrapped->width())));
+        QVERIFY(wrapped->lines().size() > 1);
+        QCOMPARE(wrapped->lines().join(QString()), runOn);
+        for (const QString& line : wrapped->lines().mid(1)) {
+            QVERIFY2(line.startsWith(syllables[0]) || line.startsWith(syllables[1]) ||
+                         line.startsWith(syllables[2]),
+                     qPrintable(line));
+        }
+
+        ChatBubbleText* longest = bubbles.at(3);
+        QCOMPARE(longest->lines().join(QString()), huge);
+        const QFontMetricsF metrics(longest->font());
+        for (const QString& line : longest->lines())
+            QVERIFY(metrics.horizontalAdvance(line) <= longest->width() - 22); // padding and border
+        // The list is as tall as its bubbles, so its end shows the last one: its list margin
+        // and the 12 below a bubble are all that follow it.
+        QWidget* content = dialog->chat()->list()->widget();
+        QCOMPARE(content->height() - longest->mapTo(content, QPoint(0, longest->height())).y(), 20);
+        QVERIFY(hall.saveShot(QStringLiteral("chat_bubbles_end")));
+        dialog->chat()->list()->verticalScrollBar()->setValue(0);
+        QVERIFY(hall.saveShot(QStringLiteral("chat_bubbles_top")));
+        // The bubble and the player's avatar beside it stay inside the list.
+        for (QWidget* shown : {static_cast<QWidget*>(longest), avatars.last()}) {
+            const QRect inList(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
+            QVERIFY2(inList.left() >= 0 && inList.right() < viewport->width(),
+                     qPrintable(QStringLiteral("%1..%2 of %3")
+                                    .arg(inList.left())
+                                    .arg(inList.right())
+                                    .arg(viewport->width())));
+        }
+    }
+
     // ---- feedback ----
 
     void feedbackOutcomes_data()
@@ -326,6 +405,8 @@ private Q_SLOTS:
             QByteArray(
                 R"({"userId":"u1","message":"hello","contactName":"Ann","contactPhone":"","image":""})"));
         QCOMPARE(MessageBar::of(page)->text(), message);
+        QCOMPARE(MessageBar::of(page)->textColour().rgba(), QRgb(0xFFFFFFFF));
+        QCOMPARE(MessageBar::of(page)->background().rgba(), closes ? QRgb(0xFF4CAF50) : QRgb(0xFFF44336));
         QCOMPARE(handle.isOpen(), !closes);
         if (!closes) {
             QCOMPARE(dialog->feedbackInput()->toPlainText(), QStringLiteral("  hello \n"));
@@ -348,6 +429,7 @@ private Q_SLOTS:
         click(dialog->submitButton());
         hall.env.clock().advance(100);
         QCOMPARE(MessageBar::of(page)->text(), service_texts::kFeedbackEmpty);
+        QCOMPARE(MessageBar::of(page)->textColour().rgba(), QRgb(0xFF1A1F3A)); // the default colours
         QVERIFY(hall.env.http().requestsTo(kPost).isEmpty());
     }
 
