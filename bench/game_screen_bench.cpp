@@ -5,7 +5,8 @@
 //   autospin  CPU during endless auto-spin at 1280 x 720 and 1920 x 1080 against three times what
 //             its reel ticks cost (tick rate x one tick's repaint, measured in the same process);
 //   memory    RSS from spin 50 to spin 500 of auto-spin, on the virtual clock with the backend's
-//             own replies (its first demo game, its generated pictures).
+//             spin rules answering in-process (its first demo game, its generated pictures);
+//             it also prints the decoded-picture cache's bytes at both points.
 // The game is the development backend's first demo game; idle and autospin start the backend.
 //   build/bench/game_screen_bench idle|autospin|memory [runs]
 
@@ -46,6 +47,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,6 +62,7 @@ constexpr int kSpinsBeforeRest = 5;
 constexpr int kMemoryFromSpin = 50;
 constexpr int kMemoryToSpin = 500;
 constexpr double kMemoryGrowthLimitMb = 10.0;
+constexpr int kMemoryStepMs = 200;
 
 double cpuSeconds()
 {
@@ -251,13 +255,17 @@ int childAutoSpin(const QString& baseUrl, const QSize& window)
 
 // ---- the parent: children interleaved ----
 
-// The child's figures by name.
-std::map<QString, double> runChild(const QStringList& arguments)
+// The child's figures by name; none when it gave none. The parent then returns from its mode
+// rather than exiting, so that the backend it started is stopped on the way out.
+std::optional<std::map<QString, double>> runChild(const QStringList& arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(300'000);
+    if (!child.waitForFinished(300'000)) {
+        child.kill();
+        child.waitForFinished();
+    }
     std::map<QString, double> figures;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
@@ -266,7 +274,7 @@ std::map<QString, double> runChild(const QStringList& arguments)
     }
     if (figures.empty()) {
         std::fprintf(stderr, "child %s gave no figures\n", qPrintable(arguments.join(u' ')));
-        std::exit(2);
+        return std::nullopt;
     }
     return figures;
 }
@@ -275,8 +283,12 @@ int idle(int runs, const QString& baseUrl)
 {
     std::vector<double> baseline, game, ratio;
     for (int run = 0; run < runs; ++run) {
-        baseline.push_back(runChild({QStringLiteral("--idle-baseline")})["cpu"]);
-        game.push_back(runChild({QStringLiteral("--idle-game"), baseUrl})["cpu"]);
+        const auto bare = runChild({QStringLiteral("--idle-baseline")});
+        const auto atRest = bare ? runChild({QStringLiteral("--idle-game"), baseUrl}) : std::nullopt;
+        if (!atRest)
+            return 2;
+        baseline.push_back(bare->at(QStringLiteral("cpu")));
+        game.push_back(atRest->at(QStringLiteral("cpu")));
         ratio.push_back(game.back() / baseline.back());
     }
     std::printf("game screen at rest against an animated window, %d runs of %d s\n", runs, kIdleMeasureMs / 1000);
@@ -292,8 +304,11 @@ int autoSpin(int runs, const QString& baseUrl)
     for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
         std::vector<double> cpu, ticks, ratio;
         for (int run = 0; run < runs; ++run) {
-            auto figures = runChild({QStringLiteral("--autospin"), baseUrl, QString::number(window.width()),
-                                     QString::number(window.height())});
+            auto child = runChild({QStringLiteral("--autospin"), baseUrl, QString::number(window.width()),
+                                   QString::number(window.height())});
+            if (!child)
+                return 2;
+            auto& figures = *child;
             const double tickCpu = figures["rate"] * figures["tick"] / 10.0;
             cpu.push_back(figures["cpu"]);
             ticks.push_back(tickCpu);
@@ -337,34 +352,50 @@ int childMemory()
     });
     int spins = 0;
     QObject::connect(&state, &GamePlayScreenState::spinEntered, &state, [&spins] { ++spins; });
+    // Painting on every reel tick dominates the run without allocating anything new: the window
+    // is hidden and the screen is painted once per step, often enough to show every overlay and
+    // animation a round brings.
+    room.hall.app->hide();
+    QImage target(room.screen->size(), QImage::Format_ARGB32_Premultiplied);
     state.startAutoSpin(-1);
     double from = 0;
+    double picturesFrom = 0;
+    const auto pictureMb = [] { return double(platform::Env::get().images().cachedBytes()) / (1024.0 * 1024.0); };
     while (spins < kMemoryToSpin) {
-        room.clock().advance(50);
-        if (room.screen)
-            room.screen->repaint();
-        if (spins == kMemoryFromSpin && from == 0)
+        room.clock().advance(kMemoryStepMs);
+        room.screen->render(&target);
+        // The fake backend's journal of requests is the bench's, not the client's.
+        room.hall.env.http().clearRequests();
+        if (spins >= kMemoryFromSpin && from == 0) {
             from = rssMb();
+            picturesFrom = pictureMb();
+        }
         if (!state.isAutoSpin())
             state.startAutoSpin(-1);
     }
-    std::printf("from %.4f\nto %.4f\n", from, rssMb());
+    std::printf("from %.4f\nto %.4f\npictures-from %.4f\npictures-to %.4f\n", from, rssMb(), picturesFrom,
+                pictureMb());
     return 0;
 }
 
 int memory(int runs)
 {
-    std::vector<double> from, to, growth;
+    std::vector<double> from, to, growth, pictures;
     for (int run = 0; run < runs; ++run) {
-        auto figures = runChild({QStringLiteral("--memory")});
+        auto child = runChild({QStringLiteral("--memory")});
+        if (!child)
+            return 2;
+        auto& figures = *child;
         from.push_back(figures["from"]);
         to.push_back(figures["to"]);
         growth.push_back(figures["to"] - figures["from"]);
+        pictures.push_back(figures["pictures-to"] - figures["pictures-from"]);
     }
     std::printf("auto-spin on the virtual clock at 1280x720, %d runs\n", runs);
     bench::printSpread("RSS at spin 50", from, "MB");
     bench::printSpread("RSS at spin 500", to, "MB");
     bench::printSpread("growth (target < 10 MB)", growth, "MB");
+    bench::printSpread("of it, decoded pictures cached", pictures, "MB");
     return bench::spreadOf(growth).max < kMemoryGrowthLimitMb ? 0 : 1;
 }
 
