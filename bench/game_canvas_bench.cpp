@@ -1,9 +1,11 @@
 // One reel-tick repaint of the game canvas at 1920 x 1080 (the grid area, from the cached layers
 // under and over the reels, with the reel cells between them) against blitting one window-sized
 // picture, in the same run. The game is the development backend's first demo game with its
-// generated pictures. Each figure is the median of many rounds.
+// generated pictures. Each figure is the median of many rounds; five runs, the tick and the blit
+// interleaved, give their min / median / max.
 //   build/bench/game_canvas_bench [rounds]
 
+#include "bench_stats.h"
 #include "game/canvas/demo_room.h"
 
 #include "screens/game/canvas/game_canvas_view.h"
@@ -21,23 +23,9 @@ namespace {
 
 constexpr int kDefaultRounds = 400;
 constexpr double kTargetMs = 4.0;
-constexpr double kTargetRatio = 3.0;
+constexpr double kTargetRatio = 2.0;
+constexpr int kRuns = 5;
 const QSize kWindow(1920, 1080);
-
-double medianMs(int rounds, const std::function<void()>& prepare, const std::function<void()>& round)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(rounds));
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        round();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
@@ -63,28 +51,30 @@ int main(int argc, char** argv)
     room.clock().advance(200);
 
     const QRect grid = room.screen->gridBox().toAlignedRect().intersected(QRect(QPoint(0, 0), kWindow));
-    const double tickMs = medianMs(
-        rounds, [&] { state.shuffleReels(); },
-        [&] {
-            QPainter painter(&target);
-            painter.setClipRect(grid);
-            canvas.paint(painter, grid);
-        });
-
     QPixmap window(kWindow);
     window.fill(Qt::darkRed);
-    const double blitMs = medianMs(
-        rounds, [] {},
-        [&] {
-            QPainter painter(&target);
-            painter.drawPixmap(0, 0, window);
-        });
-
-    const double ratio = tickMs / blitMs;
-    std::printf("reel-tick repaint at %dx%d (grid area %dx%d): %.3f ms\n", kWindow.width(), kWindow.height(),
-                grid.width(), grid.height(), tickMs);
-    std::printf("window-sized pixmap blit: %.3f ms\n", blitMs);
-    std::printf("ratio %.2f (target <= %.1f), tick %s %.1f ms\n", ratio, kTargetRatio,
-                tickMs < kTargetMs ? "under" : "over", kTargetMs);
-    return tickMs < kTargetMs && ratio <= kTargetRatio ? 0 : 1;
+    std::vector<double> ticks, blits, ratios;
+    for (int run = 0; run < kRuns; ++run) {
+        ticks.push_back(bench::medianMs(
+            rounds, [&] { state.shuffleReels(); },
+            [&] {
+                QPainter painter(&target);
+                painter.setClipRect(grid);
+                canvas.paint(painter, grid);
+            }));
+        blits.push_back(bench::medianMs(
+            rounds, [] {},
+            [&] {
+                QPainter painter(&target);
+                painter.drawPixmap(0, 0, window);
+            }));
+        ratios.push_back(ticks.back() / blits.back());
+    }
+    std::printf("reel-tick repaint at %dx%d (grid area %dx%d), %d runs\n", kWindow.width(), kWindow.height(),
+                grid.width(), grid.height(), kRuns);
+    bench::printSpread("reel-tick repaint", ticks, "ms");
+    bench::printSpread("window-sized pixmap blit", blits, "ms");
+    bench::printSpread("ratio (target <= 2.0)", ratios, "x");
+    const bench::Spread tick = bench::spreadOf(ticks);
+    return tick.median < kTargetMs && bench::spreadOf(ratios).median <= kTargetRatio ? 0 : 1;
 }

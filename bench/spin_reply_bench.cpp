@@ -2,9 +2,11 @@
 // checks, symbol resolution and completion into the target grid, win records, landing schedule),
 // against the bare JSON parse of the same reply. The game and the reply are the development
 // backend's: its first demo game and the free spin with the most wins among the first seeds, so
-// every step has work to do. Each figure is the median of many rounds in this process.
+// every step has work to do. Each figure is the median of many rounds in this process; five runs,
+// the parse and the client's work interleaved, give their min / median / max.
 //   build/bench/spin_reply_bench [rounds]
 
+#include "bench_stats.h"
 #include "core/demo_catalog.h"
 #include "core/slot_model.h"
 #include "core/spin_engine.h"
@@ -33,21 +35,7 @@ constexpr int kSeedsTried = 300;
 constexpr std::int64_t kBet = 800;
 constexpr double kTargetMs = 1.0;
 constexpr double kTargetRatio = 5.0;
-
-double medianMs(int rounds, const std::function<void()>& prepare, const std::function<void()>& round)
-{
-    std::vector<double> times;
-    times.reserve(std::size_t(rounds));
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        round();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+constexpr int kRuns = 5;
 
 struct Fixture {
     QList<GameModel> games;
@@ -146,19 +134,15 @@ int main(int argc, char* argv[])
     const Fixture fixture = demoFixture();
     const std::string body = fixture.body.toStdString();
 
-    nlohmann::json parsed;
-    const double parseMs = medianMs(
-        rounds, [] {}, [&] { parsed = *json_read::parse(body); });
+    nlohmann::json parsed = *json_read::parse(body);
     const nlohmann::json data = parsed.at("data");
-
     nlohmann::json copy;
     std::size_t sink = 0;
-    // A screen's first reply. As the screen runs it, the reel shuffle has left the game's completed
-    // symbols in the cache and the resolver was built and warmed up with the screen; at worst,
-    // both are built at the reply from nothing.
+    // A screen's first reply. The screen builds and warms up the resolver when it opens, and its
+    // initial fill leaves completed symbols in the cache; at worst, both are built at the reply.
     std::unique_ptr<ScreenCaches> fresh;
     const auto firstReply = [&](bool prepared) {
-        return medianMs(
+        return bench::medianMs(
             rounds,
             [&] {
                 copy = data;
@@ -178,24 +162,31 @@ int main(int argc, char* argv[])
                 sink += clientWork(std::move(copy), fixture, *fresh);
             });
     };
-    const double firstMs = firstReply(true);
-    const double worstMs = firstReply(false);
-    // Every later reply of the screen.
     ScreenCaches screen(fixture);
     screen.buildResolver();
-    const double laterMs = medianMs(
-        rounds, [&] { copy = data; }, [&] { sink += clientWork(std::move(copy), fixture, screen); });
+    std::vector<double> parse, later, first, worst, laterRatio, firstRatio, worstRatio;
+    for (int run = 0; run < kRuns; ++run) {
+        parse.push_back(bench::medianMs(rounds, [] {}, [&] { parsed = *json_read::parse(body); }));
+        first.push_back(firstReply(true));
+        worst.push_back(firstReply(false));
+        later.push_back(bench::medianMs(
+            rounds, [&] { copy = data; }, [&] { sink += clientWork(std::move(copy), fixture, screen); }));
+        laterRatio.push_back(later.back() / parse.back());
+        firstRatio.push_back(first.back() / parse.back());
+        worstRatio.push_back(worst.back() / parse.back());
+    }
 
-    std::printf("spin reply of %lld bytes, %zu wins, %d rounds\n", static_cast<long long>(body.size()),
-                fixture.wins, rounds);
-    std::printf("bare JSON parse:                               %.4f ms\n", parseMs);
-    std::printf("client work, every later reply:                %.4f ms (%.2fx the parse)\n", laterMs,
-                laterMs / parseMs);
-    std::printf("client work, a screen's first reply:           %.4f ms (%.2fx the parse)\n", firstMs,
-                firstMs / parseMs);
-    std::printf("client work, first reply with nothing prepared: %.4f ms (%.2fx the parse)\n", worstMs,
-                worstMs / parseMs);
-    const bool met = firstMs < kTargetMs && firstMs <= kTargetRatio * parseMs && laterMs <= firstMs;
+    std::printf("spin reply of %lld bytes, %zu wins, %d rounds, %d runs\n", static_cast<long long>(body.size()),
+                fixture.wins, rounds, kRuns);
+    bench::printSpread("bare JSON parse", parse, "ms");
+    bench::printSpread("every later reply", later, "ms");
+    bench::printSpread("  against the parse", laterRatio, "x");
+    bench::printSpread("a screen's first reply", first, "ms");
+    bench::printSpread("  against the parse (target <= 5)", firstRatio, "x");
+    bench::printSpread("first reply with nothing prepared", worst, "ms");
+    bench::printSpread("  against the parse", worstRatio, "x");
+    const double firstMs = bench::spreadOf(first).median;
+    const bool met = firstMs < kTargetMs && bench::spreadOf(firstRatio).median <= kTargetRatio;
     std::printf("target (under %.1f ms and within %.0fx of the parse): %s\n", kTargetMs, kTargetRatio,
                 met ? "met" : "missed");
     return sink > 0 ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -61,6 +62,42 @@ AnimController::~AnimController()
 bool AnimController::isAnimating() const
 {
     return m_ticker && m_ticker->isActive();
+}
+
+double AnimController::value() const
+{
+    return isAnimating() && !wantsFrames() ? valueNow() : m_value;
+}
+
+bool AnimController::wantsFrames() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&AnimController::valueChanged));
+}
+
+double AnimController::valueNow() const
+{
+    const double progress = std::min(1.0, static_cast<double>(m_clock.now() - m_startedAt) / m_runMs);
+    return m_from + (m_to - m_from) * progress;
+}
+
+void AnimController::scheduleTick()
+{
+    if (wantsFrames()) {
+        if (!m_ticker->isActive() || m_ticker->interval() != kFrameMs)
+            m_ticker->start(kFrameMs);
+        return;
+    }
+    const qint64 left = m_runMs - (m_clock.now() - m_startedAt);
+    m_ticker->start(static_cast<int>(std::max<qint64>(1, left)));
+}
+
+void AnimController::connectNotify(const QMetaMethod& signal)
+{
+    // A listener that comes while a run goes on gets its frames from now.
+    if (signal == QMetaMethod::fromSignal(&AnimController::valueChanged) && isAnimating()) {
+        m_value = valueNow();
+        scheduleTick();
+    }
 }
 
 void AnimController::setValue(double v)
@@ -137,7 +174,8 @@ void AnimController::run(double from, double to, int ms)
         m_ticker->setSingleShot(false);
         connect(m_ticker, &Timer::timeout, this, &AnimController::tick);
     }
-    m_ticker->start(kFrameMs);
+    m_ticker->stop();
+    scheduleTick();
 }
 
 void AnimController::tick()
@@ -150,6 +188,7 @@ void AnimController::tick()
             m_value = v;
             Q_EMIT valueChanged(m_value);
         }
+        scheduleTick();
         return;
     }
     if (m_repeat) {
@@ -162,6 +201,7 @@ void AnimController::tick()
         m_to = to;
         m_startedAt = m_clock.now();
         m_value = from;
+        scheduleTick();
         return;
     }
     m_ticker->stop();

@@ -40,6 +40,8 @@ private:
 
 // An animation controller: a value from 0 to 1 driven by the Clock.
 // Completion is awaitable and also completes when the controller is stopped or destroyed.
+// It ticks every frame only while something listens to valueChanged; otherwise value() is read
+// from the clock and the controller wakes only at the end of each run.
 class AnimController final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimController)
@@ -55,7 +57,7 @@ public:
     // Reverse runs take this duration when set (>= 0), else the forward one.
     void setReverseDuration(int ms) { m_reverseDurationMs = ms; }
 
-    double value() const { return m_value; }
+    double value() const;
     void setValue(double v);
     Status status() const { return m_status; }
     bool isAnimating() const;
@@ -85,9 +87,17 @@ Q_SIGNALS:
     void statusChanged(Status status);
     void finished();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void run(double from, double to, int ms);
     void tick();
+    bool wantsFrames() const;
+    // The value the running run has reached by now.
+    double valueNow() const;
+    // The next tick: the next frame while listened to, else the run's end.
+    void scheduleTick();
     void settle(double value, Status status);
     void releaseWaiters();
 

@@ -52,6 +52,8 @@ GamePlayScreenState::GamePlayScreenState(GamePlayScreen& screen, const GameModel
     // A desktop window has no page-unload notification: closing the window ends in disposal.
     m_gameProvider = &provider<GameProvider>();
     initGrid();
+    // Ready before the first reply, which then costs no more than the later ones.
+    replyCells().warmUp();
     m_winAnimationController = new platform::AnimController(gameClock(), style::kWinAnimationMs, this);
     m_winPulseController = new platform::AnimController(gameClock(), style::kWinPulseMs, this);
     m_scatterSpinController = new platform::AnimController(gameClock(), style::kScatterSpinMs, this);

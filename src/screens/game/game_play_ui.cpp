@@ -117,9 +117,13 @@ void GamePlayScreen::setUpCanvas()
 
 void GamePlayScreen::onStateChanged()
 {
-    m_canvas->invalidate();
     syncLayers();
-    update();
+    // A change the bars and the background do not show (a count-up, a win highlight) repaints
+    // only what the grid may touch.
+    if (m_canvas->layersStale())
+        update();
+    else
+        update(gridBox().toAlignedRect());
 }
 
 void GamePlayScreen::syncLayers()
@@ -159,12 +163,16 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
     m_canvas->paint(painter, event->rect());
     setRegion(GamePlayScreenState::kBetButtonKey, m_canvas->betButtonOnPage());
     setRegion(GamePlayScreenState::kSpinButtonKey, m_canvas->spinButtonOnPage());
+    // Win animations or badges that appeared with this paint may reach past what it exposed.
+    const QRect reach = gridBox().toAlignedRect().intersected(rect());
+    const QRegion missed = QRegion(reach).subtracted(event->region());
+    if (!missed.isEmpty())
+        update(missed);
 }
 
 void GamePlayScreen::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
-    m_canvas->invalidate();
     syncLayers();
     if (m_offlineOverlay)
         m_offlineOverlay->setGeometry(rect());

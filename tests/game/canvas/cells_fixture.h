@@ -20,7 +20,7 @@ inline gameplay::ReelCellsInput cellsInput(const QStringList& columns)
 
 inline SymbolEntry& cellAt(gameplay::ReelCellsInput& input, int column, int row)
 {
-    return *input.grid[column][row];
+    return input.grid[column][row].modify();
 }
 
 // A full-body special spanning span rows.

@@ -24,6 +24,7 @@ struct BarValues {
     int autoSpinsLeft = 0;
     bool offlineHold = false;
 
+    bool operator==(const BarValues&) const = default;
     double bet() const { return double(coinValue) * baseFactor * multiplier; }
     // The bet controls take no taps.
     bool locked() const { return spinning || freeSpinMode || offlineHold; }

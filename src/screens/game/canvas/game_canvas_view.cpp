@@ -12,6 +12,7 @@
 #include "screens/game/game_play_screen.h"
 #include "screens/game/menus/top_menu_painter.h"
 #include "screens/game/round/media_urls.h"
+#include "widgets/image_slot.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -57,6 +58,18 @@ QList<QRect> paintedBands(const QPixmap& layer)
     return bands;
 }
 
+// A value that changes whenever the info box's picture or shown frame does.
+QString playbackCode(const AnimationPlayback& playback)
+{
+    qint64 image = 0;
+    if (playback.sequence())
+        image = playback.sequence()->currentImage().cacheKey();
+    else if (playback.picture())
+        image = playback.picture()->image().cacheKey();
+    return QString::number(int(playback.kind())) + u':' + QString::number(int(playback.showsFallback())) + u':' +
+           QString::number(image);
+}
+
 } // namespace
 
 GameCanvasView::GameCanvasView(GamePlayScreenState& state, QWidget& owner) : m_state(state), m_owner(&owner) {}
@@ -81,8 +94,7 @@ QRectF GameCanvasView::gridBoxOnPage() const
 
 const HitMap& GameCanvasView::hitMap()
 {
-    if (!m_layersValid || m_layerSignature != pictureSignature())
-        buildLayers();
+    refreshLayers();
     return m_hits;
 }
 
@@ -98,10 +110,39 @@ void GameCanvasView::loadPictures()
     m_spinPicture.setSource(fixUrl(game.spinBtnImgUrl()), m_owner);
 }
 
-QString GameCanvasView::pictureSignature() const
+GameCanvasView::BelowInputs GameCanvasView::belowInputs() const
 {
-    return stateCode(m_background) + stateCode(m_slotFrame) + stateCode(m_topBar) + stateCode(m_barPicture) +
-           stateCode(m_spinPicture);
+    return {m_owner ? m_owner->size() : QSize(), m_owner ? m_owner->devicePixelRatioF() : 1.0,
+            stateCode(m_background) + stateCode(m_slotFrame)};
+}
+
+GameCanvasView::AboveInputs GameCanvasView::aboveInputs()
+{
+    const AnimationPlayback* info = infoBackground();
+    return {m_owner ? m_owner->size() : QSize(),
+            m_owner ? m_owner->devicePixelRatioF() : 1.0,
+            stateCode(m_topBar) + stateCode(m_barPicture) + stateCode(m_spinPicture),
+            barValues(),
+            m_state.statusMessage(),
+            m_state.customFontLoaded(),
+            m_state.topMenuOpen(),
+            info ? playbackCode(*info) : QString()};
+}
+
+AnimationPlayback* GameCanvasView::infoBackground()
+{
+    const QString address = fixUrl(m_state.game().infoBgUrl());
+    if (address.isEmpty())
+        return nullptr;
+    AnimationSpec animation;
+    animation.url = address;
+    return &m_layerPlayers.use(animation);
+}
+
+bool GameCanvasView::layersStale()
+{
+    loadPictures();
+    return m_belowDrawn != belowInputs() || m_aboveDrawn != aboveInputs();
 }
 
 BarValues GameCanvasView::barValues() const
@@ -140,17 +181,20 @@ QPixmap GameCanvasView::blankLayer(const QColor& fill) const
     return layer;
 }
 
-void GameCanvasView::buildLayers()
+void GameCanvasView::refreshLayers()
 {
     loadPictures();
-    m_layerSignature = pictureSignature();
-    m_layersValid = true;
-    m_hits.clear();
-    m_below = blankLayer(Qt::black);
-    {
+    BelowInputs below = belowInputs();
+    if (m_belowDrawn != below) {
+        m_below = blankLayer(Qt::black);
         QPainter painter(&m_below);
         paintBelowReels(painter);
+        m_belowDrawn = std::move(below);
     }
+    AboveInputs above = aboveInputs();
+    if (m_aboveDrawn == above)
+        return;
+    m_hits.clear();
     m_above = blankLayer(Qt::transparent);
     {
         QPainter painter(&m_above);
@@ -159,6 +203,7 @@ void GameCanvasView::buildLayers()
     m_aboveBands = paintedBands(m_above);
     m_hits.add(CanvasAction::ExitHotSpot, exitHotSpot(fit()));
     m_layerPlayers.sweep();
+    m_aboveDrawn = std::move(above);
 }
 
 void GameCanvasView::paintBelowReels(QPainter& painter)
@@ -190,13 +235,7 @@ void GameCanvasView::paintAboveReels(QPainter& painter)
     if (m_state.topMenuOpen())
         TopMenuPainter::paint(painter, game, m_hits, contentToPage);
 
-    const QString infoAddress = fixUrl(game.infoBgUrl());
-    AnimationPlayback* info = nullptr;
-    if (!infoAddress.isEmpty()) {
-        AnimationSpec animation;
-        animation.url = infoAddress;
-        info = &m_layerPlayers.use(animation);
-    }
+    AnimationPlayback* info = infoBackground();
     const BottomBarPainter::Input input{game,
                                         values,
                                         m_state.statusMessage(),
@@ -222,9 +261,7 @@ void GameCanvasView::paintGrid(QPainter& painter)
 
 void GameCanvasView::paint(QPainter& painter, const QRect& exposed)
 {
-    if (!m_layersValid || m_layerSignature != pictureSignature() || m_below.deviceIndependentSize() !=
-                                                                         QSizeF(m_owner ? m_owner->size() : QSize()))
-        buildLayers();
+    refreshLayers();
     painter.drawPixmap(exposed, m_below, QRectF(exposed.topLeft() * m_below.devicePixelRatio(),
                                                 exposed.size() * m_below.devicePixelRatio()));
     paintGrid(painter);

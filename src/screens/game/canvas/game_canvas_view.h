@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/game/canvas/bar_readouts.h"
 #include "screens/game/canvas/hit_map.h"
 #include "screens/game/canvas/layout.h"
 #include "screens/game/canvas/reel_grid_view.h"
@@ -9,22 +10,22 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <optional>
+
 class GamePlayScreenState;
 class QPainter;
 class QWidget;
 
 namespace gameplay {
 
-struct BarValues;
-
 // The game screen's painted canvas: the page background and the 1000 x 428 design canvas fitted
 // into the page with its band, reel group, bars and menu button, drawn from the state. The page
 // layers above it (menus, modals, overlays) are child widgets of the page.
 //
 // What does not move between reel ticks (background, band and slot frame under the reels; top
-// bar and bottom bar over them) is kept as two page-sized pictures, made again when the state,
-// the page size or a picture changes; a reel tick then repaints only the grid box from them.
-// The hit map is made with the pictures.
+// bar and bottom bar over them) is kept as two page-sized pictures, each made again only when
+// what it draws differs (the page size, its pictures, and for the bars the values they show);
+// a reel tick then repaints only the grid box from them. The hit map is made with the bars.
 class GameCanvasView final {
 public:
     GameCanvasView(GamePlayScreenState& state, QWidget& owner);
@@ -32,8 +33,9 @@ public:
     GameCanvasView(const GameCanvasView&) = delete;
     GameCanvasView& operator=(const GameCanvasView&) = delete;
 
-    // The state, the user record or the page size changed: the static layers are made again.
-    void invalidate() { m_layersValid = false; }
+    // Whether the next paint makes a layer again (the state, the user record, a picture or the
+    // page size changed something a layer draws); otherwise only the grid needs repainting.
+    bool layersStale();
     void paint(QPainter& painter, const QRect& exposed);
 
     CanvasFit fit() const;
@@ -52,10 +54,31 @@ public:
     ReelGridView& grid() { return m_grid; }
 
 private:
+    // What a layer draws; equal inputs draw an equal picture.
+    struct BelowInputs {
+        QSize size;
+        qreal ratio = 1.0;
+        QString pictures;
+        bool operator==(const BelowInputs&) const = default;
+    };
+    struct AboveInputs {
+        QSize size;
+        qreal ratio = 1.0;
+        QString pictures;
+        BarValues values;
+        QString statusMessage;
+        bool customFont = false;
+        bool topMenuOpen = false;
+        QString infoBackground;
+        bool operator==(const AboveInputs&) const = default;
+    };
+
     void loadPictures();
-    // A value that changes whenever one of the pictures changes state.
-    QString pictureSignature() const;
-    void buildLayers();
+    BelowInputs belowInputs() const;
+    AboveInputs aboveInputs();
+    // The info box's picture or frame sequence, when its address is set.
+    AnimationPlayback* infoBackground();
+    void refreshLayers();
     void paintBelowReels(QPainter& painter);
     void paintAboveReels(QPainter& painter);
     void paintGrid(QPainter& painter);
@@ -72,8 +95,8 @@ private:
     PictureSlot m_spinPicture;
     AnimationPlayerRegistry m_layerPlayers;
 
-    bool m_layersValid = false;
-    QString m_layerSignature;
+    std::optional<BelowInputs> m_belowDrawn;
+    std::optional<AboveInputs> m_aboveDrawn;
     QPixmap m_below;
     QPixmap m_above;
     // The bands of m_above that hold anything, in widget pixels: a repaint blends only these.

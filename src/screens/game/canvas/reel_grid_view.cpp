@@ -91,8 +91,11 @@ size_t qHash(const ScaledKey& key, size_t seed = 0)
                       key.source.width(), key.source.height());
 }
 
-// Enough for every symbol, background and animation frame of a grid at one size.
+// Enough for every symbol, background and animation frame of a grid at one size; the byte budget
+// holds that at 1920 x 1080 and keeps a larger window or a game with bigger frames from growing
+// without bound.
 constexpr qsizetype kScaledKept = 160;
+constexpr qint64 kScaledBytesKept = 24 * 1024 * 1024;
 // Badge texts: a few multipliers at one or two sizes.
 constexpr qsizetype kBadgeTextsKept = 16;
 
@@ -114,6 +117,7 @@ struct ReelGridView::Caches {
     // Scaled copies shared by every cell showing the same picture at the same size, so that a reel
     // tick that moves symbols between cells only blits.
     QHash<ScaledKey, QPixmap> scaled;
+    qint64 scaledBytes = 0;
     QImage glow;
     QSizeF glowBox;
     QImage none;
@@ -479,12 +483,16 @@ void ReelGridView::drawImage(QPainter& painter, const QImage& image, const QRect
                         source.toAlignedRect()};
     auto it = m_caches->scaled.constFind(key);
     if (it == m_caches->scaled.cend()) {
-        if (m_caches->scaled.size() >= kScaledKept)
+        const qint64 bytes = qint64(key.pixels.width()) * key.pixels.height() * 4;
+        if (m_caches->scaled.size() >= kScaledKept || m_caches->scaledBytes + bytes > kScaledBytesKept) {
             m_caches->scaled.clear();
+            m_caches->scaledBytes = 0;
+        }
         const QImage part = key.source == image.rect() ? image : image.copy(key.source);
         QPixmap scaled = QPixmap::fromImage(part.scaled(key.pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(m_devicePixelRatio);
         it = m_caches->scaled.insert(key, scaled);
+        m_caches->scaledBytes += bytes;
     }
     const QTransform transform = painter.transform();
     if (transform.type() > QTransform::TxScale || transform.m11() < 0 || transform.m22() < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/game_model.h"
+#include "screens/game/round/symbol_cell.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,6 @@
 // the backend's grid replaces each column when it lands.
 namespace gameplay {
 
-// One grid position: a symbol map, or nothing (a game without symbols).
-using SymbolCell = std::optional<SymbolEntry>;
 using ReelColumn = QList<SymbolCell>;
 // Column-major: grid[reel][row].
 using ReelGrid = QList<ReelColumn>;

@@ -17,6 +17,17 @@ int wholeFromText(const Json& value, int fallback)
     return json_read::parseWhole(json_read::textForm(value)).value_or(fallback);
 }
 
+// The resolver's key for a reply cell. A text cell (the usual one) resolves by its text alone, so
+// its text is the key, behind a mark no JSON text starts with; other cells key by their JSON text.
+QString replyCellKey(const Json& cell)
+{
+    if (cell.is_string()) {
+        return u'\x01' + QString::fromStdString(cell.get_ref<const std::string&>());
+    }
+    // Invalid UTF-8 in a reply must not throw here.
+    return QString::fromStdString(cell.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 } // namespace
 
 QString cellKey(int column, int row)
@@ -103,15 +114,13 @@ ReplyCellResolver::ReplyCellResolver(SymbolList effectiveSymbols, SymbolEnricher
 {
 }
 
-SymbolEntry ReplyCellResolver::symbolFor(const nlohmann::json& cell)
+SymbolCell ReplyCellResolver::symbolFor(const nlohmann::json& cell)
 {
-    // Invalid UTF-8 in a reply must not throw here.
-    const QString key =
-        QString::fromStdString(cell.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (const SymbolEntry* done = m_done.find(key)) {
+    const QString key = replyCellKey(cell);
+    if (const SymbolCell* done = m_done.find(key)) {
         return *done;
     }
-    SymbolEntry symbol = m_enrich(resolveReplyCell(cell, m_names, m_effective));
+    SymbolCell symbol = m_enrich(resolveReplyCell(cell, m_names, m_effective));
     m_done.put(key, symbol);
     return symbol;
 }

@@ -56,7 +56,7 @@ bool anyAbove1(const CellMultipliers& multipliers);
 // Turns reply cells into the symbols the columns land on, for one game's effective symbols. The
 // screen keeps one while those symbols stay the same: it builds the name map once and keeps each
 // distinct cell's result (a reply repeats a handful of names, and equal cells resolve and
-// complete to equal symbols), so a reply costs a lookup per cell.
+// complete to equal symbols), so a reply costs a lookup per cell and its cells share the symbols.
 class ReplyCellResolver final {
 public:
     static constexpr qsizetype kCapacity = 128;
@@ -69,7 +69,7 @@ public:
     const SymbolNameMap& names() const { return m_names; }
 
     // The cell resolved (or, naming nothing known, a map of only its name) and completed.
-    SymbolEntry symbolFor(const nlohmann::json& cell);
+    SymbolCell symbolFor(const nlohmann::json& cell);
     // Does the cells that name a symbol as the game spells it ahead of the first reply, which
     // then costs no more than the later ones.
     void warmUp();
@@ -79,7 +79,7 @@ private:
     SymbolList m_effective;
     SymbolNameMap m_names;
     SymbolEnricher m_enrich;
-    InsertionOrderCache<SymbolEntry> m_done{kCapacity};
+    InsertionOrderCache<SymbolCell> m_done{kCapacity};
 };
 
 // The symbols the columns land on: shape.reels columns of shape.rows slots. A slot the reply
