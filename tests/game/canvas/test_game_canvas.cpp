@@ -4,6 +4,7 @@
 #include "shell/dialog_host.h"
 #include "widgets/no_internet_overlay.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,29 @@ private Q_SLOTS:
         QVERIFY(grid.contains(QRectF(90 * 1.92, 129.12 + 59.92 * 1.92, 820 * 1.92, 316.72 * 1.92).adjusted(1, 1, -1, -1)));
         // Only part of the page.
         QVERIFY(grid.height() < 1080);
+    }
+
+    void aReelTickRepaintsAllThatLargeSymbolsChange()
+    {
+        // Symbols scaled well past their cells and shifted, so that they overlap their neighbours.
+        const QByteArray game = kGame + R"(,"symbolScaleX":190,"symbolScaleY":170,"symbolOffsetX":14,)"
+                                        R"("symbolOffsetY":-12)";
+        GameViewRoom room(game, QSize(1280, 720), QByteArray(R"("isGuest":false)"));
+        GamePlayScreen& screen = *room.screen;
+        room.state().startAutoSpin(1);
+        // Past the spin's start, which repaints the bars too.
+        room.clock().advance(40);
+        QImage shown = screen.grab().toImage();
+        for (int tick = 0; tick < 12; ++tick) {
+            room.clock().advance(40);
+            // What the screen repaints after the tick, over what it showed before.
+            const QRect repainted = screen.gridBox().toAlignedRect();
+            {
+                QPainter painter(&shown);
+                screen.render(&painter, repainted.topLeft(), QRegion(repainted));
+            }
+            QCOMPARE(shown, screen.grab().toImage());
+        }
     }
 
     void tapsReachTheirActions()
