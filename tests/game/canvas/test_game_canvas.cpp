@@ -1,9 +1,12 @@
 #include "game_view_fixture.h"
+#include "test_pictures.h"
 
 #include "screens/game/canvas/game_canvas_view.h"
 #include "shell/dialog_host.h"
 #include "widgets/no_internet_overlay.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +28,18 @@ bool close(QRgb a, QRgb b, int tolerance = 6)
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
+
+// What a widget was asked to repaint.
+class PaintedRegion final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
 
 } // namespace
 
@@ -70,6 +85,56 @@ private Q_SLOTS:
         QVERIFY(grid.contains(QRectF(90 * 1.92, 129.12 + 59.92 * 1.92, 820 * 1.92, 316.72 * 1.92).adjusted(1, 1, -1, -1)));
         // Only part of the page.
         QVERIFY(grid.height() < 1080);
+    }
+
+    void aReelTickRepaintsAllThatLargeSymbolsChange()
+    {
+        // Opaque pictures scaled well past their cells and shifted, symbols one way and their
+        // backgrounds another, so that the edge cells draw far outside the grid box.
+        const auto dataUri = [](QSize size, QColor colour) {
+            return "data:image/png;base64," + test_pictures::pngBytes(size, colour).toBase64();
+        };
+        // Placeholders for the pictures: moc misreads a raw string holding an odd number of quotes.
+        const QByteArray game =
+            QByteArray(R"("reelCount":5,"rowCount":3,"menuBtnSoundUrl":"/media/menu.mp3",)"
+                       R"("spinBtnSoundUrl":"/media/spin.mp3","topBarUrl":"assets/none.png",)"
+                       R"("symbolScaleX":150,"symbolScaleY":140,"symbolOffsetX":14,"symbolOffsetY":-12,)"
+                       R"("symbols":[{"name":"lion","image":"LION","symbolBgUrl":"/media/bg.png",)"
+                       R"("symbolBgScale":100,"symbolBgOffsetX":-30,"symbolBgOffsetY":24},)"
+                       R"({"name":"buffalo","image":"BUFFALO"}])")
+                .replace("LION", dataUri({48, 30}, Qt::yellow))
+                .replace("BUFFALO", dataUri({30, 48}, Qt::cyan));
+        GameViewRoom room("[" + HallFixture::game("g1", game) + "]", 0, QSize(1280, 720),
+                          QByteArray(R"("isGuest":false)"), [](FakeHttpClient& http) {
+                              http.setRoute("GET", QStringLiteral("/media/bg.png"),
+                                            test_pictures::pictureReply({40, 40}, Qt::magenta, 10));
+                              // Answered late, so that the reels keep turning through the ticks.
+                              http.setRoute("POST", QStringLiteral("/game/spin"),
+                                            FakeReply::json(200, R"({"success":false})", 5'000));
+                          });
+        GamePlayScreen& screen = *room.screen;
+        // The backgrounds load before the spin.
+        screen.grab();
+        room.clock().advance(100);
+        room.state().startAutoSpin(1);
+        // Past the spin's start, which repaints the bars too.
+        room.clock().advance(40);
+        QImage shown = screen.grab().toImage();
+        PaintedRegion painted;
+        screen.installEventFilter(&painted);
+        for (int tick = 0; tick < 12; ++tick) {
+            painted.region = QRegion();
+            room.clock().advance(40);
+            QCOMPARE(room.state().reelTick(), 2 + tick);
+            // Only what the screen repainted after the tick, over what it showed before.
+            const QRegion repainted = painted.region;
+            QVERIFY(!repainted.isEmpty());
+            {
+                QPainter painter(&shown);
+                screen.render(&painter, repainted.boundingRect().topLeft(), repainted);
+            }
+            QCOMPARE(shown, screen.grab().toImage());
+        }
     }
 
     void tapsReachTheirActions()

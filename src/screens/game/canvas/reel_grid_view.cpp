@@ -170,6 +170,7 @@ void ReelGridView::paintGrid(QPainter& painter, const QRectF& gridBox, const Ree
     for (const CellRecord& record : records)
         paintCell(painter, cellRect(gridBox, input.shape, record.column, record.row), record, input,
                   covers.value(record.column));
+    m_cellsBounds = cellsReach(gridBox, input);
     m_overlayBounds = QRectF();
     if (overlays)
         paintOverlays(painter, gridBox, input, *overlays, nowMs);
@@ -546,17 +547,48 @@ QRectF ReelGridView::columnRect(const QRectF& gridBox, const gameplay::GridShape
     return QRectF(gridBox.left() + column * w, gridBox.top(), w, gridBox.height());
 }
 
-QRectF ReelGridView::paintBounds(const QRectF& gridBox, const GamePlayScreenState& state) const
+QRectF ReelGridView::paintBounds(const QRectF& gridBox, GamePlayScreenState& state) const
 {
-    // Scaled symbols, backgrounds and celebrated scatters reach about one cell beyond their own.
-    const GameModel& game = state.game();
-    const gameplay::GridShape shape = gameplay::gridShape(game);
-    const double w = gridBox.width() / shape.reels;
-    const double h = gridBox.height() / shape.rows;
-    const double dx = w + std::abs(game.symbolOffsetX());
-    const double dy = h + std::abs(game.symbolOffsetY());
-    const QRectF cells = gridBox.adjusted(-dx, -dy, dx, dy);
-    return m_overlayBounds.isEmpty() ? cells : cells.united(m_overlayBounds);
+    const QRectF now = cellsReach(gridBox, ReelCellsInput::of(state, gameplay::gridShape(state.game())));
+    return gridBox.united(now).united(m_cellsBounds).united(m_overlayBounds);
+}
+
+QRectF ReelGridView::cellsReach(const QRectF& gridBox, const ReelCellsInput& input)
+{
+    const auto scaled = [](const QRectF& cell, const QSizeF& scale, const QPointF& shift) {
+        QTransform about;
+        about.translate(cell.center().x() + shift.x(), cell.center().y() + shift.y());
+        about.scale(scale.width(), scale.height());
+        about.translate(-cell.center().x(), -cell.center().y());
+        return about.mapRect(cell);
+    };
+    QRectF reach;
+    for (const CellRecord& record : gameplay::buildCellRecords(input)) {
+        const QRectF cell = cellRect(gridBox, input.shape, record.column, record.row);
+        if (const std::optional<gameplay::CellBackground> background = gameplay::cellBackground(input, record))
+            reach |= scaled(cell, background->scale, background->shift);
+        if (!record.symbol)
+            continue;
+        const SymbolCellPlan plan = gameplay::planSymbolCell(input, record, gameplay::columnCover(input, record.column));
+        if (plan.hidden)
+            continue;
+        QRectF drawn = scaled(cell, plan.scale, plan.shift);
+        if (plan.body == SymbolCellPlan::Body::CelebratedScatter) {
+            // The glow's margin, and the perspective turn, which enlarges points by at most
+            // 1 / (1 - k * x) at the box's widest x.
+            const double margin = cell_style::kGlowBlur * 2 + cell_style::kGlowSpread;
+            const QRectF glow = scaled(cell, {1.0, 1.0}, plan.shift).adjusted(-margin, -margin, margin, margin);
+            const QRectF both = drawn.united(glow);
+            const double halfWidth =
+                std::max(both.right() - (cell.center().x() + plan.shift.x()),
+                         cell.center().x() + plan.shift.x() - both.left());
+            const double grow = 1.0 / std::max(1.0 - cell_style::kSpinPerspective * halfWidth, 0.5);
+            drawn = scaled(both, {grow, grow}, {});
+        }
+        reach |= drawn;
+    }
+    // Antialiased edges spill into the next device pixel.
+    return reach.adjusted(-1, -1, 1, 1);
 }
 
 const AnimationPlayerRegistry& ReelGridView::animations() const { return m_caches->animations; }

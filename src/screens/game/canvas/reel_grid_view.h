@@ -47,10 +47,11 @@ public:
     static QRectF cellRect(const QRectF& gridBox, const gameplay::GridShape& shape, int column, int row);
     // Column column's strip of gridBox.
     static QRectF columnRect(const QRectF& gridBox, const gameplay::GridShape& shape, int column);
-    // What a paint into gridBox may touch: the grid box grown by the largest overflow the game's
-    // symbol and background scales allow, and whatever the win animations and badges of the last
-    // paint covered (a reel tick and an animation frame repaint this).
-    QRectF paintBounds(const QRectF& gridBox, const GamePlayScreenState& state) const;
+    // What a paint into gridBox may touch: the grid box, what its cells' symbols and backgrounds
+    // reach now with their scales and shifts, and what the cells, win animations and badges of
+    // the last paint covered, which a changed symbol must erase (a reel tick and an animation
+    // frame repaint this).
+    QRectF paintBounds(const QRectF& gridBox, GamePlayScreenState& state) const;
     // What the win animations and badges of the last paint covered (empty when none).
     const QRectF& overlayBounds() const { return m_overlayBounds; }
     // Multiplier badges whose pop is running.
@@ -93,12 +94,16 @@ private:
     const QImage& embeddedImage(const QString& value, const gameplay::ReelCellsInput& input);
     // Fitted into box, from a copy scaled once to its size on the device.
     void drawImage(QPainter& painter, const QImage& image, const QRectF& box, BoxFit fit, const QSizeF& scale) const;
+    // What the cells of input reach inside gridBox, beyond their own boxes included.
+    static QRectF cellsReach(const QRectF& gridBox, const gameplay::ReelCellsInput& input);
     void sweep();
     void forwardChange();
 
     std::unique_ptr<Caches> m_caches;
     // What the overlays and badges of the last paint covered, in the painter's canvas units.
     QRectF m_overlayBounds;
+    // What the cells of the last paint reached, in the same units.
+    QRectF m_cellsBounds;
     // Canvas units to device pixels of the paint in progress.
     double m_pixelScale = 1.0;
     double m_devicePixelRatio = 1.0;
