@@ -18,16 +18,16 @@ namespace {
 constexpr const char* kControlPrefix = "/__dev/";
 } // namespace
 
-ApiReply ApiReply::json(int status, const nlohmann::json& body)
+BackendReply BackendReply::json(int status, const nlohmann::json& body)
 {
-    ApiReply reply;
+    BackendReply reply;
     reply.status = status;
     reply.body =
         QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return reply;
 }
 
-ApiReply ApiReply::failure(int status, const char* message)
+BackendReply BackendReply::failure(int status, const char* message)
 {
     return json(status, {{"success", false}, {"message", message}});
 }
@@ -163,15 +163,15 @@ void Backend::undo(const SeatTable& seatsBefore, std::size_t feedbackBefore)
         m_feedback.erase(m_feedback.begin() + static_cast<std::ptrdiff_t>(feedbackBefore), m_feedback.end());
 }
 
-ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head)
+BackendReply Backend::file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head)
 {
     if (MediaNames::isRefused(encodedRest, allowSubfolders))
-        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+        return BackendReply::failure(400, DevTexts::kInvalidRequest);
     const QString path = MediaNames::resolve(root, encodedRest, allowSubfolders);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return ApiReply::failure(404, DevTexts::kNotFound);
-    ApiReply reply;
+        return BackendReply::failure(404, DevTexts::kNotFound);
+    BackendReply reply;
     reply.contentType = MediaNames::contentType(path);
     reply.cacheControl = "public, max-age=3600";
     if (head)
@@ -181,28 +181,28 @@ ApiReply Backend::file(const QString& root, const QByteArray& encodedRest, bool 
     return reply;
 }
 
-ApiReply Backend::handle(const ApiRequest& request)
+BackendReply Backend::handle(const ApiRequest& request)
 {
     if (request.repeatedAuthorization)
-        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+        return BackendReply::failure(400, DevTexts::kInvalidRequest);
     const SeatTable seatsBefore = m_seats;
     const std::size_t feedbackBefore = m_feedback.size();
     m_accounts.beginChanges();
     settleDue();
-    ApiReply reply;
+    BackendReply reply;
     try {
         reply = route(request);
     } catch (const json::exception&) {
         // A value of an unexpected type in a body: refuse the request, keep nothing of it.
         undo(seatsBefore, feedbackBefore);
-        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+        return BackendReply::failure(400, DevTexts::kInvalidRequest);
     }
     if (!commit(seatsBefore, feedbackBefore))
-        return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+        return BackendReply::failure(503, DevTexts::kStorageUnavailable);
     return reply;
 }
 
-ApiReply Backend::route(const ApiRequest& request)
+BackendReply Backend::route(const ApiRequest& request)
 {
     const QString& path = request.path;
     const bool head = request.method == "HEAD";
@@ -210,9 +210,9 @@ ApiReply Backend::route(const ApiRequest& request)
 
     if (isControlPath(path)) {
         if (!m_options.testMode)
-            return ApiReply::failure(404, DevTexts::kNotFound);
+            return BackendReply::failure(404, DevTexts::kNotFound);
         if (!request.fromLoopback)
-            return ApiReply::failure(403, DevTexts::kInvalidRequest);
+            return BackendReply::failure(403, DevTexts::kInvalidRequest);
         return control(request);
     }
 
@@ -232,24 +232,24 @@ ApiReply Backend::route(const ApiRequest& request)
         if (!request.encodedPath.startsWith(prefix))
             continue;
         if (!read)
-            return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+            return BackendReply::failure(405, DevTexts::kMethodNotAllowed);
         return file(root.folder, request.encodedPath.mid(prefix.size()), root.subfolders, head);
     }
 
     const auto route = m_routes.find(path);
     if (route == m_routes.end())
-        return ApiReply::failure(404, DevTexts::kNotFound);
+        return BackendReply::failure(404, DevTexts::kNotFound);
     const auto handler = route->second.find(request.method);
     if (handler == route->second.end())
-        return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+        return BackendReply::failure(405, DevTexts::kMethodNotAllowed);
     return (this->*(handler->second))(request);
 }
 
-ApiReply Backend::health(const ApiRequest& request)
+BackendReply Backend::health(const ApiRequest& request)
 {
     if (request.method == "HEAD") {
-        ApiReply reply;
+        BackendReply reply;
         return reply;
     }
-    return ApiReply::json(200, {{"success", true}});
+    return BackendReply::json(200, {{"success", true}});
 }

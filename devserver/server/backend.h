@@ -31,15 +31,15 @@ struct ApiRequest {
     bool fromLoopback = true;
 };
 
-struct ApiReply {
+struct BackendReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray cacheControl = "no-store";
     qint64 headLength = -1; // HEAD replies: the length of the body left out, when not body.size()
 
-    static ApiReply json(int status, const nlohmann::json& body);
-    static ApiReply failure(int status, const char* message);
+    static BackendReply json(int status, const nlohmann::json& body);
+    static BackendReply failure(int status, const char* message);
 };
 
 // Everything the backend decides, behind one entry point: accounts, wallet, seats, spins,
@@ -50,7 +50,7 @@ public:
     explicit Backend(const ServerOptions& options);
 
     void setSiteBase(const QString& siteBase); // "http://127.0.0.1:PORT"
-    ApiReply handle(const ApiRequest& request);
+    BackendReply handle(const ApiRequest& request);
 
     bool isControlPath(const QString& path) const;
     FaultPlan& faults() { return m_faults; }
@@ -66,7 +66,7 @@ private:
     // Accounts one test control may add at once.
     static constexpr int kMaxSeededAccounts = 1'000'000;
 
-    using Handler = ApiReply (Backend::*)(const ApiRequest&);
+    using Handler = BackendReply (Backend::*)(const ApiRequest&);
     void addRoute(const char* method, const char* path, Handler handler);
 
     Account* caller(const ApiRequest& request);
@@ -75,7 +75,7 @@ private:
     nlohmann::json authReply(Account& account);
     std::int64_t now() const;
     void settleDue();
-    ApiReply route(const ApiRequest& request);
+    BackendReply route(const ApiRequest& request);
     // Writes what the request changed as one transaction; when that fails, undoes all of it.
     bool commit(const SeatTable& seatsBefore, std::size_t feedbackBefore);
     void undo(const SeatTable& seatsBefore, std::size_t feedbackBefore);
@@ -87,33 +87,33 @@ private:
                                    const QString& note);
 
     // Accounts
-    ApiReply login(const ApiRequest& request);
-    ApiReply registerUser(const ApiRequest& request);
-    ApiReply guestLogin(const ApiRequest& request);
-    ApiReply me(const ApiRequest& request);
-    ApiReply forfeit(const ApiRequest& request);
-    ApiReply bind(const ApiRequest& request);
+    BackendReply login(const ApiRequest& request);
+    BackendReply registerUser(const ApiRequest& request);
+    BackendReply guestLogin(const ApiRequest& request);
+    BackendReply me(const ApiRequest& request);
+    BackendReply forfeit(const ApiRequest& request);
+    BackendReply bind(const ApiRequest& request);
     // Games and seats
-    ApiReply assets(const ApiRequest& request);
-    ApiReply occupy(const ApiRequest& request);
-    ApiReply heartbeat(const ApiRequest& request);
-    ApiReply leave(const ApiRequest& request);
-    ApiReply spin(const ApiRequest& request);
+    BackendReply assets(const ApiRequest& request);
+    BackendReply occupy(const ApiRequest& request);
+    BackendReply heartbeat(const ApiRequest& request);
+    BackendReply leave(const ApiRequest& request);
+    BackendReply spin(const ApiRequest& request);
     // Wallet
-    ApiReply deposit(const ApiRequest& request);
-    ApiReply withdraw(const ApiRequest& request);
-    ApiReply transactions(const ApiRequest& request);
-    ApiReply bindBank(const ApiRequest& request);
+    BackendReply deposit(const ApiRequest& request);
+    BackendReply withdraw(const ApiRequest& request);
+    BackendReply transactions(const ApiRequest& request);
+    BackendReply bindBank(const ApiRequest& request);
     // Messages
-    ApiReply postMessage(const ApiRequest& request);
-    ApiReply myMessages(const ApiRequest& request);
-    ApiReply mail(const ApiRequest& request);
+    BackendReply postMessage(const ApiRequest& request);
+    BackendReply myMessages(const ApiRequest& request);
+    BackendReply mail(const ApiRequest& request);
     // Health and files
-    ApiReply health(const ApiRequest& request);
-    ApiReply file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head);
+    BackendReply health(const ApiRequest& request);
+    BackendReply file(const QString& root, const QByteArray& encodedRest, bool allowSubfolders, bool head);
     // Test controls
-    ApiReply control(const ApiRequest& request);
-    ApiReply controlAction(const QString& action, const nlohmann::json& body);
+    BackendReply control(const ApiRequest& request);
+    BackendReply controlAction(const QString& action, const nlohmann::json& body);
     Account* controlAccount(const nlohmann::json& body);
 
     ServerOptions m_options;

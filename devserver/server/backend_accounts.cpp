@@ -36,83 +36,83 @@ json Backend::authReply(Account& account)
     return {{"success", true}, {"token", token.toStdString()}, {"user", userJson(account)}};
 }
 
-ApiReply Backend::login(const ApiRequest& request)
+BackendReply Backend::login(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString name = WalletRules::text(body, "username").trimmed();
     Account* account = m_accounts.login(name, WalletRules::text(body, "password"));
     if (!account)
-        return ApiReply::json(401, {{"success", false}}); // the client then shows its own "Login failed"
+        return BackendReply::json(401, {{"success", false}}); // the client then shows its own "Login failed"
     m_accounts.touch(*account);
     account->lastLoginMs = now();
-    return ApiReply::json(200, authReply(*account));
+    return BackendReply::json(200, authReply(*account));
 }
 
-ApiReply Backend::registerUser(const ApiRequest& request)
+BackendReply Backend::registerUser(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString name = WalletRules::text(body, "username").trimmed();
     const QString password = WalletRules::text(body, "password");
     if (name.isEmpty() || password.isEmpty())
-        return ApiReply::failure(400, DevTexts::kNameAndPasswordRequired);
+        return BackendReply::failure(400, DevTexts::kNameAndPasswordRequired);
     if (!WalletRules::isAcceptableName(name))
-        return ApiReply::failure(400, DevTexts::kBadName);
+        return BackendReply::failure(400, DevTexts::kBadName);
     if (m_accounts.nameTaken(name))
-        return ApiReply::failure(400, DevTexts::kNameTaken);
+        return BackendReply::failure(400, DevTexts::kNameTaken);
     Account& account =
         m_accounts.createUser(name, password, WalletRules::text(body, "phone"), kStartingPoints, now());
     pickAvatar(account);
     giveWelcomeMail(account);
-    return ApiReply::json(201, authReply(account));
+    return BackendReply::json(201, authReply(account));
 }
 
-ApiReply Backend::guestLogin(const ApiRequest&)
+BackendReply Backend::guestLogin(const ApiRequest&)
 {
     Account* account = m_accounts.createGuest(kStartingPoints, now());
     if (!account)
-        return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+        return BackendReply::failure(503, DevTexts::kStorageUnavailable);
     pickAvatar(*account);
     giveWelcomeMail(*account);
-    return ApiReply::json(200, authReply(*account));
+    return BackendReply::json(200, authReply(*account));
 }
 
-ApiReply Backend::me(const ApiRequest& request)
+BackendReply Backend::me(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
-    return ApiReply::json(200, {{"success", true}, {"user", userJson(*account)}});
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
+    return BackendReply::json(200, {{"success", true}, {"user", userJson(*account)}});
 }
 
-ApiReply Backend::forfeit(const ApiRequest& request)
+BackendReply Backend::forfeit(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     SpinEngine::forfeit(*account);
-    return ApiReply::json(200, {{"success", true}, {"data", json::object()}});
+    return BackendReply::json(200, {{"success", true}, {"data", json::object()}});
 }
 
-ApiReply Backend::bind(const ApiRequest& request)
+BackendReply Backend::bind(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     if (!account->isGuest)
-        return ApiReply::failure(400, DevTexts::kAlreadyBound);
+        return BackendReply::failure(400, DevTexts::kAlreadyBound);
     const json body = bodyOf(request);
     const QString name = WalletRules::text(body, "username");
     const QString password = WalletRules::text(body, "password");
     if (name.size() < 4 || name.size() > 12 || name.trimmed() != name)
-        return ApiReply::failure(400, DevTexts::kBindNameLength);
+        return BackendReply::failure(400, DevTexts::kBindNameLength);
     if (!WalletRules::isAcceptableName(name))
-        return ApiReply::failure(400, DevTexts::kBadName);
+        return BackendReply::failure(400, DevTexts::kBadName);
     if (password.size() < 8 || password.size() > 16)
-        return ApiReply::failure(400, DevTexts::kBindPasswordLength);
+        return BackendReply::failure(400, DevTexts::kBindPasswordLength);
     if (m_accounts.nameTaken(name) && name.compare(account->username, Qt::CaseInsensitive) != 0)
-        return ApiReply::failure(400, DevTexts::kNameTaken);
+        return BackendReply::failure(400, DevTexts::kNameTaken);
     m_accounts.rename(*account, name);
     m_accounts.setPassword(*account, password);
     account->isGuest = false;
-    return ApiReply::json(200, {{"success", true}, {"user", userJson(*account)}});
+    return BackendReply::json(200, {{"success", true}, {"user", userJson(*account)}});
 }

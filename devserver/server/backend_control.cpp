@@ -7,15 +7,15 @@
 using nlohmann::json;
 
 namespace {
-ApiReply ok(json extra = json::object())
+BackendReply ok(json extra = json::object())
 {
     extra["success"] = true;
-    return ApiReply::json(200, extra);
+    return BackendReply::json(200, extra);
 }
 
-ApiReply refused(const QString& why)
+BackendReply refused(const QString& why)
 {
-    return ApiReply::json(400, {{"success", false}, {"message", why.toStdString()}});
+    return BackendReply::json(400, {{"success", false}, {"message", why.toStdString()}});
 }
 } // namespace
 
@@ -29,7 +29,7 @@ Account* Backend::controlAccount(const json& body)
     return account;
 }
 
-ApiReply Backend::control(const ApiRequest& request)
+BackendReply Backend::control(const ApiRequest& request)
 {
     const QString action = request.path.mid(static_cast<qsizetype>(strlen("/__dev/")));
     if (request.method == "GET") {
@@ -37,17 +37,17 @@ ApiReply Backend::control(const ApiRequest& request)
             return ok({{"data", m_journal.toJson()}});
         if (action == QLatin1String("feedback"))
             return ok({{"data", m_feedback}});
-        return ApiReply::failure(404, DevTexts::kNotFound);
+        return BackendReply::failure(404, DevTexts::kNotFound);
     }
     if (request.method != "POST")
-        return ApiReply::failure(405, DevTexts::kMethodNotAllowed);
+        return BackendReply::failure(405, DevTexts::kMethodNotAllowed);
     const json body = bodyOf(request);
     if (!body.is_object())
         return refused(QStringLiteral("body must be a JSON object"));
     return controlAction(action, body);
 }
 
-ApiReply Backend::controlAction(const QString& action, const json& body)
+BackendReply Backend::controlAction(const QString& action, const json& body)
 {
     if (action == QLatin1String("fault")) {
         QString error;
@@ -108,19 +108,19 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
                 return ok();
             }
         }
-        return ApiReply::failure(404, DevTexts::kNotFound);
+        return BackendReply::failure(404, DevTexts::kNotFound);
     }
     if (action == QLatin1String("occupancy")) {
         const QString gameId = WalletRules::text(body, "gameId");
         const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
         if (!entry || entry->level != 2)
-            return ApiReply::failure(404, DevTexts::kGameNotFound);
+            return BackendReply::failure(404, DevTexts::kGameNotFound);
         m_seats.setForced(gameId, body.value("occupied", true));
         return ok();
     }
     if (action == QLatin1String("token/expire")) {
         if (!m_accounts.expireToken(QByteArray::fromStdString(body.value("token", std::string()))))
-            return ApiReply::failure(404, DevTexts::kNotFound);
+            return BackendReply::failure(404, DevTexts::kNotFound);
         return ok();
     }
     if (action == QLatin1String("disk/full")) {
@@ -128,7 +128,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
         if (full == body.end() || !full->is_boolean())
             return refused(QStringLiteral("full must be true or false"));
         if (m_database && !m_database->setFull(full->get<bool>()))
-            return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+            return BackendReply::failure(503, DevTexts::kStorageUnavailable);
         return ok();
     }
     if (action == QLatin1String("accounts")) {
@@ -142,7 +142,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
         for (int i = 0; i < count->get<int>(); ++i) {
             if (!m_accounts.createGuest(kStartingPoints, t)) {
                 m_accounts.undoChanges();
-                return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+                return BackendReply::failure(503, DevTexts::kStorageUnavailable);
             }
         }
         return ok();
@@ -150,7 +150,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
     if (action == QLatin1String("reset")) {
         // The records go first: a refused reset leaves everything in place.
         if (m_database && !m_database->clear())
-            return ApiReply::failure(503, DevTexts::kStorageUnavailable);
+            return BackendReply::failure(503, DevTexts::kStorageUnavailable);
         m_accounts.clear();
         m_seats.clear();
         seedDemoSeats();
@@ -163,7 +163,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
 
     Account* account = controlAccount(body);
     if (!account)
-        return ApiReply::failure(404, DevTexts::kNotFound);
+        return BackendReply::failure(404, DevTexts::kNotFound);
     if (action == QLatin1String("points")) {
         if (!body.contains("points") || !body["points"].is_number())
             return refused(QStringLiteral("points must be a number"));
@@ -183,7 +183,7 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
     }
     if (action == QLatin1String("chat/reply")) {
         if (account->chat.empty())
-            return ApiReply::failure(404, DevTexts::kNotFound);
+            return BackendReply::failure(404, DevTexts::kNotFound);
         ChatItem& item = account->chat.back();
         item.reply = WalletRules::text(body, "reply");
         item.pendingReply.clear();
@@ -196,5 +196,5 @@ ApiReply Backend::controlAction(const QString& action, const json& body)
                                  WalletRules::text(body, "body")});
         return ok();
     }
-    return ApiReply::failure(404, DevTexts::kNotFound);
+    return BackendReply::failure(404, DevTexts::kNotFound);
 }

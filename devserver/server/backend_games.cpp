@@ -18,63 +18,63 @@ json done()
 }
 } // namespace
 
-ApiReply Backend::assets(const ApiRequest&)
+BackendReply Backend::assets(const ApiRequest&)
 {
     const std::int64_t t = now();
     const bool withFont = QFileInfo::exists(QDir(m_options.mediaDir).filePath(DemoMedia::gameFont()));
     const json data = m_catalog.assetsData(
         mediaBase(), [&](const QString& machine) { return m_seats.isOccupied(machine, t); }, withFont);
-    return ApiReply::json(200, {{"success", true}, {"data", data}});
+    return BackendReply::json(200, {{"success", true}, {"data", data}});
 }
 
-ApiReply Backend::occupy(const ApiRequest& request)
+BackendReply Backend::occupy(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     const QString gameId = WalletRules::text(bodyOf(request), "gameId");
     const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
     if (!entry || entry->level != 2)
-        return ApiReply::failure(404, DevTexts::kGameNotFound);
+        return BackendReply::failure(404, DevTexts::kGameNotFound);
     if (m_seats.occupy(gameId, account->id, now()) == SeatTable::OccupyResult::HeldByOther)
-        return ApiReply::failure(409, DevTexts::kSeatTaken);
-    return ApiReply::json(200, done());
+        return BackendReply::failure(409, DevTexts::kSeatTaken);
+    return BackendReply::json(200, done());
 }
 
-ApiReply Backend::heartbeat(const ApiRequest& request)
+BackendReply Backend::heartbeat(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     m_seats.heartbeat(WalletRules::text(bodyOf(request), "gameId"), account->id, now());
-    return ApiReply::json(200, done());
+    return BackendReply::json(200, done());
 }
 
-ApiReply Backend::leave(const ApiRequest& request)
+BackendReply Backend::leave(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     m_seats.leave(WalletRules::text(bodyOf(request), "gameId"), account->id);
-    return ApiReply::json(200, done());
+    return BackendReply::json(200, done());
 }
 
-ApiReply Backend::spin(const ApiRequest& request)
+BackendReply Backend::spin(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (!body.is_object())
-        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+        return BackendReply::failure(400, DevTexts::kInvalidRequest);
     const QString gameId = WalletRules::text(body, "gameId");
     // Only a machine is played; a game's or a room's id names none.
     const DemoCatalog::Entry* entry = m_catalog.entry(gameId);
     if (!entry || entry->level != 2)
-        return ApiReply::failure(400, DevTexts::kGameNotFound);
+        return BackendReply::failure(400, DevTexts::kGameNotFound);
     const SlotConfig* config = m_catalog.configFor(gameId);
     if (!config)
-        return ApiReply::failure(400, DevTexts::kGameClosed);
+        return BackendReply::failure(400, DevTexts::kGameClosed);
 
     std::optional<Grid> forced;
     for (const QString& key : {gameId, QStringLiteral("*")}) {
@@ -86,5 +86,5 @@ ApiReply Backend::spin(const ApiRequest& request)
         }
     }
     const SpinEngine::Reply reply = SpinEngine::play(*account, gameId, *config, body, m_rng, forced);
-    return ApiReply::json(reply.status, reply.body);
+    return BackendReply::json(reply.status, reply.body);
 }

@@ -32,7 +32,7 @@ const char* answerFor(const QString& message)
 }
 } // namespace
 
-ApiReply Backend::postMessage(const ApiRequest& request)
+BackendReply Backend::postMessage(const ApiRequest& request)
 {
     const json body = bodyOf(request);
     const QString message = WalletRules::text(body, "message").trimmed().left(kMaxText);
@@ -41,9 +41,9 @@ ApiReply Backend::postMessage(const ApiRequest& request)
     const bool isFeedback = !request.authorization;
     Account* account = isFeedback ? nullptr : caller(request);
     if (!isFeedback && !account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     if (message.isEmpty())
-        return ApiReply::failure(400, DevTexts::kInvalidRequest);
+        return BackendReply::failure(400, DevTexts::kInvalidRequest);
     if (isFeedback) {
         // "userId" is only what the form claims; it is never shown in anyone's chat or mail.
         m_feedback.push_back(
@@ -52,7 +52,7 @@ ApiReply Backend::postMessage(const ApiRequest& request)
              {"contactName", WalletRules::text(body, "contactName").left(kMaxText).toStdString()},
              {"contactPhone", WalletRules::text(body, "contactPhone").left(kMaxText).toStdString()},
              {"createdAt", isoUtc(now()).toStdString()}});
-        return ApiReply::json(201, {{"success", true}});
+        return BackendReply::json(201, {{"success", true}});
     }
     ChatItem item;
     item.id = m_accounts.newId("m");
@@ -63,14 +63,14 @@ ApiReply Backend::postMessage(const ApiRequest& request)
     item.replyAtMs = item.createdAtMs + (m_options.testMode ? 0 : kReplyDelayMs);
     account->chat.push_back(item);
     resolveDue(*account, now());
-    return ApiReply::json(201, {{"success", true}});
+    return BackendReply::json(201, {{"success", true}});
 }
 
-ApiReply Backend::myMessages(const ApiRequest& request)
+BackendReply Backend::myMessages(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     json list = json::array();
     for (auto it = account->chat.rbegin(); it != account->chat.rend(); ++it) {
         list.push_back({{"_id", it->id.toStdString()},
@@ -79,19 +79,19 @@ ApiReply Backend::myMessages(const ApiRequest& request)
                         {"createdAt", isoUtc(it->createdAtMs).toStdString()},
                         {"updatedAt", isoUtc(it->updatedAtMs).toStdString()}});
     }
-    return ApiReply::json(200, {{"success", true}, {"data", list}});
+    return BackendReply::json(200, {{"success", true}, {"data", list}});
 }
 
-ApiReply Backend::mail(const ApiRequest& request)
+BackendReply Backend::mail(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     json list = json::array();
     for (const MailItem& item : account->mail) {
         list.push_back({{"title", item.title.toStdString()},
                         {"date", item.date.toStdString()},
                         {"body", item.body.toStdString()}});
     }
-    return ApiReply::json(200, {{"success", true}, {"data", list}});
+    return BackendReply::json(200, {{"success", true}, {"data", list}});
 }

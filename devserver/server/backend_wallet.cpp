@@ -34,47 +34,47 @@ Transaction Backend::pendingTransaction(const QString& type, double amount, cons
     return tx;
 }
 
-ApiReply Backend::deposit(const ApiRequest& request)
+BackendReply Backend::deposit(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkDeposit(body, m_catalog.paymentProviders()))
-        return ApiReply::failure(400, *refusal);
+        return BackendReply::failure(400, *refusal);
     const Transaction tx =
         pendingTransaction(QStringLiteral("self_deposit"), *WalletRules::amountOf(body),
                            WalletRules::text(body, "paymentMethod"), WalletRules::text(body, "note"));
     account->transactions.push_back(tx);
-    return ApiReply::json(
+    return BackendReply::json(
         200,
         {{"success", true}, {"message", DevTexts::kDepositReceived}, {"transaction", transactionJson(tx)}});
 }
 
-ApiReply Backend::withdraw(const ApiRequest& request)
+BackendReply Backend::withdraw(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkWithdraw(body, *account))
-        return ApiReply::failure(400, *refusal);
+        return BackendReply::failure(400, *refusal);
     // The payout goes to the stored binding, whatever the request named.
     const Transaction tx = pendingTransaction(QStringLiteral("self_withdraw"), *WalletRules::amountOf(body),
                                               account->boundBank, account->boundAccountNumber);
     // The amount is held at once; a rejection gives it back.
     account->points -= tx.amount;
     account->transactions.push_back(tx);
-    return ApiReply::json(
+    return BackendReply::json(
         200,
         {{"success", true}, {"message", DevTexts::kWithdrawReceived}, {"transaction", transactionJson(tx)}});
 }
 
-ApiReply Backend::transactions(const ApiRequest& request)
+BackendReply Backend::transactions(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     bool ok = false;
     int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&ok);
     if (!ok || limit <= 0 || limit > 50)
@@ -83,19 +83,19 @@ ApiReply Backend::transactions(const ApiRequest& request)
     for (auto it = account->transactions.rbegin(); it != account->transactions.rend() && limit > 0;
          ++it, --limit)
         list.push_back(transactionJson(*it));
-    return ApiReply::json(200, {{"success", true}, {"data", list}});
+    return BackendReply::json(200, {{"success", true}, {"data", list}});
 }
 
-ApiReply Backend::bindBank(const ApiRequest& request)
+BackendReply Backend::bindBank(const ApiRequest& request)
 {
     Account* account = caller(request);
     if (!account)
-        return ApiReply::failure(401, DevTexts::kSessionExpired);
+        return BackendReply::failure(401, DevTexts::kSessionExpired);
     const json body = bodyOf(request);
     if (const auto refusal = WalletRules::checkBindBank(body, m_catalog.withdrawMethods()))
-        return ApiReply::failure(400, *refusal);
+        return BackendReply::failure(400, *refusal);
     account->boundBank = WalletRules::text(body, "bankName");
     account->boundAccountName = WalletRules::text(body, "accountName").trimmed();
     account->boundAccountNumber = WalletRules::text(body, "accountNumber").trimmed();
-    return ApiReply::json(200, {{"success", true}, {"message", DevTexts::kBankBound}});
+    return BackendReply::json(200, {{"success", true}, {"message", DevTexts::kBankBound}});
 }

@@ -139,7 +139,7 @@ void DevServer::serve(QTcpSocket* socket, Connection* connection)
 
 void DevServer::refuse(const HttpRequestReader::Refusal& refusal, QTcpSocket* socket, Connection* connection)
 {
-    const ApiReply reply = ApiReply::failure(refusal.status, refusal.message);
+    const BackendReply reply = BackendReply::failure(refusal.status, refusal.message);
     socket->write(statusLine(reply.status) + "Content-Type: " + reply.contentType + "\r\nContent-Length: " +
                   QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
     const QByteArray path = refusal.target.left(refusal.target.indexOf('?'));
@@ -157,7 +157,7 @@ QByteArray DevServer::statusLine(int status)
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
 }
 
-QByteArray DevServer::head(const ApiReply& reply, qint64 length)
+QByteArray DevServer::head(const BackendReply& reply, qint64 length)
 {
     // No WWW-Authenticate on 401: the client's network stack would start an authentication dance.
     return statusLine(reply.status) + "Content-Type: " + reply.contentType +
@@ -193,7 +193,7 @@ void DevServer::logLine(const QByteArray& method, const QString& path, const QBy
     std::fflush(stderr);
 }
 
-void DevServer::send(QTcpSocket* socket, const ApiReply& reply, bool isHead)
+void DevServer::send(QTcpSocket* socket, const BackendReply& reply, bool isHead)
 {
     if (isHead) {
         socket->write(head(reply, reply.headLength >= 0 ? reply.headLength : reply.body.size()));
@@ -202,7 +202,7 @@ void DevServer::send(QTcpSocket* socket, const ApiReply& reply, bool isHead)
     socket->write(head(reply, reply.body.size()) + reply.body);
 }
 
-void DevServer::trickle(QTcpSocket* socket, const ApiReply& reply, int intervalMs, const Done& done)
+void DevServer::trickle(QTcpSocket* socket, const BackendReply& reply, int intervalMs, const Done& done)
 {
     socket->write(head(reply, reply.body.size()));
     auto* timer = new QTimer(socket);
@@ -252,7 +252,7 @@ void DevServer::respond(const HttpRequestReader::Request& request, QTcpSocket* s
         return;
     }
 
-    ApiReply reply;
+    BackendReply reply;
     if (fault && fault->body) {
         reply.body = *fault->body;
         reply.contentType = fault->contentType;

@@ -38,9 +38,9 @@ private:
     void respond(const HttpRequestReader::Request& request, QTcpSocket* socket, const Done& done);
     void refuse(const HttpRequestReader::Refusal& refusal, QTcpSocket* socket, Connection* connection);
     static ApiRequest toApiRequest(const HttpRequestReader::Request& request, const QTcpSocket* socket);
-    static QByteArray head(const ApiReply& reply, qint64 length);
-    void send(QTcpSocket* socket, const ApiReply& reply, bool isHead);
-    void trickle(QTcpSocket* socket, const ApiReply& reply, int intervalMs, const Done& done);
+    static QByteArray head(const BackendReply& reply, qint64 length);
+    void send(QTcpSocket* socket, const BackendReply& reply, bool isHead);
+    void trickle(QTcpSocket* socket, const BackendReply& reply, int intervalMs, const Done& done);
     static void logLine(const QByteArray& method, const QString& path, const QByteArray& outcome,
                         qint64 elapsedMs);
 
