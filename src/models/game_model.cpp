@@ -2,7 +2,9 @@
 
 #include "utils/json_read.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -70,20 +72,46 @@ QString lowerName(const json& map)
     return json_read::textForm(json_read::member(map, "name")).toLower();
 }
 
-bool readOccupied(const json& entry)
+// A value that is there and not null.
+const json* present(const json* value)
 {
-    const json* v = json_read::present(entry, "isOccupied");
+    return value && !value->is_null() ? value : nullptr;
+}
+
+bool readOccupied(const GameEntry& entry)
+{
+    const json* v = present(entry.member("isOccupied"));
     return json_read::isTrue(v) || json_read::equalsNumber(v, 1);
 }
 
-bool readDisabled(const json& entry)
+bool readDisabled(const GameEntry& entry)
 {
-    const json* status = json_read::present(entry, "status");
+    const json* status = present(entry.member("status"));
     const bool statusOff =
         json_read::equalsNumber(status, 0) || (status && status->is_boolean() && !status->get<bool>());
-    return json_read::isTrue(json_read::present(entry, "isDisabled")) ||
-           json_read::isFalse(json_read::present(entry, "isActive")) || statusOff;
+    return json_read::isTrue(present(entry.member("isDisabled"))) ||
+           json_read::isFalse(present(entry.member("isActive"))) || statusOff;
 }
+
+// The first of keys that is present and not null.
+const json* firstPresent(const GameEntry& entry, std::initializer_list<std::string_view> keys)
+{
+    for (const std::string_view key : keys)
+        if (const json* value = present(entry.member(key)))
+            return value;
+    return nullptr;
+}
+
+// An entry standing alone.
+class PlainEntry final : public GameEntry {
+public:
+    explicit PlainEntry(json entry) : m_entry(std::move(entry)) {}
+    const json* member(std::string_view key) const override { return json_read::member(m_entry, key); }
+    const json& whole() const override { return m_entry; }
+
+private:
+    json m_entry;
+};
 
 QStringList textsOf(const json& list)
 {
@@ -117,35 +145,115 @@ QStringList readOccupiedAvatars(const json* value)
 
 } // namespace
 
+SymbolList GameEntry::symbols() const
+{
+    const json* value = member("symbols");
+    return value ? GameModel::normalizeSymbolsList(*value) : SymbolList{};
+}
+
 std::optional<GameModel> GameModel::fromJson(nlohmann::json entry, QString* error)
 {
-    json_read::StrictReader strict(entry);
-    GameModel m;
-    m.m_id = json_read::text(json_read::firstPresent(entry, {"id", "_id"}));
-    m.m_isHot = strict.flag("isHot");
-    m.m_isNew = strict.flag("isNew");
-    if (strict.refused(error)) {
+    if (const json_read::StrictReader strict(entry); strict.refused(error)) {
         return std::nullopt;
     }
-    m.m_isOccupied = readOccupied(entry);
-    m.m_isDisabled = readDisabled(entry);
-    // Every member starts at its default, so it doubles as the fallback.
-    for (const TextField& field : textFields()) {
-        m.*field.member = json_read::text(entry, field.key, m.*field.member);
+    return fromEntry(std::make_shared<PlainEntry>(std::move(entry)), error);
+}
+
+std::optional<GameModel> GameModel::fromEntry(std::shared_ptr<const GameEntry> entry, QString* error)
+{
+    return read(std::move(entry), nullptr, {}, error);
+}
+
+std::optional<GameModel> GameModel::fromEntryLike(const GameModel& like, std::shared_ptr<const GameEntry> entry,
+                                                  std::span<const std::string_view> keys)
+{
+    return read(std::move(entry), &like, keys, nullptr);
+}
+
+std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry, const GameModel* like,
+                                         std::span<const std::string_view> keys, QString* error)
+{
+    static const GameModel defaults;
+    const GameEntry& e = *entry;
+    // Without a model alike every field is read; with one, only the fields the given keys feed.
+    const auto reads = [like, keys](std::initializer_list<std::string_view> feeding) {
+        return !like || std::any_of(keys.begin(), keys.end(), [feeding](std::string_view key) {
+                   return std::find(feeding.begin(), feeding.end(), key) != feeding.end();
+               });
+    };
+    GameModel m = like ? *like : GameModel();
+    if (reads({"id", "_id"})) {
+        m.m_id = json_read::text(firstPresent(e, {"id", "_id"}));
     }
-    for (const LayoutField& field : layoutFields()) {
-        m.*field.member = json_read::whole(entry, field.key, m.*field.member);
+    if (reads({"isHot", "isNew"})) {
+        // The two strict keys alone, read with the strict reader's rule and wording.
+        json flags = json::object();
+        for (const char* key : {"isHot", "isNew"})
+            if (const json* value = e.member(key))
+                flags[key] = *value;
+        json_read::StrictReader strict(flags);
+        m.m_isHot = strict.flag("isHot");
+        m.m_isNew = strict.flag("isNew");
+        if (strict.refused(error)) {
+            return std::nullopt;
+        }
     }
-    m.m_topBarScale = json_read::toWhole(json_read::present(entry, "topBarScaleX")).value_or(m.m_topBarScale);
-    m.m_reelCount = json_read::whole(entry, "reelCount", m.m_reelCount);
-    m.m_rowCount = json_read::whole(entry, "rowCount", m.m_rowCount);
-    const json* symbols = json_read::member(entry, "symbols");
-    m.m_symbols = symbols ? normalizeSymbolsList(*symbols) : SymbolList{};
-    m.m_occupiedAvatars = readOccupiedAvatars(json_read::present(entry, "occupiedAvatars"));
-    m.m_bgmVolume = json_read::real(entry, "bgmVolume", m.m_bgmVolume);
-    m.m_scatterAnimUrl = json_read::text(
-        json_read::firstPresent(entry, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
-    m.m_spinButtonText = json_read::text(json_read::firstPresent(entry, {"spinButtonText", "spinBtnText"}));
+    if (reads({"isOccupied"})) {
+        m.m_isOccupied = readOccupied(e);
+    }
+    if (reads({"isDisabled", "isActive", "status"})) {
+        m.m_isDisabled = readDisabled(e);
+    }
+    if (!like) {
+        for (const TextField& field : textFields())
+            m.*field.member = json_read::text(e.member(field.key), defaults.*field.member);
+        for (const LayoutField& field : layoutFields())
+            m.*field.member = json_read::whole(present(e.member(field.key)), field.defaultValue);
+    }
+    // A few keys against some two hundred fields: each key finds its fields.
+    static const auto textByKey = [] {
+        std::unordered_map<std::string_view, const TextField*> rows;
+        for (const TextField& field : textFields())
+            rows.emplace(field.key, &field);
+        return rows;
+    }();
+    static const auto layoutByKey = [] {
+        std::unordered_map<std::string_view, const LayoutField*> rows;
+        for (const LayoutField& field : layoutFields())
+            rows.emplace(field.key, &field);
+        return rows;
+    }();
+    for (const std::string_view key : like ? keys : std::span<const std::string_view>()) {
+        if (const auto text = textByKey.find(key); text != textByKey.end())
+            m.*text->second->member = json_read::text(e.member(key), defaults.*text->second->member);
+        if (const auto layout = layoutByKey.find(key); layout != layoutByKey.end())
+            m.*layout->second->member = json_read::whole(present(e.member(key)), layout->second->defaultValue);
+    }
+    if (reads({"topBarScale", "topBarScaleX"})) {
+        m.m_topBarScale = json_read::whole(present(e.member("topBarScale")), defaults.m_topBarScale);
+        m.m_topBarScale = json_read::toWhole(present(e.member("topBarScaleX"))).value_or(m.m_topBarScale);
+    }
+    if (reads({"reelCount"})) {
+        m.m_reelCount = json_read::whole(present(e.member("reelCount")), defaults.m_reelCount);
+    }
+    if (reads({"rowCount"})) {
+        m.m_rowCount = json_read::whole(present(e.member("rowCount")), defaults.m_rowCount);
+    }
+    if (reads({"symbols"})) {
+        m.m_symbols = e.symbols();
+    }
+    if (reads({"occupiedAvatars"})) {
+        m.m_occupiedAvatars = readOccupiedAvatars(present(e.member("occupiedAvatars")));
+    }
+    if (reads({"bgmVolume"})) {
+        m.m_bgmVolume = json_read::real(present(e.member("bgmVolume")), defaults.m_bgmVolume);
+    }
+    if (reads({"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"})) {
+        m.m_scatterAnimUrl = json_read::text(firstPresent(e, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
+    }
+    if (reads({"spinButtonText", "spinBtnText"})) {
+        m.m_spinButtonText = json_read::text(firstPresent(e, {"spinButtonText", "spinBtnText"}));
+    }
     m.m_rawConfig = std::move(entry);
     return m;
 }
@@ -157,7 +265,7 @@ int GameModel::level() const
 
 QString GameModel::parentGameId() const
 {
-    const QString named = json_read::text(json_read::present(m_rawConfig, "parentGameId"));
+    const QString named = json_read::text(present(m_rawConfig->member("parentGameId")));
     if (!named.isEmpty()) {
         return named;
     }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,7 +24,7 @@ using SymbolEntry = nlohmann::json;
 // A game's symbol list. Elements are SymbolEntry objects, or other values kept as received.
 using SymbolList = QList<SymbolEntry>;
 
-// Every field of GameModel, in declaration order. Each one but rawConfig (the entry itself) is fed
+// Every field of GameModel but rawConfig (the entry itself, last), in declaration order, each fed
 // by the JSON key of its name.
 //   TEXT(name, default)        text rule
 //   WHOLE(name, default)       whole-number rule: the layout and tuning values
@@ -214,9 +215,22 @@ using SymbolList = QList<SymbolEntry>;
     TEXT(betLabelText, "")                                            \
     TEXT(bottomBarLabel, "")                                          \
     TEXT(bottomBarText, "")                                           \
-    OWN(nlohmann::json, rawConfig, nlohmann::json::object())          \
     /* end of the list */
 // clang-format on
+
+// A game entry as GameModel reads it: key by key, or whole. The assets service hands rooms over
+// as their own keys over their game's entry, which all of them share: a hall of hundreds of rooms
+// would otherwise carry a merged copy of its game's whole configuration per room.
+class GameEntry {
+public:
+    virtual ~GameEntry() = default;
+    // The value under key as the whole entry holds it (null included); nullptr when absent.
+    virtual const nlohmann::json* member(std::string_view key) const = 0;
+    // GameModel::normalizeSymbolsList of "symbols" (absent: an empty list).
+    virtual SymbolList symbols() const;
+    // The whole entry, made when first asked for.
+    virtual const nlohmann::json& whole() const = 0;
+};
 
 // One entry of the hall: a game, one of its rooms or one of a room's machines, as the assets
 // document describes it. Immutable: made by fromJson, read through one accessor per field
@@ -244,6 +258,12 @@ public:
     // an object or "isHot" or "isNew" holds something other than a JSON boolean; every other odd
     // value falls back to its field's default.
     static std::optional<GameModel> fromJson(nlohmann::json entry, QString* error = nullptr);
+    // The same over an entry the model keeps (and shares with its copies).
+    static std::optional<GameModel> fromEntry(std::shared_ptr<const GameEntry> entry, QString* error = nullptr);
+    // The model of an entry that agrees with the one like was made from on every key but keys:
+    // like's values (their texts shared), with the fields those keys feed read anew.
+    static std::optional<GameModel> fromEntryLike(const GameModel& like, std::shared_ptr<const GameEntry> entry,
+                                                  std::span<const std::string_view> keys);
 
     // Depth in the hall: 0 for a game, 1 for a room, 2 for a machine (the number of "_copy" in id).
     int level() const;
@@ -268,7 +288,7 @@ public:
 
     // One accessor per field of the list above, named as the field: `const QString& topBarUrl()`,
     // `int gridWidth()`, `bool isHot()`, `double bgmVolume()`, `const SymbolList& symbols()`,
-    // `const QStringList& occupiedAvatars()`, `const nlohmann::json& rawConfig()`.
+    // `const QStringList& occupiedAvatars()`.
     // clang-format off
 #define GAME_MODEL_TEXT_GETTER(name, def) const QString& name() const { return m_##name; }
 #define GAME_MODEL_WHOLE_GETTER(name, def) int name() const { return m_##name; }
@@ -278,9 +298,13 @@ public:
 #undef GAME_MODEL_TEXT_GETTER
 #undef GAME_MODEL_WHOLE_GETTER
 #undef GAME_MODEL_OWN_GETTER
+    // The JSON object the model was made from, kept whole.
+    const nlohmann::json& rawConfig() const { return m_rawConfig->whole(); }
 
 private:
     GameModel() = default;
+    static std::optional<GameModel> read(std::shared_ptr<const GameEntry> entry, const GameModel* like,
+                                         std::span<const std::string_view> keys, QString* error);
 
 #define GAME_MODEL_TEXT_MEMBER(name, def) QString m_##name = QString::fromUtf8(def);
 #define GAME_MODEL_WHOLE_MEMBER(name, def) int m_##name = def;
@@ -289,4 +313,5 @@ private:
 #undef GAME_MODEL_TEXT_MEMBER
 #undef GAME_MODEL_WHOLE_MEMBER
 #undef GAME_MODEL_OWN_MEMBER
+    std::shared_ptr<const GameEntry> m_rawConfig;
 };

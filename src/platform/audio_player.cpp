@@ -130,7 +130,12 @@ private:
 
 } // namespace
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http) : m_http(std::move(http))
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http) : m_http(http)
+{
+}
+
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
+    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp)
 {
 }
 
@@ -138,7 +143,7 @@ MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
 
 AudioPlayer* MediaAudioPlayerFactory::create(QObject* parent)
 {
-    return new MediaAudioPlayer(*m_http, parent);
+    return new MediaAudioPlayer(m_http, parent);
 }
 
 } // namespace platform

@@ -41,11 +41,12 @@ public:
 class HttpClient;
 
 // QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time. Network
-// sounds come through http (a media client: capped replies, a disk cache), which the players
-// share; they must not outlive the factory.
+// sounds come through http (the media client: capped replies, a disk cache), which the players
+// share; neither may outlive it.
 class MediaAudioPlayerFactory final : public AudioPlayerFactory {
 public:
-    explicit MediaAudioPlayerFactory(std::unique_ptr<HttpClient> http);
+    explicit MediaAudioPlayerFactory(HttpClient& http);
+    explicit MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp);
     ~MediaAudioPlayerFactory() override;
     MediaAudioPlayerFactory(const MediaAudioPlayerFactory&) = delete;
     MediaAudioPlayerFactory& operator=(const MediaAudioPlayerFactory&) = delete;
@@ -53,7 +54,8 @@ public:
     AudioPlayer* create(QObject* parent) override;
 
 private:
-    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<HttpClient> m_ownHttp;
+    HttpClient& m_http;
 };
 
 } // namespace platform

@@ -18,8 +18,7 @@
 namespace platform {
 
 namespace {
-constexpr qint64 kImageDiskCacheBytes = 200LL * 1024 * 1024;
-constexpr qint64 kSoundDiskCacheBytes = 50LL * 1024 * 1024;
+constexpr qint64 kMediaDiskCacheBytes = 250LL * 1024 * 1024;
 
 std::unique_ptr<Env>& current()
 {
@@ -118,15 +117,7 @@ std::unique_ptr<Env> Env::createReal()
     env->setSecureStore(std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora")));
     env->setPreferences(std::make_unique<SettingsPreferences>());
     env->setFonts(std::make_unique<QtFontLoader>());
-    // Pictures and sounds come through clients of their own: with a disk cache, and never the
-    // API's headers.
-    const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    auto pictures = std::make_unique<NetworkHttpClient>(env->clock(), http_limits::kMediaReplyBytes);
-    pictures->useDiskCache(cacheRoot + QStringLiteral("/images"), kImageDiskCacheBytes);
-    env->setImages(std::make_unique<ImageLoader>(std::move(pictures), env->clock()));
-    auto sounds = std::make_unique<NetworkHttpClient>(env->clock(), http_limits::kMediaReplyBytes);
-    sounds->useDiskCache(cacheRoot + QStringLiteral("/sounds"), kSoundDiskCacheBytes);
-    env->setAudio(std::make_unique<MediaAudioPlayerFactory>(std::move(sounds)));
+    env->installMedia(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     env->setUrlLauncher(std::make_unique<DesktopUrlLauncher>());
     env->setClipboard(std::make_unique<GuiClipboard>());
     return env;
@@ -134,6 +125,20 @@ std::unique_ptr<Env> Env::createReal()
 
 void Env::setClock(std::unique_ptr<Clock> v) { m_clock = std::move(v); }
 void Env::setHttp(std::unique_ptr<HttpClient> v) { m_http = std::move(v); }
+void Env::setMedia(std::unique_ptr<HttpClient> v) { m_media = std::move(v); }
+
+void Env::installMedia(const QString& cacheRoot)
+{
+    // Media come through a client of their own: a disk cache, and never the API's headers.
+    auto media = std::make_unique<NetworkHttpClient>(clock(), http_limits::kMediaReplyBytes);
+    media->useDiskCache(cacheRoot + QStringLiteral("/media"), kMediaDiskCacheBytes);
+    // The loader and the players go first: they hold the client being replaced.
+    m_images.reset();
+    m_audio.reset();
+    m_media = std::move(media);
+    m_images = std::make_unique<ImageLoader>(*m_media, clock());
+    m_audio = std::make_unique<MediaAudioPlayerFactory>(*m_media);
+}
 void Env::setSecureStore(std::unique_ptr<SecureStore> v) { m_secureStore = std::move(v); }
 void Env::setPreferences(std::unique_ptr<Preferences> v) { m_preferences = std::move(v); }
 void Env::setLog(std::unique_ptr<Log> v) { m_log = std::move(v); }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QString;
+
 namespace platform {
 
 class AudioPlayerFactory;
@@ -35,7 +37,12 @@ public:
     static std::unique_ptr<Env> createReal();
 
     Clock& clock() const { return *m_clock; }
+    // The API's client: no disk cache.
     HttpClient& http() const { return *m_http; }
+    // The media client that pictures, sounds and game fonts share, so that a file fetched by one
+    // (the transition's pre-caching) is on disk for the others. Without one of its own the API's
+    // client serves (tests script both on one fake).
+    HttpClient& media() const { return m_media ? *m_media : *m_http; }
     SecureStore& secureStore() const { return *m_secureStore; }
     Preferences& preferences() const { return *m_preferences; }
     Log& log() const { return *m_log; }
@@ -49,6 +56,10 @@ public:
 
     void setClock(std::unique_ptr<Clock> v);
     void setHttp(std::unique_ptr<HttpClient> v);
+    void setMedia(std::unique_ptr<HttpClient> v);
+    // The production media client with its disk cache under cacheRoot, and the picture loader and
+    // sound players on it.
+    void installMedia(const QString& cacheRoot);
     void setSecureStore(std::unique_ptr<SecureStore> v);
     void setPreferences(std::unique_ptr<Preferences> v);
     void setLog(std::unique_ptr<Log> v);
@@ -63,6 +74,8 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Log> m_log;
     std::unique_ptr<HttpClient> m_http;
+    // Before the loader and the players, which hold it: destroyed after them.
+    std::unique_ptr<HttpClient> m_media;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<FontLoader> m_fonts;

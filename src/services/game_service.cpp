@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QCoro/QCoroFuture>
@@ -17,7 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<json> s_cachedAssets;
+// Shared: the models of its rooms point into it.
+std::shared_ptr<const json> s_cachedAssets;
 std::optional<qint64> s_cachedAt;
 
 const QString kCopyMarker = QStringLiteral("_copy");
@@ -44,7 +47,7 @@ bool isTopLevelId(const QString& id)
     return !id.isEmpty() && !id.contains(kCopyMarker);
 }
 
-json* gamesOf(json& document)
+const json* gamesOf(const json& document)
 {
     const auto data = document.find("data");
     if (data == document.end() || !data->is_object())
@@ -55,9 +58,154 @@ json* gamesOf(json& document)
     return &*games;
 }
 
+const json kNull;
+const json kEmptyObject = json::object();
+
+// The first room merge's parent of every element of games: the position of the entry, as it
+// arrived, that it is merged over, or -1. Later entries of an equal id win, as in the document.
+std::vector<qsizetype> firstMergeParents(const json& games)
+{
+    QHash<QString, qsizetype> index;
+    std::vector<QString> ids(games.size());
+    for (qsizetype i = 0; i < qsizetype(games.size()); ++i) {
+        if (!games[size_t(i)].is_object())
+            continue;
+        ids[size_t(i)] = entryId(games[size_t(i)]);
+        if (isTopLevelId(ids[size_t(i)]))
+            index.insert(ids[size_t(i)], i);
+    }
+    std::vector<qsizetype> parents(games.size(), -1);
+    for (size_t i = 0; i < games.size(); ++i) {
+        const json& entry = games[i];
+        if (!entry.is_object())
+            continue;
+        const QString parentKey = parentKeyOf(entry);
+        const QString base = baseIdOf(ids[i]);
+        qsizetype parent = parentKey.isEmpty() ? -1 : index.value(parentKey, -1);
+        if (parent < 0 && !base.isEmpty())
+            parent = index.value(base, -1);
+        parents[i] = parent;
+    }
+    return parents;
+}
+
+// An entry as its rooms share it, with its symbol list normalised once for all of them.
+class SharedParent final {
+public:
+    explicit SharedParent(std::shared_ptr<const json> entry) : m_entry(std::move(entry)) {}
+    const json& entry() const { return *m_entry; }
+    const SymbolList& symbols() const
+    {
+        std::call_once(m_once, [this] {
+            const json* value = json_read::member(*m_entry, "symbols");
+            m_symbols = value ? GameModel::normalizeSymbolsList(*value) : SymbolList{};
+        });
+        return m_symbols;
+    }
+
+private:
+    std::shared_ptr<const json> m_entry;
+    mutable std::once_flag m_once;
+    mutable SymbolList m_symbols;
+};
+
+// An element of the cached game list as both room merges leave it, without copying it: a merged
+// room reads its own keys over its parent's as mergeChildWithParent writes them, and the second
+// merge's pictures over both. The whole entry is made only when asked for (the game screen).
+class ListedEntry final : public GameEntry {
+public:
+    ListedEntry(std::shared_ptr<const json> own, std::shared_ptr<const SharedParent> parent,
+                std::shared_ptr<const SharedParent> symbolsFrom)
+        : m_own(std::move(own)), m_parent(std::move(parent)), m_symbolsFrom(std::move(symbolsFrom))
+    {
+    }
+
+    const json* member(std::string_view key) const override
+    {
+        if (key == "thumbnail" && m_thumbnail)
+            return m_thumbnail.get();
+        if (key == "gameBgUrl" && m_gameBgUrl)
+            return &*m_gameBgUrl;
+        if (!m_parent)
+            return json_read::member(*m_own, key);
+        const json& parent = m_parent->entry();
+        if (key == "id") {
+            if (const json* own = json_read::present(*m_own, key))
+                return own;
+            const json* inherited = json_read::member(parent, key);
+            return inherited ? inherited : &kNull;
+        }
+        if (key == "_parentId") {
+            const json* own = json_read::present(*m_own, key);
+            return own ? own : json_read::member(parent, key);
+        }
+        if (key == "_id" || key == "symbols" || key == "paylines" || key == "extraData")
+            return json_read::member(parent, key);
+        const json* own = json_read::member(*m_own, key);
+        return own ? own : json_read::member(parent, key);
+    }
+    SymbolList symbols() const override { return m_symbolsFrom ? m_symbolsFrom->symbols() : GameEntry::symbols(); }
+    const json& whole() const override
+    {
+        if (!m_parent && !m_thumbnail && !m_gameBgUrl)
+            return *m_own;
+        std::call_once(m_once, [this] {
+            m_whole = m_parent ? GameService::mergeChildWithParent(m_parent->entry(), *m_own) : *m_own;
+            if (m_thumbnail)
+                m_whole["thumbnail"] = *m_thumbnail;
+            if (m_gameBgUrl)
+                m_whole["gameBgUrl"] = *m_gameBgUrl;
+        });
+        return m_whole;
+    }
+
+    // The second room merge: the parent's thumbnail when it has one, and its background when
+    // this entry has none.
+    void inheritPictures(const GameEntry& parent, const std::shared_ptr<const json>& parentThumbnail)
+    {
+        if (parentThumbnail)
+            m_thumbnail = parentThumbnail;
+        const json* ownBackground = presentValue(member("gameBgUrl"));
+        const bool lacksBackground = !ownBackground || (ownBackground->is_string() &&
+                                                        ownBackground->get_ref<const std::string&>().empty());
+        const json* parentBackground = presentValue(parent.member("gameBgUrl"));
+        if (lacksBackground && parentBackground)
+            m_gameBgUrl = *parentBackground;
+    }
+
+    // The keys the second merge gives a value of its own.
+    void addOverriddenKeys(std::vector<std::string_view>& keys) const
+    {
+        if (m_thumbnail)
+            keys.push_back("thumbnail");
+        if (m_gameBgUrl)
+            keys.push_back("gameBgUrl");
+    }
+
+private:
+    static const json* presentValue(const json* value) { return value && !value->is_null() ? value : nullptr; }
+
+    std::shared_ptr<const json> m_own;
+    std::shared_ptr<const SharedParent> m_parent;
+    std::shared_ptr<const SharedParent> m_symbolsFrom;
+    // Shared by the rooms of one parent.
+    std::shared_ptr<const json> m_thumbnail;
+    std::optional<json> m_gameBgUrl;
+    mutable std::once_flag m_once;
+    mutable json m_whole;
+};
+
+QString listedId(const GameEntry& entry)
+{
+    const json* id = entry.member("id");
+    if (!id || id->is_null())
+        id = entry.member("_id");
+    return json_read::textForm(id && !id->is_null() ? id : nullptr);
+}
+
 } // namespace
 
-const std::optional<json>& GameService::cachedAssets()
+const std::shared_ptr<const json>& GameService::cachedAssets()
 {
     return s_cachedAssets;
 }
@@ -96,58 +244,14 @@ void GameService::reconstructGamesList(json& games)
 {
     if (!games.is_array())
         return;
-    // Parents as they arrived: every merge reads the unmerged entries, and the merged ones replace
-    // theirs only once all are made. Later entries of the same id win, as in the document.
-    QHash<QString, const json*> index;
-    for (const json& entry : games) {
-        if (!entry.is_object())
-            continue;
-        if (const QString id = entryId(entry); isTopLevelId(id))
-            index.insert(id, &entry);
-    }
+    // Every merge reads the entries as they arrived; the merged ones replace theirs once all are made.
+    const std::vector<qsizetype> parents = firstMergeParents(games);
     std::vector<std::pair<size_t, json>> merged;
-    for (size_t i = 0; i < games.size(); ++i) {
-        const json& entry = games[i];
-        if (!entry.is_object())
-            continue;
-        const QString parentKey = parentKeyOf(entry);
-        const QString base = baseIdOf(entryId(entry));
-        const json* parent = parentKey.isEmpty() ? nullptr : index.value(parentKey);
-        if (!parent && !base.isEmpty())
-            parent = index.value(base);
-        if (parent)
-            merged.emplace_back(i, mergeChildWithParent(*parent, entry));
-    }
+    for (size_t i = 0; i < games.size(); ++i)
+        if (parents[i] >= 0)
+            merged.emplace_back(i, mergeChildWithParent(games[size_t(parents[i])], games[i]));
     for (auto& [i, entry] : merged)
         games[i] = std::move(entry);
-}
-
-void GameService::inheritParentPictures(json& games)
-{
-    if (!games.is_array())
-        return;
-    QHash<QString, qsizetype> index;
-    for (qsizetype i = 0; i < qsizetype(games.size()); ++i) {
-        if (const QString id = entryId(games[i]); isTopLevelId(id))
-            index.insert(id, i);
-    }
-    for (json& entry : games) {
-        if (!entry.is_object())
-            continue;
-        const QString base = baseIdOf(entryId(entry));
-        if (base.isEmpty() || !index.contains(base))
-            continue;
-        const json& parent = games[index.value(base)];
-        if (const QString thumbnail = json_read::trimmedText(json_read::member(parent, "thumbnail"));
-            !thumbnail.isEmpty())
-            entry["thumbnail"] = thumbnail.toStdString();
-        const json* ownBackground = json_read::present(entry, "gameBgUrl");
-        const bool lacksBackground = !ownBackground || (ownBackground->is_string() &&
-                                                        ownBackground->get_ref<const std::string&>().empty());
-        if (const json* parentBackground = json_read::present(parent, "gameBgUrl");
-            lacksBackground && parentBackground)
-            entry["gameBgUrl"] = *parentBackground;
-    }
 }
 
 QCoro::Task<platform::HttpResponse> GameService::sendGameRequest(QByteArray method, QString path,
@@ -182,7 +286,7 @@ QCoro::Task<QString> GameService::fetchFreshNetworkData()
         } else if (!decoded.body.is_object()) {
             failure = QStringLiteral("assets reply is not an object");
         } else if (reply.accepted) {
-            s_cachedAssets = std::move(decoded.body);
+            s_cachedAssets = std::make_shared<const json>(std::move(decoded.body));
             s_cachedAt = platform::Env::get().clock().now();
             co_return QString();
         }
@@ -199,10 +303,6 @@ GameService::AssetsReply GameService::decodeAssetsReply(const platform::HttpResp
     // Read in place: ApiReply would copy the whole "data" map only to look at "success".
     const json* success = json_read::member(reply.decoded.body, "success");
     reply.accepted = !reply.decoded.failed() && success && success->is_boolean() && success->get<bool>();
-    if (reply.accepted) {
-        if (json* games = gamesOf(reply.decoded.body); games && games->is_array())
-            reconstructGamesList(*games);
-    }
     return reply;
 }
 
@@ -227,24 +327,95 @@ QCoro::Task<QList<GameModel>> GameService::getGames()
         platform::logDebug(game_texts::kGameListFetchErrorLog + game_texts::kDataNotAMap);
         co_return QList<GameModel>();
     }
-    json* games = gamesOf(*s_cachedAssets);
+    const json* games = gamesOf(*s_cachedAssets);
     if (!games)
         co_return QList<GameModel>();
     if (!games->is_array()) {
         platform::logDebug(game_texts::kGameListFetchErrorLog + game_texts::kGamesNotAList);
         co_return QList<GameModel>();
     }
-    co_return gameModelsOf(*games);
+    co_return gameModelsOf(s_cachedAssets);
 }
 
-QList<GameModel> GameService::gameModelsOf(json& games)
+QList<GameModel> GameService::gameModelsOf(const std::shared_ptr<const json>& document)
 {
-    inheritParentPictures(games);
-    QList<GameModel> models;
-    for (const json& entry : games) {
-        if (!entry.is_object())
+    const json* list = document ? gamesOf(*document) : nullptr;
+    if (!list || !list->is_array())
+        return {};
+    const json& games = *list;
+    const qsizetype count = qsizetype(games.size());
+    // Pointers into the document keep all of it alive for the models.
+    const auto element = [&document, &games](qsizetype i) {
+        return std::shared_ptr<const json>(document, &games[size_t(i)]);
+    };
+    const std::vector<qsizetype> parents = firstMergeParents(games);
+    std::vector<std::shared_ptr<const SharedParent>> shared(static_cast<size_t>(count));
+    for (const qsizetype parent : parents)
+        if (parent >= 0 && !shared[size_t(parent)])
+            shared[size_t(parent)] = std::make_shared<const SharedParent>(element(parent));
+    std::vector<std::shared_ptr<ListedEntry>> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype parent = parents[size_t(i)];
+        std::shared_ptr<const SharedParent> over = parent >= 0 ? shared[size_t(parent)] : nullptr;
+        std::shared_ptr<const SharedParent> symbolsFrom = over ? over : shared[size_t(i)];
+        entries.push_back(std::make_shared<ListedEntry>(element(i), std::move(over), std::move(symbolsFrom)));
+    }
+    // The second room merge indexes what the first one made: a room may carry its parent's id.
+    QHash<QString, qsizetype> index;
+    std::vector<QString> ids(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        ids[size_t(i)] = listedId(*entries[size_t(i)]);
+        if (isTopLevelId(ids[size_t(i)]))
+            index.insert(ids[size_t(i)], i);
+    }
+    // Each parent's trimmed thumbnail, made once for all its rooms (null: none to give).
+    QHash<qsizetype, std::shared_ptr<const json>> thumbnails;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!games[size_t(i)].is_object())
             continue;
-        if (auto model = GameModel::fromJson(entry))
+        const QString base = baseIdOf(ids[size_t(i)]);
+        const qsizetype parent = base.isEmpty() ? -1 : index.value(base, -1);
+        if (parent < 0)
+            continue;
+        if (!thumbnails.contains(parent)) {
+            const QString thumbnail = json_read::trimmedText(entries[size_t(parent)]->member("thumbnail"));
+            thumbnails.insert(parent, thumbnail.isEmpty() ? nullptr : std::make_shared<const json>(thumbnail.toStdString()));
+        }
+        entries[size_t(i)]->inheritPictures(*entries[size_t(parent)], thumbnails.value(parent));
+    }
+    // A room's model is its parent's as a room without keys of its own would read it, with the
+    // fields of the room's own keys read anew: the texts are the parent's, shared.
+    std::vector<std::optional<GameModel>> likeParent(static_cast<size_t>(count));
+    const auto roomless = [&](qsizetype parent) -> const std::optional<GameModel>& {
+        std::optional<GameModel>& like = likeParent[size_t(parent)];
+        if (!like) {
+            const std::shared_ptr<const json> noKeys(std::shared_ptr<const json>(), &kEmptyObject);
+            like = GameModel::fromEntry(
+                std::make_shared<const ListedEntry>(noKeys, shared[size_t(parent)], shared[size_t(parent)]));
+        }
+        return like;
+    };
+    QList<GameModel> models;
+    models.reserve(count);
+    std::vector<std::string_view> keys;
+    for (qsizetype i = 0; i < count; ++i) {
+        const json& own = games[size_t(i)];
+        if (!own.is_object())
+            continue;
+        std::shared_ptr<ListedEntry>& entry = entries[size_t(i)];
+        const qsizetype parent = parents[size_t(i)];
+        std::optional<GameModel> model;
+        if (parent >= 0 && roomless(parent)) {
+            keys.clear();
+            for (auto it = own.begin(); it != own.end(); ++it)
+                keys.push_back(it.key());
+            entry->addOverriddenKeys(keys);
+            model = GameModel::fromEntryLike(*roomless(parent), std::move(entry), keys);
+        } else {
+            model = GameModel::fromEntry(std::move(entry));
+        }
+        if (model)
             models.append(std::move(*model));
     }
     return models;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace game_texts {
@@ -60,27 +61,26 @@ public:
     // A copy of parent with child's keys over it; the parent's symbols, paylines, extra data and
     // "_id" stay.
     static nlohmann::json mergeChildWithParent(const nlohmann::json& parent, const nlohmann::json& child);
-    // The assets reply as the cache keeps it: decoded and, when its "success" is true (the JSON
-    // value, as everywhere), with its rooms merged. Runs on a worker.
+    // The assets reply as the cache keeps it: decoded, and accepted when its "success" is true (the
+    // JSON value, as everywhere). Runs on a worker. The cache keeps the game entries as they
+    // arrived; the game list reads its rooms merged (reconstructGamesList's result, key by key).
     struct AssetsReply {
         ApiResponse decoded;
         bool accepted = false;
     };
     static AssetsReply decodeAssetsReply(const platform::HttpResponse& response);
-    // The game list's models, made on every game list: rooms take their parent's pictures first
-    // (the second room merge), then every entry that is a map and reads as a game becomes a model.
-    static QList<GameModel> gameModelsOf(nlohmann::json& games);
+    // The models of a document's game list, made on every game list: rooms merged over their
+    // parents, then given their parent's pictures (the second room merge); every entry that is a
+    // map and reads as a game becomes a model. Rooms share their parent's entry and symbol list.
+    static QList<GameModel> gameModelsOf(const std::shared_ptr<const nlohmann::json>& document);
 
     // The whole reply of the first successful fetch, and when it arrived (clock milliseconds).
-    static const std::optional<nlohmann::json>& cachedAssets();
+    static const std::shared_ptr<const nlohmann::json>& cachedAssets();
     static std::optional<qint64> cachedAt();
     // For tests: forgets the document, as a new process would.
     static void resetCacheForTests();
 
 private:
-    // The second room merge, on every game list: rooms show their parent's thumbnail and, when
-    // they have none, its game background.
-    static void inheritParentPictures(nlohmann::json& games);
     // Makes sure a document is cached, fetching it while none is. Gives the failure text, or
     // empty when cachedAssets() holds the document.
     static QCoro::Task<QString> fetchAndDecodeAssets();

@@ -1,5 +1,6 @@
 #include "widgets/custom_home_widgets.h"
 
+#include "widgets/device_pixmap.h"
 #include "widgets/soft_shadow.h"
 #include "widgets/widget_style.h"
 
@@ -29,7 +30,7 @@ MarqueeText::MarqueeText(const QString& text, const TextStyle& style, QWidget* p
       m_frames(new platform::AnimController(platform::Env::get().clock(), kMarqueeTickMs, this))
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    connect(m_frames, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_frames, &platform::AnimController::valueChanged, this, &MarqueeText::repaintIfMoved);
 }
 
 MarqueeText::~MarqueeText() = default;
@@ -42,7 +43,11 @@ QString MarqueeText::content(const QString& text)
 
 void MarqueeText::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
+    m_line = QPixmap();
+    m_paintedShift = -1;
     update();
 }
 
@@ -83,7 +88,7 @@ void MarqueeText::tick()
     if (current >= limit) {
         m_from = m_to = 0;
         m_frames->stop();
-        update();
+        repaintIfMoved();
         return;
     }
     // A move past the end stops at the end, as a scroll view clamps.
@@ -98,12 +103,39 @@ void MarqueeText::paintEvent(QPaintEvent*)
     if (!m_timer)
         startScrolling();
     QPainter painter(this);
+    m_paintedShift = deviceShift();
+    const double ratio = devicePixelRatioF();
+    painter.drawPixmap(QPointF(-m_paintedShift / ratio, 0), line());
+}
+
+int MarqueeText::deviceShift() const
+{
+    // Whole device pixels: a fractional offset would resample the line on every frame.
+    return static_cast<int>(std::lround(offset() * devicePixelRatioF()));
+}
+
+void MarqueeText::repaintIfMoved()
+{
+    // Frames between two device pixels would draw the same picture.
+    if (deviceShift() != m_paintedShift)
+        update();
+}
+
+const QPixmap& MarqueeText::line()
+{
+    const double ratio = devicePixelRatioF();
+    const QFontMetricsF metrics(m_font);
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(content(m_text))) + 1, height());
+    if (!m_line.isNull() && m_line.deviceIndependentSize() == size && m_line.devicePixelRatio() == ratio)
+        return m_line;
+    m_line = devicePixmap(*this, size);
+    QPainter painter(&m_line);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(m_font);
     painter.setPen(m_style.color);
-    const QFontMetricsF metrics(m_font);
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(-offset(), baseline), content(m_text));
+    painter.drawText(QPointF(0, baseline), content(m_text));
+    return m_line;
 }
 
 QPointF TempleRoofPainter::outlineStart(const QSizeF& size)

@@ -16,7 +16,8 @@ class Timer;
 }
 
 // One line of text scrolling right to left forever: the text three times with gaps, moved
-// 1.5 px every 50 ms, jumping back to the start once the end is reached.
+// 1.5 px every 50 ms, jumping back to the start once the end is reached. The line is shaped and
+// rendered once into a picture; each frame only moves it.
 class MarqueeText final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarqueeText)
@@ -43,10 +44,17 @@ protected:
 private:
     void startScrolling();
     void tick();
+    int deviceShift() const;
+    void repaintIfMoved();
+    // The line at the widget's height and device pixel ratio, rendered when either changed.
+    const QPixmap& line();
 
     QString m_text;
     TextStyle m_style;
     QFont m_font;
+    QPixmap m_line;
+    // The offset in device pixels of the last frame drawn.
+    int m_paintedShift = -1;
     QPointer<platform::Timer> m_timer;
     platform::AnimController* m_frames;
     double m_from = 0;

@@ -177,6 +177,30 @@ private Q_SLOTS:
         }
     }
 
+    // The line is rendered once and moved: a later frame is the earlier one shifted by the
+    // distance scrolled, and a new text is drawn anew.
+    void marqueeShowsItsLineShiftedByTheOffset()
+    {
+        TestEnv env;
+        MarqueeText marquee(QStringLiteral("https://velmora.example.com"), TextStyle{10, QFont::Bold, Qt::yellow});
+        marquee.resize(60, 20);
+        marquee.show();
+        marquee.grab();
+        env.clock().advance(50);
+        QCOMPARE(marquee.offset(), 0.0);
+        const QImage before = marquee.grab().toImage();
+        env.clock().advance(200);
+        QCOMPARE(marquee.offset(), 6.0);
+        const QImage after = marquee.grab().toImage();
+        QVERIFY(before != after);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x + 6 < 60; ++x)
+                QCOMPARE(after.pixel(x, y), before.pixel(x + 6, y));
+
+        marquee.setText(QStringLiteral("xyz"));
+        QVERIFY(marquee.grab().toImage() != after);
+    }
+
     void shortMarqueeNeverMoves()
     {
         TestEnv env;

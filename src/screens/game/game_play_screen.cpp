@@ -164,7 +164,7 @@ QCoro::Task<> GamePlayScreenState::loadCustomFont()
         request.url = url;
         // Not awaited by the start sequence, so it waits as long as the transport does.
         request.timeoutMs = 0;
-        const platform::HttpResponse response = co_await platform::Env::get().http().send(std::move(request));
+        const platform::HttpResponse response = co_await platform::Env::get().media().send(std::move(request));
         if (!self || !self->isAlive() || response.isError())
             co_return;
         if (response.status != 200)
