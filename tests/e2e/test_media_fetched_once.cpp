@@ -5,8 +5,8 @@
 #include "providers/network_monitor.h"
 #include "screens/game/game_page_factory.h"
 #include "screens/game/game_play_screen.h"
+#include "screens/hall/game_lobby_screen.h"
 #include "screens/road/game_transition_screen.h"
-#include "screens/road/routes.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
 #include "services/game_service.h"
@@ -44,7 +44,7 @@ private Q_SLOTS:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
         ApiClient::setApiBaseUrlForTests(m_server.baseUrl());
-        registerRoadRoutes();
+        GameLobbyScreen::useRoadRoutes();
         GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     }
     void cleanupTestCase() { ApiClient::setApiBaseUrlForTests({}); }
