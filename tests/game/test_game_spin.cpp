@@ -121,10 +121,83 @@ private Q_SLOTS:
         room.state().increaseBet();
         QCOMPARE(room.state().betAmount(), 160.0);
         QCOMPARE(room.credit(), 1234487.89);
-        room.clock().advance(2'000);
+        room.clock().advance(1'899);
+        const int reloads = room.meRequests();
+        room.clock().advance(101);
         QCOMPARE(room.credit(), 1234567.89);
         QCOMPARE(room.heldPoints(), 1234567.89);
         QCOMPARE(NetworkMonitor::activeSpins(), 0);
+        // The refund is followed by a reload, as after every time-out.
+        QCOMPARE(room.meRequests(), reloads + 1);
+    }
+
+    void aTapRefusedForFundsKeepsTheLateRefund()
+    {
+        SpinRoom room({}, R"("points":100.0)");
+        // The backend holds the bet of the round its watchdog will abort.
+        room.setMePoints(20.0);
+        room.queueSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), 20'000);
+        room.state().spin();
+        QCOMPARE(room.credit(), 20.0);
+        room.clock().advance(18'100);
+        room.state().spin();
+        QVERIFY(room.state().noFundsNoticeVisible());
+        room.clock().advance(2'000);
+        QCOMPARE(room.credit(), 100.0);
+        QCOMPARE(room.spinRequests(), 1);
+    }
+
+    void lateWinningReplyLandsAndIsCredited()
+    {
+        SpinRoom room;
+        // The backend booked the bet and the win of 200.
+        room.setMePoints(1234687.89);
+        room.queueSpin(SpinRoom::reply(kGrid, kWinExtra), 16'000);
+        room.state().spin();
+        room.clock().advance(16'010);
+        QVERIFY(!room.state().isSpinWatchdogRunning());
+        QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
+        QVERIFY(!room.hall.env.log().hasLineStartingWith(round_texts::kWatchdogLog));
+        QCOMPARE(room.state().statusMessage(), QStringLiteral("LION x2 (1 Ways)"));
+        QCOMPARE(room.state().lastWinAmount(), 200.0);
+        QCOMPARE(room.credit(), 1234687.89);
+        room.clock().advance(100);
+        QCOMPARE(room.heldPoints(), 1234687.89);
+        QCOMPARE(room.credit(), 1234687.89);
+    }
+
+    void generalFailureShowsTheReloadedBalance_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("5xx") << 500 << QByteArray(R"({"success":false,"message":"down"})");
+        QTest::newRow("wrong shape") << 200 << QByteArray(R"({"success":true,"data":{"grid":"x"}})");
+        QTest::newRow("html") << 200 << QByteArray("<html>");
+    }
+    void generalFailureShowsTheReloadedBalance()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        SpinRoom room;
+        // The backend ran the spin before it failed: the bet is gone and 40 came back.
+        room.setMePoints(1234527.89, 300);
+        room.queueSpin(body, 50, status);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return NetworkMonitor::activeSpins() == 0; }));
+        QCOMPARE(room.credit(), 1234487.89);
+        room.clock().advance(400);
+        QCOMPARE(room.credit(), 1234527.89);
+
+        // A round that starts before the reload answers keeps the credit it charged.
+        room.queueSpin(body, 50, status);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return NetworkMonitor::activeSpins() == 0; }));
+        room.queueSpin(SpinRoom::reply(kGrid), 1'000);
+        room.state().spin();
+        QCOMPARE(room.credit(), 1234367.89);
+        room.clock().advance(400);
+        QVERIFY(room.state().isSpinning());
+        QCOMPARE(room.credit(), 1234367.89);
     }
 
     void bigWinOfAFreeSpinIsJudgedAgainstItsBet()

@@ -157,6 +157,11 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
         m_state->initGrid();
     QPainter painter(this);
     m_canvas->paint(painter, event->rect());
+    recordButtonRegions();
+}
+
+void GamePlayScreen::recordButtonRegions()
+{
     setRegion(GamePlayScreenState::kBetButtonKey, m_canvas->betButtonOnPage());
     setRegion(GamePlayScreenState::kSpinButtonKey, m_canvas->spinButtonOnPage());
 }
@@ -165,6 +170,11 @@ void GamePlayScreen::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
     m_canvas->invalidate();
+    // A desktop window resizes: the menus follow their buttons to where the new size puts them,
+    // so the canvas is laid out now rather than at the next paint.
+    m_canvas->hitMap();
+    recordButtonRegions();
+    m_state->updateMenuPositions();
     syncLayers();
     if (m_offlineOverlay)
         m_offlineOverlay->setGeometry(rect());
