@@ -200,6 +200,37 @@ private Q_SLOTS:
         QCOMPARE(room.credit(), 1234367.89);
     }
 
+    void anAbortedLandingLeavesTheNextRoundAlone()
+    {
+        SpinRoom room;
+        // The old reply is all wild; the next round's reply comes a second after its start.
+        const QByteArray wild = R"([["wild","wild"],["wild","wild"],["wild","wild"],["wild","wild"],["wild","wild"]])";
+        room.queueSpin(SpinRoom::reply(wild), 50);
+        room.queueSpin(SpinRoom::reply(kGrid), 1'000);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return !room.state().reelSpinning().value(0, true); }, 5'000));
+        // In the gap before the second column: the round is stopped and a new one starts.
+        room.state().abortSpinSession(5);
+        room.state().spin();
+        QVERIFY(room.state().isSpinning());
+        auto* reelStop = qobject_cast<FakeAudioPlayer*>(room.state().reelStopPlayer());
+        const qsizetype stops = reelStop->events.count(QStringLiteral("play"));
+        int wildsLanded = 0;
+        QObject::connect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), [&] {
+            const gameplay::ReelGrid& grid = room.state().grid();
+            for (int c = 1; c < grid.size(); ++c) {
+                for (const gameplay::SymbolCell& cell : grid.at(c))
+                    wildsLanded += cell && cell->value("name", std::string()) == "wild" ? 1 : 0;
+            }
+        });
+        room.clock().advance(950);
+        QCOMPARE(wildsLanded, 0);
+        QCOMPARE(reelStop->events.count(QStringLiteral("play")), stops);
+        QCOMPARE(room.state().reelSpinning(), QList<bool>(5, true));
+        QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
+        QCOMPARE(wildsLanded, 0);
+    }
+
     void bigWinOfAFreeSpinIsJudgedAgainstItsBet()
     {
         // Resumed free spins at a bet of 8 while the bet shown is 80: a win of 80 is ten times it.
