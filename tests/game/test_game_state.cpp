@@ -82,7 +82,7 @@ public:
     // The backend stops answering; the first probes are spent, so the next one answers false.
     void goOffline(int spentProbes)
     {
-        for (const QByteArray method : {QByteArray("HEAD"), QByteArray("GET")})
+        for (const QByteArray& method : {QByteArray("HEAD"), QByteArray("GET")})
             hall.env.http().setRoute(method, QStringLiteral("/health"),
                                      FakeReply::failure(QStringLiteral("Socket error: x"), 10));
         for (int i = 0; i < spentProbes; ++i)
