@@ -203,9 +203,11 @@ private Q_SLOTS:
     void anAbortedLandingLeavesTheNextRoundAlone()
     {
         SpinRoom room;
-        // The old reply is all wild; the next round's reply comes a second after its start.
-        const QByteArray wild = R"([["wild","wild"],["wild","wild"],["wild","wild"],["wild","wild"],["wild","wild"]])";
-        room.queueSpin(SpinRoom::reply(wild), 50);
+        // The old reply holds a symbol the reel fill never draws; the next round's reply comes a
+        // second after its start.
+        const QByteArray ghosts =
+            R"([["ghost","ghost"],["ghost","ghost"],["ghost","ghost"],["ghost","ghost"],["ghost","ghost"]])";
+        room.queueSpin(SpinRoom::reply(ghosts), 50);
         room.queueSpin(SpinRoom::reply(kGrid), 1'000);
         room.state().spin();
         QVERIFY(room.runUntil([&] { return !room.state().reelSpinning().value(0, true); }, 5'000));
@@ -215,20 +217,25 @@ private Q_SLOTS:
         QVERIFY(room.state().isSpinning());
         auto* reelStop = qobject_cast<FakeAudioPlayer*>(room.state().reelStopPlayer());
         const qsizetype stops = reelStop->events.count(QStringLiteral("play"));
-        int wildsLanded = 0;
+        int ghostsLanded = 0;
         QObject::connect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), [&] {
             const gameplay::ReelGrid& grid = room.state().grid();
             for (int c = 1; c < grid.size(); ++c) {
                 for (const gameplay::SymbolCell& cell : grid.at(c))
-                    wildsLanded += cell && cell->value("name", std::string()) == "wild" ? 1 : 0;
+                    ghostsLanded += cell && cell->value("name", std::string()) == "ghost" ? 1 : 0;
             }
         });
         room.clock().advance(950);
-        QCOMPARE(wildsLanded, 0);
+        QCOMPARE(ghostsLanded, 0);
         QCOMPARE(reelStop->events.count(QStringLiteral("play")), stops);
         QCOMPARE(room.state().reelSpinning(), QList<bool>(5, true));
+        QObject::disconnect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), nullptr);
+        // The new round lands its own reply.
         QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
-        QCOMPARE(wildsLanded, 0);
+        const auto nameAt = [&](int c, int r) { return room.state().grid().at(c).at(r)->value("name", std::string()); };
+        QCOMPARE(nameAt(1, 1), std::string("buffalo"));
+        QCOMPARE(nameAt(3, 0), std::string("lion"));
+        QCOMPARE(nameAt(4, 1), std::string("buffalo"));
     }
 
     void bigWinOfAFreeSpinIsJudgedAgainstItsBet()
