@@ -73,10 +73,11 @@ public:
     void ignorePath(const QString& path) { m_ignoredPath = path; }
 
 private:
-    platform::NetworkHttpClient m_inner;
     QString m_ignoredPath;
     int m_inFlight = 0;
     QHash<QString, int> m_answered;
+    // Last, so that it goes first: its destructor ends the requests still out, whose ends count.
+    platform::NetworkHttpClient m_inner;
 };
 
 // Every sound address of a game entry (its own and its symbols') replaced by base + a file name.
