@@ -39,6 +39,14 @@ public:
         });
     }
 
+    // GStreamer's player, destroyed with a source still set, tears its pipeline down from inside
+    // its own destructor and can reach freed memory: the pipeline goes first, with the player whole.
+    ~MediaAudioPlayer() override
+    {
+        m_player.stop();
+        m_player.setSource(QUrl());
+    }
+
     void setSource(const QString& source) override
     {
         // As QMediaPlayer does: the same source again only stops; a failed fetch is tried anew.

@@ -74,12 +74,12 @@ public:
         hall.env.http().queueRoute("POST", QStringLiteral("/game/spin"), FakeReply::failure(error, delayMs));
     }
     // The backend's user record as /auth/me answers it from now on.
-    void setMePoints(double points)
+    void setMePoints(double points, int delayMs = 5)
     {
         const QByteArray user = R"({"_id":"u1","username":"n","points":)" +
                                 QByteArray::number(points, 'f', 2) + R"(,"status":"active"})";
         hall.env.http().setRoute("GET", QStringLiteral("/auth/me"),
-                                 FakeReply::json(200, R"({"success":true,"user":)" + user + "}", 5));
+                                 FakeReply::json(200, R"({"success":true,"user":)" + user + "}", delayMs));
     }
 
     // Runs the clock until done holds (false when it never does within maxMs).
@@ -87,6 +87,7 @@ public:
     {
         return hall.env.runUntil(done, maxMs);
     }
+    int meRequests() const { return static_cast<int>(hall.env.http().requestsTo(QStringLiteral("/auth/me")).size()); }
     int spinRequests() const
     {
         return static_cast<int>(hall.env.http().requestsTo(QStringLiteral("/game/spin")).size());

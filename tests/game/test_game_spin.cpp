@@ -121,10 +121,121 @@ private Q_SLOTS:
         room.state().increaseBet();
         QCOMPARE(room.state().betAmount(), 160.0);
         QCOMPARE(room.credit(), 1234487.89);
-        room.clock().advance(2'000);
+        room.clock().advance(1'899);
+        const int reloads = room.meRequests();
+        room.clock().advance(101);
         QCOMPARE(room.credit(), 1234567.89);
         QCOMPARE(room.heldPoints(), 1234567.89);
         QCOMPARE(NetworkMonitor::activeSpins(), 0);
+        // The refund is followed by a reload, as after every time-out.
+        QCOMPARE(room.meRequests(), reloads + 1);
+    }
+
+    void aTapRefusedForFundsKeepsTheLateRefund()
+    {
+        SpinRoom room({}, R"("points":100.0)");
+        // The backend holds the bet of the round its watchdog will abort.
+        room.setMePoints(20.0);
+        room.queueSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), 20'000);
+        room.state().spin();
+        QCOMPARE(room.credit(), 20.0);
+        room.clock().advance(18'100);
+        room.state().spin();
+        QVERIFY(room.state().noFundsNoticeVisible());
+        room.clock().advance(2'000);
+        QCOMPARE(room.credit(), 100.0);
+        QCOMPARE(room.spinRequests(), 1);
+    }
+
+    void lateWinningReplyLandsAndIsCredited()
+    {
+        SpinRoom room;
+        // The backend booked the bet and the win of 200.
+        room.setMePoints(1234687.89);
+        room.queueSpin(SpinRoom::reply(kGrid, kWinExtra), 16'000);
+        room.state().spin();
+        room.clock().advance(16'010);
+        QVERIFY(!room.state().isSpinWatchdogRunning());
+        QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
+        QVERIFY(!room.hall.env.log().hasLineStartingWith(round_texts::kWatchdogLog));
+        QCOMPARE(room.state().statusMessage(), QStringLiteral("LION x2 (1 Ways)"));
+        QCOMPARE(room.state().lastWinAmount(), 200.0);
+        QCOMPARE(room.credit(), 1234687.89);
+        room.clock().advance(100);
+        QCOMPARE(room.heldPoints(), 1234687.89);
+        QCOMPARE(room.credit(), 1234687.89);
+    }
+
+    void generalFailureShowsTheReloadedBalance_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("5xx") << 500 << QByteArray(R"({"success":false,"message":"down"})");
+        QTest::newRow("wrong shape") << 200 << QByteArray(R"({"success":true,"data":{"grid":"x"}})");
+        QTest::newRow("html") << 200 << QByteArray("<html>");
+    }
+    void generalFailureShowsTheReloadedBalance()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        SpinRoom room;
+        // The backend ran the spin before it failed: the bet is gone and 40 came back.
+        room.setMePoints(1234527.89, 300);
+        room.queueSpin(body, 50, status);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return NetworkMonitor::activeSpins() == 0; }));
+        QCOMPARE(room.credit(), 1234487.89);
+        room.clock().advance(400);
+        QCOMPARE(room.credit(), 1234527.89);
+
+        // A round that starts before the reload answers keeps the credit it charged.
+        room.queueSpin(body, 50, status);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return NetworkMonitor::activeSpins() == 0; }));
+        room.queueSpin(SpinRoom::reply(kGrid), 1'000);
+        room.state().spin();
+        QCOMPARE(room.credit(), 1234367.89);
+        room.clock().advance(400);
+        QVERIFY(room.state().isSpinning());
+        QCOMPARE(room.credit(), 1234367.89);
+    }
+
+    void anAbortedLandingLeavesTheNextRoundAlone()
+    {
+        SpinRoom room;
+        // The old reply holds a symbol the reel fill never draws; the next round's reply comes a
+        // second after its start.
+        const QByteArray ghosts =
+            R"([["ghost","ghost"],["ghost","ghost"],["ghost","ghost"],["ghost","ghost"],["ghost","ghost"]])";
+        room.queueSpin(SpinRoom::reply(ghosts), 50);
+        room.queueSpin(SpinRoom::reply(kGrid), 1'000);
+        room.state().spin();
+        QVERIFY(room.runUntil([&] { return !room.state().reelSpinning().value(0, true); }, 5'000));
+        // In the gap before the second column: the round is stopped and a new one starts.
+        room.state().abortSpinSession(5);
+        room.state().spin();
+        QVERIFY(room.state().isSpinning());
+        auto* reelStop = qobject_cast<FakeAudioPlayer*>(room.state().reelStopPlayer());
+        const qsizetype stops = reelStop->events.count(QStringLiteral("play"));
+        int ghostsLanded = 0;
+        QObject::connect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), [&] {
+            const gameplay::ReelGrid& grid = room.state().grid();
+            for (int c = 1; c < grid.size(); ++c) {
+                for (const gameplay::SymbolCell& cell : grid.at(c))
+                    ghostsLanded += cell && cell->value("name", std::string()) == "ghost" ? 1 : 0;
+            }
+        });
+        room.clock().advance(950);
+        QCOMPARE(ghostsLanded, 0);
+        QCOMPARE(reelStop->events.count(QStringLiteral("play")), stops);
+        QCOMPARE(room.state().reelSpinning(), QList<bool>(5, true));
+        QObject::disconnect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), nullptr);
+        // The new round lands its own reply.
+        QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
+        const auto nameAt = [&](int c, int r) { return room.state().grid().at(c).at(r)->value("name", std::string()); };
+        QCOMPARE(nameAt(1, 1), std::string("buffalo"));
+        QCOMPARE(nameAt(3, 0), std::string("lion"));
+        QCOMPARE(nameAt(4, 1), std::string("buffalo"));
     }
 
     void bigWinOfAFreeSpinIsJudgedAgainstItsBet()

@@ -31,7 +31,7 @@ private:
 // What one round keeps from its start to its end; lives in the round's own frame.
 struct GamePlayScreenState::SpinRoundContext {
     gameplay::SpinRound round;
-    // This round's 18 s watchdog; guards the request and the landing only.
+    // This round's 18 s watchdog; guards the request only.
     QPointer<platform::Timer> watchdog;
     nlohmann::json reply;
     double totalWin = 0.0;
@@ -41,8 +41,8 @@ struct GamePlayScreenState::SpinRoundContext {
     gameplay::ReelGrid target;
     bool fastLanding = false;
     int scatterCount = 0;
-    // The session right after this round's own watchdog aborted it.
-    std::optional<int> abortedAt;
+    // How many rounds had begun when this round's own watchdog aborted it.
+    std::optional<quint64> roundsBegunAtAbort;
 
     int reels() const { return round.shape.reels; }
     int rows() const { return round.shape.rows; }

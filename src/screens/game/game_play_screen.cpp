@@ -184,6 +184,10 @@ void GamePlayScreenState::dispose()
                &GamePlayScreenState::onApplicationStateChanged);
     cancel(m_heartbeatTimer);
     m_isDisposed = true;
+    // The seat is the backend's to free: its leave is sent before any of the teardown below, so
+    // that a failure there cannot keep the seat taken. Sent for an empty id too.
+    if (m_gameProvider)
+        m_gameProvider->leaveSeat(m_game.id());
     m_enrichedSymbolCache.clear();
     m_randomSymbols.dropPool();
     m_base64ImageCache.clear();
@@ -200,11 +204,8 @@ void GamePlayScreenState::dispose()
     releaseControllers();
     // The reel area's listeners go with the counter.
     disconnect(this, &GamePlayScreenState::reelTickChanged, nullptr, nullptr);
-    if (m_gameProvider) {
+    if (m_gameProvider)
         m_gameProvider->playBgm();
-        // Sent for an empty id too.
-        m_gameProvider->leaveSeat(m_game.id());
-    }
 }
 
 void GamePlayScreenState::releaseControllers()

@@ -336,8 +336,11 @@ private:
     // Starts a spin after delayMs when the screen's state then allows it.
     void startSpinLater(int delayMs, std::function<bool(const gameplay::SpinStartState&)> mayStart);
     void refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind);
+    // Reloads the user; the credit shown then follows the reloaded points unless a round runs.
+    QCoro::Task<> showReloadedCredit();
     void endSpinRound(SpinRoundContext& round);
-    void endLanding(SpinRoundContext& round);
+    void endLanding();
+    void stopRoundWatchdog(SpinRoundContext& round);
     bool isCurrentRound(const SpinRoundContext& round) const;
     gameplay::ReplyCellResolver& replyCells();
 
@@ -467,6 +470,8 @@ private:
     QList<QPointer<platform::AudioPlayer>> m_sfxPool;
     quint64 m_sfxPoolIndex = 0;
 
+    // Rounds that got past their charge; a tap refused for want of funds is none.
+    quint64 m_roundsBegun = 0;
     // Numbers each connectivity poll, so that answers of a cancelled one are dropped.
     quint64 m_connectivityPoll = 0;
     // The application went inactive or was suspended: the next activation is a resume.
@@ -531,6 +536,8 @@ private:
     void syncLayers();
     void runTap(int action);
     void onLongPress();
+    // The bet and spin buttons where the canvas last laid them out.
+    void recordButtonRegions();
 
     GamePlayScreenState* m_state;
     QHash<QString, QRectF> m_regions;

@@ -144,6 +144,7 @@ void GamePlayScreenState::showNoFundsNotice()
 
 void GamePlayScreenState::beginSpinRound(SpinRoundContext& round)
 {
+    ++m_roundsBegun;
     if (m_scatterSpinController) {
         m_scatterSpinController->stop();
         m_scatterSpinController->reset();
@@ -199,7 +200,7 @@ void GamePlayScreenState::onSpinWatchdog(SpinRoundContext& round)
     platform::logDebug(round_texts::kWatchdogLog);
     m_spinWatchdogTimer.clear();
     abortSpinSession(round.reels(), round_texts::kServerSlow);
-    round.abortedAt = m_spinSessionId;
+    round.roundsBegunAtAbort = m_roundsBegun;
     provider<AuthProvider>().refreshUser();
 }
 
@@ -226,6 +227,9 @@ QCoro::Task<std::optional<QString>> GamePlayScreenState::playSpinRound(SpinRound
     SpinCallResult result = co_await spinWithinBound(gameId, round.freeAtStart(), bet);
     if (!self)
         co_return std::nullopt;
+    // The watchdog guards the request: a reply past 15 s still lands and is credited, the landing
+    // and the outcome being bounded on their own.
+    stopRoundWatchdog(round);
     if (!result.ok())
         co_return QString(result.error);
     NetworkMonitor::markApiSuccess();
@@ -253,16 +257,20 @@ QCoro::Task<std::optional<QString>> GamePlayScreenState::playSpinRound(SpinRound
         co_return std::nullopt;
     if (!isCurrentRound(round))
         co_return std::nullopt;
-    endLanding(round);
+    endLanding();
     co_await runOutcomeStage(round);
     co_return std::nullopt;
 }
 
-void GamePlayScreenState::endLanding(SpinRoundContext& round)
+void GamePlayScreenState::endLanding()
 {
     stopSuspenseLoop();
     cancel(m_reelShuffleTimer);
-    // The outcome's holds (a big win, then a summary) may outlast the watchdog's 18 s.
+}
+
+void GamePlayScreenState::stopRoundWatchdog(SpinRoundContext& round)
+{
+    // Another round's watchdog held there stays.
     if (m_spinWatchdogTimer == round.watchdog)
         m_spinWatchdogTimer.clear();
     cancel(round.watchdog);
@@ -293,20 +301,35 @@ QCoro::Task<> GamePlayScreenState::handleSpinFailure(SpinRoundContext& round, QS
     }
     if (isShown())
         abortSpinSession(round.reels(), plan.statusMessage);
-    auth.refreshUser();
+    // A 500 after the backend ran the spin, or a reply it could not read: the backend's balance is
+    // what the credit shows once reloaded.
+    showReloadedCredit();
     followSpinFailure(plan.kind);
+}
+
+QCoro::Task<> GamePlayScreenState::showReloadedCredit()
+{
+    const QPointer<GamePlayScreenState> self(this);
+    const QPointer<AuthProvider> auth(&provider<AuthProvider>());
+    co_await auth->refreshUser();
+    if (!self || !auth || !isAlive() || m_isSpinning || !auth->user())
+        co_return;
+    const double points = auth->user()->points();
+    safeSetState([&] { m_displayCredit = points; });
 }
 
 void GamePlayScreenState::refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind)
 {
-    // Its own watchdog aborted it and no round has started since: the request's time-out still
-    // gives back what this round charged, and nothing else.
-    if (kind == gameplay::SpinFailureKind::General || round.abortedAt != m_spinSessionId || m_isSpinning ||
-        round.round.charged <= 0.0)
+    // Its own watchdog aborted it and no round has begun since: the request's time-out still
+    // gives back what this round charged, and the user is reloaded as after every refund.
+    if (kind == gameplay::SpinFailureKind::General || round.roundsBegunAtAbort != m_roundsBegun ||
+        m_isSpinning || round.round.charged <= 0.0)
         return;
     m_displayCredit = gameplay::refundedCredit(m_displayCredit, round.round.charged);
-    provider<AuthProvider>().updatePoints(*m_displayCredit);
+    AuthProvider& auth = provider<AuthProvider>();
+    auth.updatePoints(*m_displayCredit);
     safeSetState([] {});
+    auth.refreshUser();
 }
 
 void GamePlayScreenState::followSpinFailure(gameplay::SpinFailureKind kind)

@@ -161,6 +161,11 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
         m_state->initGrid();
     QPainter painter(this);
     m_canvas->paint(painter, event->rect());
+    recordButtonRegions();
+}
+
+void GamePlayScreen::recordButtonRegions()
+{
     setRegion(GamePlayScreenState::kBetButtonKey, m_canvas->betButtonOnPage());
     setRegion(GamePlayScreenState::kSpinButtonKey, m_canvas->spinButtonOnPage());
     // Win animations or badges that appeared with this paint may reach past what it exposed.
@@ -173,6 +178,11 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
 void GamePlayScreen::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
+    // A desktop window resizes: the menus follow their buttons to where the new size puts them,
+    // so the canvas is laid out now rather than at the next paint.
+    m_canvas->hitMap();
+    recordButtonRegions();
+    m_state->updateMenuPositions();
     syncLayers();
     if (m_offlineOverlay)
         m_offlineOverlay->setGeometry(rect());

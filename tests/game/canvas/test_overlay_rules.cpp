@@ -39,6 +39,34 @@ private Q_SLOTS:
         QCOMPARE(gameplay::textColorSpecForAnimType(colourGame(), type), setting);
     }
 
+    void bigWinStandsAsideWhileTheMultiplierBadgesShow_data()
+    {
+        QTest::addColumn<bool>("award");
+        QTest::addColumn<bool>("bigWin");
+        QTest::addColumn<bool>("multiplierMode");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("big win") << false << true << false << QStringList{"bigWin"};
+        QTest::newRow("big win during the badges") << false << true << true << QStringList{};
+        QTest::newRow("award and big win during the badges") << true << true << true << QStringList{"scatter"};
+        QTest::newRow("badges alone") << false << false << true << QStringList{};
+    }
+    void bigWinStandsAsideWhileTheMultiplierBadgesShow()
+    {
+        QFETCH(bool, award);
+        QFETCH(bool, bigWin);
+        QFETCH(bool, multiplierMode);
+        QFETCH(QStringList, types);
+        gameplay::OverlayValues values;
+        values.awardVisible = award;
+        values.bigWinVisible = bigWin;
+        values.bigWinType = QStringLiteral("bigWin");
+        values.wildMultiplierMode = multiplierMode;
+        QStringList shown;
+        for (const gameplay::OverlayContent& overlay : gameplay::visibleOverlays(colourGame(), values))
+            shown.append(overlay.type);
+        QCOMPARE(shown, types);
+    }
+
     void picturesAreNamedByTheirBeginning_data()
     {
         QTest::addColumn<QString>("setting");

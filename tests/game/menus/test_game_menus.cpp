@@ -199,6 +199,34 @@ private Q_SLOTS:
         NetworkMonitor::resetForTests();
     }
 
+    void menusFollowTheWindowWhenItResizes_data()
+    {
+        QTest::addColumn<QSize>("opened");
+        QTest::addColumn<QSize>("resized");
+        QTest::addColumn<QRect>("betPanel");
+        QTest::addColumn<QRect>("autoSpinPanel");
+        // The bet menu on the coin value button, the auto-spin menu by the spin button.
+        QTest::newRow("1280 x 720 to 1920 x 1080")
+            << QSize(1280, 720) << QSize(1920, 1080) << QRect(371, 647, 55, 203) << QRect(1470, 571, 120, 279);
+        QTest::newRow("1920 x 1080 to 1280 x 720")
+            << QSize(1920, 1080) << QSize(1280, 720) << QRect(247, 362, 55, 203) << QRect(980, 286, 120, 279);
+    }
+    void menusFollowTheWindowWhenItResizes()
+    {
+        QFETCH(QSize, opened);
+        QFETCH(QSize, resized);
+        QFETCH(QRect, betPanel);
+        QFETCH(QRect, autoSpinPanel);
+        GameViewRoom room(kGame, opened, kPlayer);
+        room.hall.app->resize(resized);
+        room.clock().flush();
+        QCOMPARE(room.screen->size(), resized);
+        room.state().onCoinValueTap();
+        QCOMPARE(betMenuOf(room).panelGeometry().toRect(), betPanel);
+        room.state().onSpinButtonLongPress();
+        QCOMPARE(autoSpinMenuOf(room).panelGeometry().toRect(), autoSpinPanel);
+    }
+
     void eachControlClosesWhatItShould_data()
     {
         QTest::addColumn<QString>("control");

@@ -157,6 +157,9 @@ void TestBetAndFormat::menuPositions_data()
         << QSizeF(3000, 428) << QRectF() << QRectF(500, 300, 100, 50) << 7.0 << 9.0 << 420.0;
     QTest::newRow("spin button near the right edge")
         << QSizeF(1000, 428) << QRectF() << QRectF(990, 300, 40, 40) << 7.0 << 9.0 << 865.0;
+    // At twice the design size the menu is 240 wide and still ends 15 inside the right edge.
+    QTest::newRow("spin button near the right edge, twice the design size")
+        << QSizeF(2000, 856) << QRectF() << QRectF(1990, 700, 40, 40) << 7.0 << 9.0 << 1745.0;
     QTest::newRow("nothing on screen") << QSizeF(1000, 428) << QRectF() << QRectF() << 7.0 << 9.0 << 11.0;
 }
 

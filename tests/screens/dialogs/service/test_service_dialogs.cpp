@@ -59,7 +59,7 @@ private:
         return page;
     }
 
-    ServiceDialog* openService(HallFixture& /*hall*/, Page* page)
+    ServiceDialog* openService(Page* page)
     {
         HomeDialogs::showCustomerServiceDialog(page);
         DialogHost* host = DialogHost::of(page);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         hall.env.http().setRoute("GET", kMail, FakeReply::json(200, chatReply("[]"), 30));
         hall.env.http().setRoute("POST", kPost, FakeReply::json(201, R"({"success":true})", 30));
         hall.env.http().clearRequests();
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         dialog->chat()->input()->setText(QStringLiteral("hi"));
         click(dialog->chat()->sendButton());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         hall.env.http().setRoute("GET", kChat,
                                  FakeReply::json(200, chatReply(R"([{"message":"m"}])"), 10'000));
         hall.env.http().clearRequests();
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->chat()->entries().size(), 1); // the greeting alone
         hall.env.clock().advance(9'000);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(page);
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 100'000));
         hall.env.http().clearRequests();
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         hall.env.clock().advance(15'100);
         QCOMPARE(hall.env.http().requestsTo(kChat).size(), 1);
@@ -249,7 +249,7 @@ private Q_SLOTS:
                                    FakeReply::json(200, chatReply(R"([{"message":"old"}])"), 1'000));
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply(R"([{"message":"hi"}])"), 100));
         hall.env.http().setRoute("POST", kPost, FakeReply::json(201, R"({"success":true})", 100));
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         dialog->chat()->input()->setText(QStringLiteral("  hi  "));
         click(dialog->chat()->sendButton());
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(page);
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 50));
         hall.env.http().setRoute("POST", kPost, FakeReply::json(500, R"({"success":false})", 50));
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         hall.env.clock().advance(100);
         dialog->chat()->input()->setText(QStringLiteral("lost"));
@@ -303,7 +303,7 @@ private Q_SLOTS:
             {{{"message", huge.toStdString()}}, {{"message", runOn.toStdString()}}, {{"message", "hi"}}});
         hall.env.http().setRoute("GET", kChat,
                                  FakeReply::json(200, chatReply(QByteArray::fromStdString(data.dump())), 10));
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         hall.env.clock().advance(500);
         QCOMPARE(dialog->chat()->entries().size(), 4);
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QVERIFY(page);
         hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
         hall.env.http().setRoute("POST", kPost, reply);
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         const DialogHandle handle = DialogHost::of(page)->top();
         dialog->selectTab(ServiceDialog::Feedback);
@@ -419,7 +419,7 @@ private Q_SLOTS:
         HallFixture hall;
         Page* page = openHall(hall);
         QVERIFY(page);
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->selectedTab(), int(ServiceDialog::Chat));
         dialog->selectTab(ServiceDialog::Questions);
@@ -452,7 +452,7 @@ private Q_SLOTS:
             "GET", kMail,
             FakeReply::json(200, chatReply(R"([{"date":"2024-05-01","body":"b"},{"title":"T","body":"x"}])"),
                             50));
-        ServiceDialog* dialog = openService(hall, page);
+        ServiceDialog* dialog = openService(page);
         QVERIFY(dialog);
         dialog->selectTab(ServiceDialog::Mail);
         QVERIFY(dialog->mail()->isLoading());
