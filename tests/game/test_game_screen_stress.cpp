@@ -173,6 +173,9 @@ private Q_SLOTS:
         for (int cycle = 0; cycle < kCycles; ++cycle) {
             const int kind = cycle % 8;
             const qint64 cycleStart = elapsed.elapsed();
+            // A paid spin may have won free spins, which the next opening would resume.
+            if (kind != 2 && kind != 3)
+                QVERIFY(setPendingFreeSpins(username, 0));
             switch (kind) {
             case 0: // a spin, then out through the exit dialog
                 QVERIFY(open(*machine));
@@ -181,7 +184,7 @@ private Q_SLOTS:
                 break;
             case 1: // the idle exit
                 QVERIFY(open(*machine));
-                QVERIFY2(runUntil([&] { return !m_screen; }, 200'000, 1'000), qPrintable(QString::number(cycle)));
+                QVERIFY2(runUntil([&] { return !m_screen; }, 200'000, 1'000), qPrintable(describe(cycle)));
                 break;
             case 2: // pending free spins resume at the opening and run to their summary
                 QVERIFY(setPendingFreeSpins(username, 1));
@@ -244,9 +247,10 @@ private Q_SLOTS:
               "%lld %lld %lld %lld)",
               threadsBefore, threadsAfter, elapsed.elapsed(), timePerKind[0], timePerKind[1], timePerKind[2],
               timePerKind[3], timePerKind[4], timePerKind[5], timePerKind[6], timePerKind[7]);
-        // GStreamer keeps a few pool threads of its own; a torn-down pipeline must not leave its
-        // streaming threads behind (19 players a screen).
-        QVERIFY2(threadsAfter <= threadsBefore + 8,
+        // Pool threads (Qt's, GStreamer's) come and go with the load, within a few dozen; a
+        // torn-down pipeline that left its streaming threads behind would add some for each of
+        // the 225 screens of 19 players.
+        QVERIFY2(threadsAfter <= threadsBefore + 32,
                  qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsAfter).arg(threadsBefore)));
 
         QCOMPARE(m_http->answered(QStringLiteral("/api/game/seat/leave")), leaves);
@@ -307,6 +311,22 @@ private:
         dwell();
         return m_screen && m_screen->isMounted();
     }
+    // What keeps a screen open, for a failure's message.
+    QString describe(int cycle) const
+    {
+        if (!m_screen)
+            return QStringLiteral("cycle %1: closed").arg(cycle);
+        const GamePlayScreenState& state = m_screen->state();
+        return QStringLiteral("cycle %1: spinning %2, free spins %3 (%4 left), auto %5, idle timer %6, \"%7\"")
+            .arg(cycle)
+            .arg(state.isSpinning())
+            .arg(state.isFreeSpinMode())
+            .arg(state.freeSpinsRemaining())
+            .arg(state.isAutoSpin())
+            .arg(state.isInactivityTimerRunning())
+            .arg(state.statusMessage());
+    }
+
     // The backend holds count free spins of the machine for the player, and the client knows it.
     bool setPendingFreeSpins(const std::string& username, int count)
     {
