@@ -162,17 +162,17 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     m_canvas->paint(painter, event->rect());
     recordButtonRegions();
+    // Win animations or badges that appeared with this paint may reach past what it exposed.
+    const QRect reach = gridBox().toAlignedRect().intersected(rect());
+    const QRegion missed = QRegion(reach).subtracted(event->region());
+    if (!missed.isEmpty())
+        update(missed);
 }
 
 void GamePlayScreen::recordButtonRegions()
 {
     setRegion(GamePlayScreenState::kBetButtonKey, m_canvas->betButtonOnPage());
     setRegion(GamePlayScreenState::kSpinButtonKey, m_canvas->spinButtonOnPage());
-    // Win animations or badges that appeared with this paint may reach past what it exposed.
-    const QRect reach = gridBox().toAlignedRect().intersected(rect());
-    const QRegion missed = QRegion(reach).subtracted(event->region());
-    if (!missed.isEmpty())
-        update(missed);
 }
 
 void GamePlayScreen::resizeEvent(QResizeEvent* event)
