@@ -347,6 +347,11 @@ private Q_SLOTS:
         const auto response = sendNow(*m_client, request);
         QCOMPARE(response.error, QStringLiteral("Reply too large: over 8388608 bytes"));
         const qint64 grewKiB = residentKiB("VmHWM:") - before;
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed blocks in quarantine, so the resident size says nothing of
+        // what the client holds; the reply's end and its text are checked all the same.
+        QSKIP("resident size under AddressSanitizer");
+#endif
         // Twice the cap of 8 MiB.
         QVERIFY2(grewKiB < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
     }
