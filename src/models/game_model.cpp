@@ -102,6 +102,59 @@ const json* firstPresent(const GameEntry& entry, std::initializer_list<std::stri
     return nullptr;
 }
 
+// The fields read by a rule of their own, and the keys that feed each rule.
+enum OwnRule : unsigned {
+    kIdRule = 1u << 0,
+    kFlagsRule = 1u << 1,
+    kOccupiedRule = 1u << 2,
+    kDisabledRule = 1u << 3,
+    kTopBarScaleRule = 1u << 4,
+    kReelCountRule = 1u << 5,
+    kRowCountRule = 1u << 6,
+    kSymbolsRule = 1u << 7,
+    kAvatarsRule = 1u << 8,
+    kVolumeRule = 1u << 9,
+    kScatterRule = 1u << 10,
+    kSpinTextRule = 1u << 11,
+};
+struct RuleKey {
+    std::string_view key;
+    OwnRule rule;
+};
+constexpr std::array<RuleKey, 20> kRuleKeys{{
+    {"id", kIdRule},
+    {"_id", kIdRule},
+    {"isHot", kFlagsRule},
+    {"isNew", kFlagsRule},
+    {"isOccupied", kOccupiedRule},
+    {"isDisabled", kDisabledRule},
+    {"isActive", kDisabledRule},
+    {"status", kDisabledRule},
+    {"topBarScale", kTopBarScaleRule},
+    {"topBarScaleX", kTopBarScaleRule},
+    {"reelCount", kReelCountRule},
+    {"rowCount", kRowCountRule},
+    {"symbols", kSymbolsRule},
+    {"occupiedAvatars", kAvatarsRule},
+    {"bgmVolume", kVolumeRule},
+    {"scatterAnimUrl", kScatterRule},
+    {"scatter2AnimUrl", kScatterRule},
+    {"scatter3AnimUrl", kScatterRule},
+    {"spinButtonText", kSpinTextRule},
+    {"spinBtnText", kSpinTextRule},
+}};
+
+// The rules that keys feed, as a mask of OwnRule bits.
+unsigned rulesFedBy(std::span<const std::string_view> keys)
+{
+    unsigned fed = 0;
+    for (const std::string_view key : keys)
+        for (const RuleKey& row : kRuleKeys)
+            if (row.key == key)
+                fed |= row.rule;
+    return fed;
+}
+
 // An entry standing alone.
 class PlainEntry final : public GameEntry {
 public:
@@ -145,6 +198,8 @@ QStringList readOccupiedAvatars(const json* value)
 
 } // namespace
 
+GameModel::GameModel() : m_look(new Look) {}
+
 SymbolList GameEntry::symbols() const
 {
     const json* value = member("symbols");
@@ -176,16 +231,13 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
     static const GameModel defaults;
     const GameEntry& e = *entry;
     // Without a model alike every field is read; with one, only the fields the given keys feed.
-    const auto reads = [like, keys](std::initializer_list<std::string_view> feeding) {
-        return !like || std::any_of(keys.begin(), keys.end(), [feeding](std::string_view key) {
-                   return std::find(feeding.begin(), feeding.end(), key) != feeding.end();
-               });
-    };
+    const unsigned fed = like ? rulesFedBy(keys) : ~0u;
+    const auto reads = [fed](unsigned rule) { return (fed & rule) != 0; };
     GameModel m = like ? *like : GameModel();
-    if (reads({"id", "_id"})) {
+    if (reads(kIdRule)) {
         m.m_id = json_read::text(firstPresent(e, {"id", "_id"}));
     }
-    if (reads({"isHot", "isNew"})) {
+    if (reads(kFlagsRule)) {
         // The two strict keys alone, read with the strict reader's rule and wording.
         json flags = json::object();
         for (const char* key : {"isHot", "isNew"})
@@ -198,17 +250,17 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
             return std::nullopt;
         }
     }
-    if (reads({"isOccupied"})) {
+    if (reads(kOccupiedRule)) {
         m.m_isOccupied = readOccupied(e);
     }
-    if (reads({"isDisabled", "isActive", "status"})) {
+    if (reads(kDisabledRule)) {
         m.m_isDisabled = readDisabled(e);
     }
     if (!like) {
         for (const TextField& field : textFields())
-            m.*field.member = json_read::text(e.member(field.key), defaults.*field.member);
+            m.editLook().*field.member = json_read::text(e.member(field.key), defaults.look().*field.member);
         for (const LayoutField& field : layoutFields())
-            m.*field.member = json_read::whole(present(e.member(field.key)), field.defaultValue);
+            m.editLook().*field.member = json_read::whole(present(e.member(field.key)), field.defaultValue);
     }
     // A few keys against some two hundred fields: each key finds its fields.
     static const auto textByKey = [] {
@@ -225,34 +277,35 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
     }();
     for (const std::string_view key : like ? keys : std::span<const std::string_view>()) {
         if (const auto text = textByKey.find(key); text != textByKey.end())
-            m.*text->second->member = json_read::text(e.member(key), defaults.*text->second->member);
+            m.editLook().*text->second->member = json_read::text(e.member(key), defaults.look().*text->second->member);
         if (const auto layout = layoutByKey.find(key); layout != layoutByKey.end())
-            m.*layout->second->member = json_read::whole(present(e.member(key)), layout->second->defaultValue);
+            m.editLook().*layout->second->member = json_read::whole(present(e.member(key)), layout->second->defaultValue);
     }
-    if (reads({"topBarScale", "topBarScaleX"})) {
-        m.m_topBarScale = json_read::whole(present(e.member("topBarScale")), defaults.m_topBarScale);
-        m.m_topBarScale = json_read::toWhole(present(e.member("topBarScaleX"))).value_or(m.m_topBarScale);
+    if (reads(kTopBarScaleRule)) {
+        Look& look = m.editLook();
+        look.m_topBarScale = json_read::whole(present(e.member("topBarScale")), defaults.look().m_topBarScale);
+        look.m_topBarScale = json_read::toWhole(present(e.member("topBarScaleX"))).value_or(look.m_topBarScale);
     }
-    if (reads({"reelCount"})) {
-        m.m_reelCount = json_read::whole(present(e.member("reelCount")), defaults.m_reelCount);
+    if (reads(kReelCountRule)) {
+        m.editLook().m_reelCount = json_read::whole(present(e.member("reelCount")), defaults.look().m_reelCount);
     }
-    if (reads({"rowCount"})) {
-        m.m_rowCount = json_read::whole(present(e.member("rowCount")), defaults.m_rowCount);
+    if (reads(kRowCountRule)) {
+        m.editLook().m_rowCount = json_read::whole(present(e.member("rowCount")), defaults.look().m_rowCount);
     }
-    if (reads({"symbols"})) {
-        m.m_symbols = e.symbols();
+    if (reads(kSymbolsRule)) {
+        m.editLook().m_symbols = e.symbols();
     }
-    if (reads({"occupiedAvatars"})) {
+    if (reads(kAvatarsRule)) {
         m.m_occupiedAvatars = readOccupiedAvatars(present(e.member("occupiedAvatars")));
     }
-    if (reads({"bgmVolume"})) {
-        m.m_bgmVolume = json_read::real(present(e.member("bgmVolume")), defaults.m_bgmVolume);
+    if (reads(kVolumeRule)) {
+        m.editLook().m_bgmVolume = json_read::real(present(e.member("bgmVolume")), defaults.look().m_bgmVolume);
     }
-    if (reads({"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"})) {
-        m.m_scatterAnimUrl = json_read::text(firstPresent(e, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
+    if (reads(kScatterRule)) {
+        m.editLook().m_scatterAnimUrl = json_read::text(firstPresent(e, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
     }
-    if (reads({"spinButtonText", "spinBtnText"})) {
-        m.m_spinButtonText = json_read::text(firstPresent(e, {"spinButtonText", "spinBtnText"}));
+    if (reads(kSpinTextRule)) {
+        m.editLook().m_spinButtonText = json_read::text(firstPresent(e, {"spinButtonText", "spinBtnText"}));
     }
     m.m_rawConfig = std::move(entry);
     return m;
@@ -339,18 +392,18 @@ SymbolEntry GameModel::enrichSymbol(const SymbolEntry& cell, const SymbolList& s
 std::span<const GameModel::LayoutField> GameModel::layoutFields()
 {
 #define GAME_MODEL_SKIP(...)
-#define GAME_MODEL_LAYOUT_ROW(name, def) LayoutField{#name, def, &GameModel::m_##name},
+#define GAME_MODEL_LAYOUT_ROW(name, def) LayoutField{#name, def, &Look::m_##name},
     static constexpr LayoutField rows[] = {
-        GAME_MODEL_FIELDS(GAME_MODEL_SKIP, GAME_MODEL_LAYOUT_ROW, GAME_MODEL_SKIP)};
+        GAME_MODEL_FIELDS(GAME_MODEL_SKIP, GAME_MODEL_SKIP, GAME_MODEL_LAYOUT_ROW, GAME_MODEL_SKIP)};
 #undef GAME_MODEL_LAYOUT_ROW
     return rows;
 }
 
 std::span<const GameModel::TextField> GameModel::textFields()
 {
-#define GAME_MODEL_TEXT_ROW(name, def) TextField{#name, def, &GameModel::m_##name},
+#define GAME_MODEL_TEXT_ROW(name, def) TextField{#name, def, &Look::m_##name},
     static constexpr TextField rows[] = {
-        GAME_MODEL_FIELDS(GAME_MODEL_TEXT_ROW, GAME_MODEL_SKIP, GAME_MODEL_SKIP)};
+        GAME_MODEL_FIELDS(GAME_MODEL_SKIP, GAME_MODEL_TEXT_ROW, GAME_MODEL_SKIP, GAME_MODEL_SKIP)};
 #undef GAME_MODEL_TEXT_ROW
 #undef GAME_MODEL_SKIP
     return rows;

@@ -173,6 +173,8 @@ public:
             m_gameBgUrl = *parentBackground;
     }
 
+    bool inheritsPictures() const { return m_thumbnail || m_gameBgUrl; }
+
     // The keys the second merge gives a value of its own.
     void addOverriddenKeys(std::vector<std::string_view>& keys) const
     {
@@ -384,10 +386,24 @@ QList<GameModel> GameService::gameModelsOf(const std::shared_ptr<const json>& do
         }
         entries[size_t(i)]->inheritPictures(*entries[size_t(parent)], thumbnails.value(parent));
     }
+    // An entry read as it stands, once: a parent's model is read before its rooms need it.
+    std::vector<std::optional<GameModel>> asListed(static_cast<size_t>(count));
+    std::vector<bool> read(static_cast<size_t>(count), false);
+    const auto listedModel = [&](qsizetype i) -> std::optional<GameModel>& {
+        if (!read[size_t(i)]) {
+            asListed[size_t(i)] = GameModel::fromEntry(entries[size_t(i)]);
+            read[size_t(i)] = true;
+        }
+        return asListed[size_t(i)];
+    };
     // A room's model is its parent's as a room without keys of its own would read it, with the
-    // fields of the room's own keys read anew: the texts are the parent's, shared.
+    // fields of the room's own keys read anew: the texts are the parent's, shared. A parent that
+    // stands alone reads the same as such a room, so its own model serves.
     std::vector<std::optional<GameModel>> likeParent(static_cast<size_t>(count));
     const auto roomless = [&](qsizetype parent) -> const std::optional<GameModel>& {
+        const ListedEntry& parentEntry = *entries[size_t(parent)];
+        if (parents[size_t(parent)] < 0 && !parentEntry.inheritsPictures())
+            return listedModel(parent);
         std::optional<GameModel>& like = likeParent[size_t(parent)];
         if (!like) {
             const std::shared_ptr<const json> noKeys(std::shared_ptr<const json>(), &kEmptyObject);
@@ -403,17 +419,16 @@ QList<GameModel> GameService::gameModelsOf(const std::shared_ptr<const json>& do
         const json& own = games[size_t(i)];
         if (!own.is_object())
             continue;
-        std::shared_ptr<ListedEntry>& entry = entries[size_t(i)];
         const qsizetype parent = parents[size_t(i)];
         std::optional<GameModel> model;
         if (parent >= 0 && roomless(parent)) {
             keys.clear();
             for (auto it = own.begin(); it != own.end(); ++it)
                 keys.push_back(it.key());
-            entry->addOverriddenKeys(keys);
-            model = GameModel::fromEntryLike(*roomless(parent), std::move(entry), keys);
+            entries[size_t(i)]->addOverriddenKeys(keys);
+            model = GameModel::fromEntryLike(*roomless(parent), entries[size_t(i)], keys);
         } else {
-            model = GameModel::fromEntry(std::move(entry));
+            model = listedModel(i);
         }
         if (model)
             models.append(std::move(*model));

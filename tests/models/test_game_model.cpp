@@ -117,7 +117,7 @@ void TestGameModel::layoutFieldsFormOneTable()
     const auto fields = GameModel::layoutFields();
     QCOMPARE(fields.size(), std::size_t(110));
     QSet<QString> keys;
-    QSet<int GameModel::*> members;
+    QSet<decltype(GameModel::LayoutField::member)> members;
     for (const GameModel::LayoutField& f : fields) {
         keys.insert(keyOf(f.key));
         members.insert(f.member);
@@ -134,7 +134,7 @@ void TestGameModel::emptyEntryGivesEveryLayoutDefault()
     for (const GameModel::LayoutField& f : GameModel::layoutFields()) {
         const QString key = keyOf(f.key);
         QCOMPARE(f.defaultValue, expectedLayoutDefault(key));
-        QVERIFY2(m.*f.member == f.defaultValue, qPrintable(key));
+        QVERIFY2(f.of(m) == f.defaultValue, qPrintable(key));
     }
     // The accessors read the same members.
     QCOMPARE(m.gridWidth(), 82);
@@ -156,7 +156,7 @@ void TestGameModel::everyLayoutKeyFeedsItsOwnField()
         const GameModel m = model(json{{std::string(fed.key), -7}});
         for (const GameModel::LayoutField& f : fields) {
             const int expected = &f == &fed ? -7 : f.defaultValue;
-            QVERIFY2(m.*f.member == expected,
+            QVERIFY2(f.of(m) == expected,
                      qPrintable(QStringLiteral("%1 set, %2 read").arg(keyOf(fed.key), keyOf(f.key))));
         }
     }
@@ -225,7 +225,7 @@ void TestGameModel::emptyEntryGivesEveryTextDefault()
     QCOMPARE(GameModel::textFields().size(), std::size_t(61));
     for (const GameModel::TextField& f : GameModel::textFields()) {
         const QString key = keyOf(f.key);
-        QCOMPARE(m.*f.member, nonEmpty.value(key));
+        QCOMPARE(f.of(m), nonEmpty.value(key));
     }
     QCOMPARE(m.topBarCreditTitle(), QString::fromUtf8(model_texts::kDefaultCreditTitle));
     QCOMPARE(m.id(), QString());
@@ -240,7 +240,7 @@ void TestGameModel::everyTextKeyFeedsItsOwnField()
         const GameModel m = model(json{{std::string(fed.key), "fed"}});
         for (const GameModel::TextField& f : fields) {
             const QString expected = &f == &fed ? QStringLiteral("fed") : QString::fromUtf8(f.defaultValue);
-            QVERIFY2(m.*f.member == expected,
+            QVERIFY2(f.of(m) == expected,
                      qPrintable(QStringLiteral("%1 set, %2 read").arg(keyOf(fed.key), keyOf(f.key))));
         }
     }

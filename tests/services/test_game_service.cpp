@@ -158,6 +158,73 @@ private Q_SLOTS:
         QCOMPARE(json_read::textForm(json_read::member(room.rawConfig(), "_id")), QStringLiteral("db1"));
     }
 
+    // Rooms share their game's fields until a key of their own changes one: each listed model
+    // must still read as its merged entry does on its own.
+    void listedModelsReadAsTheirMergedEntries_data()
+    {
+        QTest::addColumn<QByteArray>("games");
+        QTest::newRow("rooms with only their id and state")
+            << QByteArray(R"([{"id":"g","gridWidth":60,"reelCount":6,"topBarTitleColor":"teal","symbols":[{"name":"A"}]},
+                              {"id":"g_copy1"},{"id":"g_copy1_copy1","isOccupied":true,"isDisabled":1},
+                              {"id":"g_copy1_copy2","occupiedAvatars":["a1","a2"]}])");
+        QTest::newRow("a room overriding layout, text and rule-read keys")
+            << QByteArray(R"([{"id":"g","gridWidth":60,"topBarScale":90,"bgmVolume":0.5,"scatterAnimUrl":"s1"},
+                              {"id":"g_copy1","gridWidth":70,"topBarTitleColor":"navy","topBarScaleX":80,
+                               "reelCount":3,"rowCount":2,"bgmVolume":0.25,"scatterAnimUrl":"s2","spinBtnText":"go",
+                               "isHot":true},
+                              {"id":"g_copy2"}])");
+        QTest::newRow("a room listed before its game")
+            << QByteArray(R"([{"id":"g_copy1","gridHeight":50},{"id":"g","gridWidth":61,"gridHeight":40}])");
+        QTest::newRow("a game that names another as parent, with rooms of its own")
+            << QByteArray(R"([{"id":"g1","gridWidth":55,"symbols":[{"name":"B"}]},
+                              {"id":"g9","_parentId":"g1","gridHeight":33},{"id":"g9_copy1","symbolSize":90}])");
+    }
+    void listedModelsReadAsTheirMergedEntries()
+    {
+        QFETCH(QByteArray, games);
+        m_env->http().setRoute("GET", kAssets, FakeReply::json(200, assetsReply(games), kDelayMs));
+        const auto list = m_env->await(GameService::getGames());
+        nlohmann::json merged = parseJson(games);
+        GameService::reconstructGamesList(merged);
+        QVERIFY(list);
+        QCOMPARE(list->size(), qsizetype(merged.size()));
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            const GameModel& listed = list->at(i);
+            const std::optional<GameModel> alone = GameModel::fromJson(merged[size_t(i)]);
+            QVERIFY(alone);
+            const QByteArray where = listed.id().toUtf8();
+            for (const GameModel::LayoutField& f : GameModel::layoutFields())
+                QVERIFY2(f.of(listed) == f.of(*alone), where + " " + QByteArray(f.key.data(), qsizetype(f.key.size())));
+            for (const GameModel::TextField& f : GameModel::textFields())
+                QVERIFY2(f.of(listed) == f.of(*alone), where + " " + QByteArray(f.key.data(), qsizetype(f.key.size())));
+            QCOMPARE(listed.id(), alone->id());
+            QCOMPARE(listed.isHot(), alone->isHot());
+            QCOMPARE(listed.isOccupied(), alone->isOccupied());
+            QCOMPARE(listed.isDisabled(), alone->isDisabled());
+            QCOMPARE(listed.occupiedAvatars(), alone->occupiedAvatars());
+            QCOMPARE(listed.reelCount(), alone->reelCount());
+            QCOMPARE(listed.rowCount(), alone->rowCount());
+            QCOMPARE(listed.topBarScale(), alone->topBarScale());
+            QCOMPARE(listed.bgmVolume(), alone->bgmVolume());
+            QCOMPARE(listed.scatterAnimUrl(), alone->scatterAnimUrl());
+            QCOMPARE(listed.spinButtonText(), alone->spinButtonText());
+            QCOMPARE(listed.symbols(), alone->symbols());
+        }
+        // Written out: what the second row's room and its sibling read.
+        if (QByteArray(QTest::currentDataTag()).startsWith("a room overriding")) {
+            QCOMPARE(list->at(1).gridWidth(), 70);
+            QCOMPARE(list->at(1).topBarScale(), 80);
+            QCOMPARE(list->at(1).reelCount(), 3);
+            QCOMPARE(list->at(1).bgmVolume(), 0.25);
+            QCOMPARE(list->at(1).scatterAnimUrl(), QStringLiteral("s2"));
+            QCOMPARE(list->at(1).topBarTitleColor(), QStringLiteral("navy"));
+            QCOMPARE(list->at(2).gridWidth(), 60);
+            QCOMPARE(list->at(2).topBarScale(), 90);
+            QCOMPARE(list->at(2).reelCount(), 5);
+            QCOMPARE(list->at(2).scatterAnimUrl(), QStringLiteral("s1"));
+        }
+    }
+
     void documentIsFetchedUntilTheFirstSuccess()
     {
         auto& http = m_env->http();
