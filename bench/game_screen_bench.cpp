@@ -6,9 +6,13 @@
 //             its reel ticks cost (tick rate x one tick's repaint, measured in the same process);
 //   memory    RSS from spin 50 to spin 500 of auto-spin, on the virtual clock with the backend's
 //             spin rules answering in-process (its first demo game, its generated pictures);
-//             it also prints the decoded-picture cache's bytes at both points.
+//             it also prints the decoded-picture cache's bytes and glibc malloc's figures (bytes in
+//             use, free bytes it keeps, arenas) at both points.
 // The game is the development backend's first demo game; idle and autospin start the backend.
 //   build/bench/game_screen_bench idle|autospin|memory [runs]
+// For a heap profile at one spin: `heaptrack build/bench/game_screen_bench --memory N` stops at spin
+// N with everything still allocated, so that heaptrack_print shows what is held then as "leaked"
+// (compare two such profiles with heaptrack_print --diff).
 
 #include "bench_stats.h"
 #include "devserver_fixture.h"
@@ -24,7 +28,9 @@
 #include "platform/http_client.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
+#include "screens/road/rules.h"
 #include "screens/road/style.h"
+#include "screens/road/transition_pictures.h"
 #include "screens/game/canvas/game_canvas_view.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
@@ -41,11 +47,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -82,6 +90,31 @@ double rssMb()
         std::fclose(statm);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What glibc malloc holds: bytes handed out, free bytes kept in its arenas, and the arenas.
+struct MallocFigures {
+    double inUseMb = 0;
+    double keptFreeMb = 0;
+    int arenas = 0;
+};
+
+MallocFigures mallocFigures()
+{
+    const struct mallinfo2 info = mallinfo2();
+    MallocFigures figures;
+    figures.inUseMb = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    figures.keptFreeMb = double(info.fordblks) / (1024.0 * 1024.0);
+    char* text = nullptr;
+    size_t length = 0;
+    if (FILE* stream = open_memstream(&text, &length)) {
+        malloc_info(0, stream);
+        std::fclose(stream);
+        for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
+            ++figures.arenas;
+        std::free(text);
+    }
+    return figures;
 }
 
 void runEventsFor(int ms)
@@ -326,14 +359,24 @@ int autoSpin(int runs, const QString& baseUrl)
 
 // ---- memory on the virtual clock ----
 
-int childMemory()
+// Auto-spins from the backend's spin rules until spin stopAt (0: the whole run, printing the
+// figures); at stopAt it exits at once, leaving everything allocated for a heap profiler to see.
+int childMemory(int stopAt)
 {
     const DemoCatalog catalog;
     const QByteArray games = demo_room::demoGames();
     GameViewRoom room(games, 0, QSize(1280, 720), R"("points":100000000)", demo_room::servePictures);
-    // As the transition screen leaves it for the game.
-    platform::Env::get().images().setLimits(road_style::kCacheMaxCount, road_style::kCacheMaxBytes);
+    // As the transition screen leaves it for the game: its limits, its pictures at the widths the
+    // game decodes them at, and every animation frame warmed.
+    platform::ImageLoader& images = platform::Env::get().images();
+    images.setLimits(road_style::kCacheMaxCount, road_style::kCacheMaxBytes);
     GamePlayScreenState& state = room.state();
+    const QList<transition_pictures::Picture> frames = transition_pictures::animationFrames(state.game());
+    for (const QString& address : road_rules::prewarmAddresses(state.game()))
+        images.precache(platform::ImageSource::network(address), transition_pictures::decodeWidthFor(address, frames), 0);
+    transition_pictures::warm(images, frames);
+    while (images.pendingFetches() > 0)
+        room.clock().advance(kMemoryStepMs);
     const SlotConfig& config = *catalog.configFor(state.game().id());
     // The backend's paid spins, drawn afresh for every request.
     auto rng = std::make_shared<SlotModel::Rng>(1);
@@ -358,10 +401,12 @@ int childMemory()
     room.hall.app->hide();
     QImage target(room.screen->size(), QImage::Format_ARGB32_Premultiplied);
     state.startAutoSpin(-1);
+    const int lastSpin = stopAt > 0 ? stopAt : kMemoryToSpin;
     double from = 0;
     double picturesFrom = 0;
-    const auto pictureMb = [] { return double(platform::Env::get().images().cachedBytes()) / (1024.0 * 1024.0); };
-    while (spins < kMemoryToSpin) {
+    MallocFigures heapFrom;
+    const auto pictureMb = [&images] { return double(images.cachedBytes()) / (1024.0 * 1024.0); };
+    while (spins < lastSpin) {
         room.clock().advance(kMemoryStepMs);
         room.screen->render(&target);
         // The fake backend's journal of requests is the bench's, not the client's.
@@ -369,33 +414,45 @@ int childMemory()
         if (spins >= kMemoryFromSpin && from == 0) {
             from = rssMb();
             picturesFrom = pictureMb();
+            heapFrom = mallocFigures();
         }
         if (!state.isAutoSpin())
             state.startAutoSpin(-1);
     }
+    // No destructor runs, of the process-wide loader either: what is held now stays held.
+    if (stopAt > 0)
+        _exit(0);
+    const MallocFigures heapTo = mallocFigures();
     std::printf("from %.4f\nto %.4f\npictures-from %.4f\npictures-to %.4f\n", from, rssMb(), picturesFrom,
                 pictureMb());
+    std::printf("heap-from %.4f\nheap-to %.4f\nkept-free-from %.4f\nkept-free-to %.4f\narenas %d\n",
+                heapFrom.inUseMb, heapTo.inUseMb, heapFrom.keptFreeMb, heapTo.keptFreeMb, heapTo.arenas);
     return 0;
 }
 
 int memory(int runs)
 {
-    std::vector<double> from, to, growth, pictures;
+    std::map<QString, std::vector<double>> figures;
+    std::vector<double> growth;
     for (int run = 0; run < runs; ++run) {
         auto child = runChild({QStringLiteral("--memory")});
         if (!child)
             return 2;
-        auto& figures = *child;
-        from.push_back(figures["from"]);
-        to.push_back(figures["to"]);
-        growth.push_back(figures["to"] - figures["from"]);
-        pictures.push_back(figures["pictures-to"] - figures["pictures-from"]);
+        for (const auto& [name, value] : *child)
+            figures[name].push_back(value);
+        growth.push_back(child->at(QStringLiteral("to")) - child->at(QStringLiteral("from")));
     }
     std::printf("auto-spin on the virtual clock at 1280x720, %d runs\n", runs);
-    bench::printSpread("RSS at spin 50", from, "MB");
-    bench::printSpread("RSS at spin 500", to, "MB");
+    bench::printSpread("RSS at spin 50", figures["from"], "MB");
+    bench::printSpread("RSS at spin 500", figures["to"], "MB");
     bench::printSpread("growth (target < 10 MB)", growth, "MB");
-    bench::printSpread("of it, decoded pictures cached", pictures, "MB");
+    bench::printSpread("decoded pictures cached at spin 50", figures["pictures-from"], "MB");
+    bench::printSpread("decoded pictures cached at spin 500", figures["pictures-to"], "MB");
+    bench::printSpread("malloc in use at spin 50", figures["heap-from"], "MB");
+    bench::printSpread("malloc in use at spin 500", figures["heap-to"], "MB");
+    bench::printSpread("malloc free kept at spin 50", figures["kept-free-from"], "MB");
+    bench::printSpread("malloc free kept at spin 500", figures["kept-free-to"], "MB");
+    bench::printSpread("malloc arenas at spin 500", figures["arenas"], "");
     return bench::spreadOf(growth).max < kMemoryGrowthLimitMb ? 0 : 1;
 }
 
@@ -414,7 +471,7 @@ int main(int argc, char** argv)
     if (mode == u"--autospin")
         return childAutoSpin(arguments.value(2), QSize(arguments.value(3).toInt(), arguments.value(4).toInt()));
     if (mode == u"--memory")
-        return childMemory();
+        return childMemory(arguments.value(2).toInt());
 
     const int runs = std::max(kDefaultRuns, arguments.value(2).toInt());
     if (mode == u"memory")

@@ -147,16 +147,15 @@ QString ImageLoader::cacheKey(const ImageSource& source, int decodeWidth)
 
 bool ImageLoader::isCached(const ImageSource& source, int decodeWidth) const
 {
-    return m_entries.contains(cacheKey(source, decodeWidth));
+    return m_cache.contains(cacheKey(source, decodeWidth));
 }
 
 std::optional<ImageResult> ImageLoader::fromCache(const QString& key)
 {
-    const auto it = m_entries.find(key);
-    if (it == m_entries.end())
+    const QImage* image = m_cache.find(key);
+    if (!image)
         return std::nullopt;
-    m_order.splice(m_order.begin(), m_order, it->order);
-    return ImageResult{it->image, {}};
+    return ImageResult{*image, {}};
 }
 
 std::optional<ImageResult> ImageLoader::tryNow(const ImageSource& source, int decodeWidth)
@@ -276,36 +275,13 @@ QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int
 
 void ImageLoader::setLimits(int maxCount, qint64 maxBytes)
 {
-    m_maxCount = std::max(0, maxCount);
-    m_maxBytes = std::max<qint64>(0, maxBytes);
-    evictToLimits();
+    m_cache.setLimits(maxCount, maxBytes);
 }
 
 void ImageLoader::store(const QString& key, const QImage& image)
 {
-    if (const auto it = m_entries.find(key); it != m_entries.end()) {
-        m_bytes -= it->cost;
-        m_order.erase(it->order);
-        m_entries.erase(it);
-    }
-    const qint64 cost = image.sizeInBytes();
     // A picture larger than the whole budget is handed over but not kept.
-    if (cost > m_maxBytes || m_maxCount == 0)
-        return;
-    m_order.push_front(key);
-    m_entries.insert(key, Entry{image, cost, m_order.begin()});
-    m_bytes += cost;
-    evictToLimits();
-}
-
-void ImageLoader::evictToLimits()
-{
-    while (!m_order.empty() && (cachedCount() > m_maxCount || m_bytes > m_maxBytes)) {
-        const QString key = m_order.back();
-        m_order.pop_back();
-        m_bytes -= m_entries.value(key).cost;
-        m_entries.remove(key);
-    }
+    m_cache.put(key, image, image.sizeInBytes());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/image_cache.h"
+#include "platform/lru_cache.h"
 
 #include <QHash>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 
@@ -67,11 +67,11 @@ public:
     QCoro::Task<bool> precache(ImageSource source, int decodeWidth, int boundMs);
 
     void setLimits(int maxCount, qint64 maxBytes) override;
-    int maxCount() const override { return m_maxCount; }
-    qint64 maxBytes() const override { return m_maxBytes; }
+    int maxCount() const override { return m_cache.maxCount(); }
+    qint64 maxBytes() const override { return m_cache.maxBytes(); }
 
-    int cachedCount() const { return static_cast<int>(m_entries.size()); }
-    qint64 cachedBytes() const { return m_bytes; }
+    int cachedCount() const { return m_cache.count(); }
+    qint64 cachedBytes() const { return m_cache.bytes(); }
     bool isCached(const ImageSource& source, int decodeWidth = 0) const;
     // Fetches in flight (one per address).
     int pendingFetches() const { return static_cast<int>(m_fetches.size()); }
@@ -80,11 +80,6 @@ public:
     static QString cacheKey(const ImageSource& source, int decodeWidth);
 
 private:
-    struct Entry {
-        QImage image;
-        qint64 cost = 0;
-        std::list<QString>::iterator order;
-    };
     struct Waiter {
         int decodeWidth = 0;
         QPointer<QObject> context;
@@ -94,19 +89,13 @@ private:
     std::optional<ImageResult> fromCache(const QString& key);
     ImageResult decodeLocal(const ImageSource& source, int decodeWidth);
     void store(const QString& key, const QImage& image);
-    void evictToLimits();
     QCoro::Task<> fetch(QString url);
     void deliver(const QString& url, const QByteArray& bytes, const QString& error);
 
     std::unique_ptr<HttpClient> m_ownHttp;
     HttpClient& m_http;
     Clock& m_clock;
-    int m_maxCount = kDefaultMaxCount;
-    qint64 m_maxBytes = kDefaultMaxBytes;
-    qint64 m_bytes = 0;
-    QHash<QString, Entry> m_entries;
-    // Most recently used first.
-    std::list<QString> m_order;
+    LruCache<QString, QImage> m_cache{kDefaultMaxCount, kDefaultMaxBytes};
     QHash<QString, QList<Waiter>> m_fetches;
 };
 

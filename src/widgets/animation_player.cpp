@@ -17,17 +17,17 @@ bool isNetworkAddress(const QString& address)
     return address.startsWith(u"http");
 }
 
-ImageSource frameSource(const QString& frame)
+} // namespace
+
+ImageSource AnimationPlan::sourceOf(const QString& frame)
 {
     return isNetworkAddress(frame) ? ImageSource::network(frame) : ImageSource::packaged(frame);
 }
 
-int decodeWidthOf(const ImageSource& source)
+int AnimationPlan::decodeWidthOf(const ImageSource& source)
 {
     return source.kind == ImageSource::Kind::Network ? kAnimationDecodeWidth : 0;
 }
-
-} // namespace
 
 AnimationPlan AnimationPlan::of(const QString& url)
 {
@@ -55,7 +55,7 @@ SequenceAnimator::SequenceAnimator(const QStringList& frames, BoxFit fit, std::o
       m_frame(new ImageSlot(this))
 {
     for (const QString& frame : frames)
-        m_sources.append(frameSource(frame));
+        m_sources.append(AnimationPlan::sourceOf(frame));
     connect(m_frame, &ImageSlot::changed, this, &SequenceAnimator::changed);
     showCurrent();
     const int delay = startDelayMs.value_or(0);
@@ -91,7 +91,7 @@ void SequenceAnimator::showCurrent()
     if (m_sources.isEmpty())
         return;
     const ImageSource& source = m_sources.at(shownIndex());
-    m_frame->setSource(source, decodeWidthOf(source));
+    m_frame->setSource(source, AnimationPlan::decodeWidthOf(source));
 }
 
 const QImage& SequenceAnimator::currentImage() const
@@ -160,7 +160,7 @@ void AnimationPlayback::showPicture(const AnimationSpec& animation, const Animat
 {
     const ImageSource source = plan.kind == AnimationPlan::Kind::NetworkImage ? ImageSource::network(animation.url)
                                                                               : ImageSource::packaged(animation.url);
-    m_picture->setSource(source, decodeWidthOf(source));
+    m_picture->setSource(source, AnimationPlan::decodeWidthOf(source));
 }
 
 bool AnimationPlayback::showsFallback() const

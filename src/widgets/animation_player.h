@@ -36,6 +36,10 @@ struct AnimationPlan {
     QStringList frames;
 
     static AnimationPlan of(const QString& url);
+    // Where a frame (or the single picture) is read from, and the width it is decoded at: network
+    // frames at most kAnimationDecodeWidth wide, packaged ones at full size.
+    static platform::ImageSource sourceOf(const QString& frame);
+    static int decodeWidthOf(const platform::ImageSource& source);
 };
 
 // Cycles the frames of a sequence forever: frame 0 for the start delay plus one frame duration,

@@ -6,6 +6,7 @@
 
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
+#include "platform/lru_cache.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,36 @@ private Q_SLOTS:
         QVERIFY(loader.tryNow(ImageSource::network(dataUri({10, 10}, Qt::cyan)))->ok());
         QVERIFY(loader.isCached(ImageSource::network(dataUri({10, 10}, Qt::cyan))));
         QCOMPARE(loader.cachedBytes(), 400);
+    }
+
+    void lruCacheEvictsTheLeastRecentlyUsedFirstByBytes()
+    {
+        platform::LruCache<QString, int> cache(10, 100);
+        QVERIFY(cache.put(QStringLiteral("a"), 1, 40));
+        QVERIFY(cache.put(QStringLiteral("b"), 2, 40));
+        QCOMPARE(*cache.find(QStringLiteral("a")), 1);
+        // 40 more bytes than the budget holds: only the least recently used one goes.
+        QVERIFY(cache.put(QStringLiteral("c"), 3, 40));
+        QCOMPARE(cache.count(), 2);
+        QCOMPARE(cache.bytes(), 80);
+        QVERIFY(cache.contains(QStringLiteral("a")));
+        QVERIFY(!cache.contains(QStringLiteral("b")));
+        QVERIFY(cache.contains(QStringLiteral("c")));
+
+        // The same key again is charged once, at its new cost.
+        QVERIFY(cache.put(QStringLiteral("c"), 4, 60));
+        QCOMPARE(cache.bytes(), 100);
+        QCOMPARE(*cache.find(QStringLiteral("c")), 4);
+
+        // A value larger than the whole budget is not kept and evicts nothing.
+        QVERIFY(!cache.put(QStringLiteral("d"), 5, 101));
+        QCOMPARE(cache.count(), 2);
+
+        // The count bound on its own step: the oldest goes, the bytes follow.
+        cache.setLimits(1, 100);
+        QCOMPARE(cache.count(), 1);
+        QVERIFY(cache.contains(QStringLiteral("c")));
+        QCOMPARE(cache.bytes(), 60);
     }
 
     void waitersForOneAddressShareOneFetch()

@@ -33,6 +33,7 @@ const QString kPackagedFill = QStringLiteral("assets/images/loading_bar_fill.png
 GameTransitionScreen::GameTransitionScreen(GameModel game, QWidget* parent)
     : Page(parent),
       m_game(std::move(game)),
+      m_frames(transition_pictures::animationFrames(m_game)),
       m_timerController(new platform::AnimController(platform::Env::get().clock(), kTimerDurationMs, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -141,13 +142,20 @@ QCoro::Task<> GameTransitionScreen::prewarmAllGameAssets()
         for (QCoro::Task<>& attempt : attempts)
             co_await std::move(attempt);
     }
+    if (!mounted(self))
+        co_return;
+    // The rest of each animation's frames, so that the game decodes none of them while it plays;
+    // the bar does not wait for them, and the game may be open already.
+    transition_pictures::warm(platform::Env::get().images(), self->m_frames);
 }
 
 QCoro::Task<> GameTransitionScreen::precacheOne(QString address)
 {
     QPointer<GameTransitionScreen> self(this);
+    // At the width the game decodes it at, so that the game finds it in the cache.
+    const int width = transition_pictures::decodeWidthFor(address, m_frames);
     const bool cached = co_await platform::Env::get().images().precache(platform::ImageSource::network(address),
-                                                                         0, kPictureLimitMs);
+                                                                         width, kPictureLimitMs);
     Q_UNUSED(cached);
     if (mounted(self) && !self->m_navigated)
         self->recordAttempt();

@@ -2,6 +2,7 @@
 
 #include "models/game_model.h"
 #include "platform/clock.h"
+#include "screens/road/transition_pictures.h"
 #include "shell/page.h"
 #include "widgets/picture_slot.h"
 
@@ -47,6 +48,8 @@ private:
     void refreshPictures();
 
     GameModel m_game;
+    // The game's animation frames as it decodes them.
+    QList<transition_pictures::Picture> m_frames;
     platform::AnimController* m_timerController;
     QPointer<platform::Timer> m_safetyTimer;
     bool m_navigated = false;

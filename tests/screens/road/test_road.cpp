@@ -15,6 +15,7 @@
 #include "screens/road/texts.h"
 #include "shell/dialog_host.h"
 #include "shell/navigator.h"
+#include "widgets/animation_player.h"
 #include "widgets/game_card.h"
 
 #include <QLabel>
@@ -453,6 +454,46 @@ private Q_SLOTS:
         hall.app->navigator().pop();
         hall.env.clock().advance(500);
         QVERIFY(!qobject_cast<GameTransitionScreen*>(hall.app->navigator().current()));
+    }
+
+    void transitionWarmsEveryAnimationFrameAtTheWidthTheGamePlaysItAt_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        const QByteArray frames = "http://img.test/w0.png|http://img.test/w1.png|http://img.test/w2.png";
+        QTest::newRow("win overlay") << "{\"id\":\"m\",\"normalWinAnimUrl\":\"" + frames + "\"}";
+        QTest::newRow("symbol animation")
+            << "{\"id\":\"m\",\"symbols\":[{\"name\":\"a\",\"animUrl\":\"" + frames + "\"}]}";
+    }
+    void transitionWarmsEveryAnimationFrameAtTheWidthTheGamePlaysItAt()
+    {
+        QFETCH(QByteArray, entry);
+        HallFixture hall;
+        QStringList frames;
+        for (int i = 0; i < 3; ++i) {
+            frames << QStringLiteral("http://img.test/w%1.png").arg(i);
+            hall.env.http().setRoute("GET", frames.last(), test_pictures::pictureReply(QSize(800, 200), Qt::red, 100));
+        }
+        auto* transition = open(hall, gamesJson({}), [&] { return new GameTransitionScreen(model(entry)); });
+        QCOMPARE(transition->totalAssets(), 1);
+        hall.env.clock().advance(3000);
+        QVERIFY(transition->hasNavigated());
+        platform::ImageLoader& images = hall.env.images();
+        for (const QString& frame : frames)
+            QVERIFY2(images.isCached(platform::ImageSource::network(frame), 400), qPrintable(frame));
+        // No full-size copy of the first frame, which the game never draws from.
+        QVERIFY(!images.isCached(platform::ImageSource::network(frames.first()), 0));
+
+        // The game's animation takes each frame from the cache: nothing fetched or decoded again.
+        const qsizetype fetched = hall.env.http().requests().size();
+        const int cached = images.cachedCount();
+        SequenceAnimator animation(frames, BoxFit::Contain, 100, std::nullopt);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(animation.shownIndex(), i);
+            QCOMPARE(animation.currentImage().size(), QSize(400, 100));
+            hall.env.clock().advance(100);
+        }
+        QCOMPARE(hall.env.http().requests().size(), fetched);
+        QCOMPARE(images.cachedCount(), cached);
     }
 
     void transitionWithoutPicturesOpensTheGameWhenTheBarEnds()

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/env.h"
+#include "platform/lru_cache.h"
 #include "screens/game/canvas/cell_style.h"
 #include "screens/game/canvas/multiplier_badges.h"
 #include "screens/game/canvas/wild_multiplier_pop.h"
@@ -93,7 +94,8 @@ size_t qHash(const ScaledKey& key, size_t seed = 0)
 
 // Enough for every symbol, background and animation frame of a grid at one size; the byte budget
 // holds that at 1920 x 1080 and keeps a larger window or a game with bigger frames from growing
-// without bound.
+// without bound. Past either, the least recently drawn go first: copies at a passing size (a
+// landing bounce, a window being resized) leave without taking the grid's working set along.
 constexpr qsizetype kScaledKept = 160;
 constexpr qint64 kScaledBytesKept = 24 * 1024 * 1024;
 // Badge texts: a few multipliers at one or two sizes.
@@ -116,8 +118,7 @@ struct ReelGridView::Caches {
     gameplay::InsertionOrderCache<QImage> embedded{cell_style::kEmbeddedImagesKept};
     // Scaled copies shared by every cell showing the same picture at the same size, so that a reel
     // tick that moves symbols between cells only blits.
-    QHash<ScaledKey, QPixmap> scaled;
-    qint64 scaledBytes = 0;
+    platform::LruCache<ScaledKey, QPixmap> scaled{kScaledKept, kScaledBytesKept};
     QImage glow;
     QSizeF glowBox;
     QImage none;
@@ -482,18 +483,19 @@ void ReelGridView::drawImage(QPainter& painter, const QImage& image, const QRect
                             .toSize()
                             .expandedTo(QSize(1, 1)),
                         source.toAlignedRect()};
-    auto it = m_caches->scaled.constFind(key);
-    if (it == m_caches->scaled.cend()) {
-        const qint64 bytes = qint64(key.pixels.width()) * key.pixels.height() * 4;
-        if (m_caches->scaled.size() >= kScaledKept || m_caches->scaledBytes + bytes > kScaledBytesKept) {
-            m_caches->scaled.clear();
-            m_caches->scaledBytes = 0;
-        }
+    const QPixmap* it = m_caches->scaled.find(key);
+    QPixmap unkept;
+    if (!it) {
         const QImage part = key.source == image.rect() ? image : image.copy(key.source);
         QPixmap scaled = QPixmap::fromImage(part.scaled(key.pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(m_devicePixelRatio);
-        it = m_caches->scaled.insert(key, scaled);
-        m_caches->scaledBytes += bytes;
+        const qint64 bytes = qint64(key.pixels.width()) * key.pixels.height() * 4;
+        it = m_caches->scaled.put(key, scaled, bytes);
+        // A copy larger than the whole budget is drawn once and not kept.
+        if (!it) {
+            unkept = scaled;
+            it = &unkept;
+        }
     }
     const QTransform transform = painter.transform();
     if (transform.type() > QTransform::TxScale || transform.m11() < 0 || transform.m22() < 0) {

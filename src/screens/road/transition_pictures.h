@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/game_model.h"
+#include "platform/image_loader.h"
+
+#include <QList>
+
+// What the transition warms for the game: its pictures as the game screen decodes them, so that
+// the game finds each in the picture cache once, at the width it draws from, and decodes nothing
+// more while it plays.
+namespace transition_pictures {
+
+struct Picture {
+    platform::ImageSource source;
+    int decodeWidth = 0;
+    bool operator==(const Picture&) const = default;
+};
+
+// Every frame of the game's frame animations (win overlays, the scatter and summary overlays, the
+// curtain, the symbols' animations and tall animations), at the width frame animations decode
+// them; each once, in the game's order.
+QList<Picture> animationFrames(const GameModel& game);
+// The width the game decodes a pre-cached address at: an animation's frame at the animation's
+// width, any other picture at full size.
+int decodeWidthFor(const QString& address, const QList<Picture>& frames);
+// Starts loading into the cache each frame it does not hold yet, waiting for none; the loads run
+// on their own.
+void warm(platform::ImageLoader& images, const QList<Picture>& frames);
+
+} // namespace transition_pictures
