@@ -367,14 +367,14 @@ int childMemory(int stopAt)
     const QByteArray games = demo_room::demoGames();
     GameViewRoom room(games, 0, QSize(1280, 720), R"("points":100000000)", demo_room::servePictures);
     // As the transition screen leaves it for the game: its limits, its pictures at the widths the
-    // game decodes them at, and every animation frame warmed.
+    // game decodes them at, and the frames ordinary rounds show warmed.
     platform::ImageLoader& images = platform::Env::get().images();
     images.setLimits(road_style::kCacheMaxCount, road_style::kCacheMaxBytes);
     GamePlayScreenState& state = room.state();
     const QList<transition_pictures::Picture> frames = transition_pictures::animationFrames(state.game());
     for (const QString& address : road_rules::prewarmAddresses(state.game()))
         images.precache(platform::ImageSource::network(address), transition_pictures::decodeWidthFor(address, frames), 0);
-    transition_pictures::warm(images, frames);
+    transition_pictures::warm(images, transition_pictures::ordinaryRoundFrames(state.game()));
     while (images.pendingFetches() > 0)
         room.clock().advance(kMemoryStepMs);
     const SlotConfig& config = *catalog.configFor(state.game().id());

@@ -144,9 +144,9 @@ QCoro::Task<> GameTransitionScreen::prewarmAllGameAssets()
     }
     if (!mounted(self))
         co_return;
-    // The rest of each animation's frames, so that the game decodes none of them while it plays;
-    // the bar does not wait for them, and the game may be open already.
-    transition_pictures::warm(platform::Env::get().images(), self->m_frames);
+    // The rest of the frames ordinary rounds show, so that the game decodes none of them while it
+    // plays; the bar does not wait for them, and the game may be open already.
+    transition_pictures::warm(platform::Env::get().images(), transition_pictures::ordinaryRoundFrames(self->m_game));
 }
 
 QCoro::Task<> GameTransitionScreen::precacheOne(QString address)

@@ -16,24 +16,12 @@ QString textOf(const nlohmann::json* value)
 
 } // namespace
 
-QList<Picture> animationFrames(const GameModel& game)
-{
-    QStringList animations{game.normalWinAnimUrl(), game.bigWinAnimUrl(),        game.megaWinAnimUrl(),
-                           game.superWinAnimUrl(),  game.scatterAnimUrl(),       game.freeSpinSummaryAnimUrl(),
-                           game.curtainAnimUrl()};
-    const nlohmann::json& whole = game.rawConfig();
-    if (whole.is_object())
-        animations.append(textOf(whole.contains("queenFrameUrl") ? &whole.at("queenFrameUrl") : nullptr));
-    for (const nlohmann::json& symbol : game.symbols()) {
-        if (!symbol.is_object())
-            continue;
-        for (const char* key : {"animUrl", "fullBodyAnimUrl", "fullBodyNormalWinAnimUrl",
-                                "fullBodyFreeSpinNormalWinAnimUrl", "curtainAnimUrl"}) {
-            const auto found = symbol.find(key);
-            animations.append(textOf(found != symbol.end() ? &*found : nullptr));
-        }
-    }
+namespace {
 
+// Each fetched frame of the animations once, in their order, at the width frame animations
+// decode them.
+QList<Picture> framesOf(const QStringList& animations)
+{
     QList<Picture> frames;
     QSet<QString> seen;
     for (const QString& animation : animations) {
@@ -50,6 +38,43 @@ QList<Picture> animationFrames(const GameModel& game)
         }
     }
     return frames;
+}
+
+// The symbols' animations under keys, in the symbols' order.
+QStringList symbolAnimations(const GameModel& game, std::initializer_list<const char*> keys)
+{
+    QStringList animations;
+    for (const nlohmann::json& symbol : game.symbols()) {
+        if (!symbol.is_object())
+            continue;
+        for (const char* key : keys) {
+            const auto found = symbol.find(key);
+            animations.append(textOf(found != symbol.end() ? &*found : nullptr));
+        }
+    }
+    return animations;
+}
+
+} // namespace
+
+QList<Picture> animationFrames(const GameModel& game)
+{
+    QStringList animations{game.normalWinAnimUrl(), game.bigWinAnimUrl(),        game.megaWinAnimUrl(),
+                           game.superWinAnimUrl(),  game.scatterAnimUrl(),       game.freeSpinSummaryAnimUrl(),
+                           game.curtainAnimUrl()};
+    const nlohmann::json& whole = game.rawConfig();
+    if (whole.is_object())
+        animations.append(textOf(whole.contains("queenFrameUrl") ? &whole.at("queenFrameUrl") : nullptr));
+    animations << symbolAnimations(game, {"animUrl", "fullBodyAnimUrl", "fullBodyNormalWinAnimUrl",
+                                          "fullBodyFreeSpinNormalWinAnimUrl", "curtainAnimUrl"});
+    return framesOf(animations);
+}
+
+QList<Picture> ordinaryRoundFrames(const GameModel& game)
+{
+    QStringList animations{game.normalWinAnimUrl(), game.bigWinAnimUrl(), game.megaWinAnimUrl()};
+    animations << symbolAnimations(game, {"animUrl"});
+    return framesOf(animations);
 }
 
 int decodeWidthFor(const QString& address, const QList<Picture>& frames)

@@ -456,17 +456,22 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<GameTransitionScreen*>(hall.app->navigator().current()));
     }
 
-    void transitionWarmsEveryAnimationFrameAtTheWidthTheGamePlaysItAt_data()
+    void transitionWarmsTheFramesRoundsShowAtTheWidthTheGamePlaysThem_data()
     {
         QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("everyFrame");
         const QByteArray frames = "http://img.test/w0.png|http://img.test/w1.png|http://img.test/w2.png";
-        QTest::newRow("win overlay") << "{\"id\":\"m\",\"normalWinAnimUrl\":\"" + frames + "\"}";
+        QTest::newRow("win overlay") << "{\"id\":\"m\",\"normalWinAnimUrl\":\"" + frames + "\"}" << true;
         QTest::newRow("symbol animation")
-            << "{\"id\":\"m\",\"symbols\":[{\"name\":\"a\",\"animUrl\":\"" + frames + "\"}]}";
+            << "{\"id\":\"m\",\"symbols\":[{\"name\":\"a\",\"animUrl\":\"" + frames + "\"}]}" << true;
+        // What only free spins show loads when first shown: its first frame alone is held.
+        QTest::newRow("free-spin summary")
+            << "{\"id\":\"m\",\"freeSpinSummaryAnimUrl\":\"" + frames + "\"}" << false;
     }
-    void transitionWarmsEveryAnimationFrameAtTheWidthTheGamePlaysItAt()
+    void transitionWarmsTheFramesRoundsShowAtTheWidthTheGamePlaysThem()
     {
         QFETCH(QByteArray, entry);
+        QFETCH(bool, everyFrame);
         HallFixture hall;
         QStringList frames;
         for (int i = 0; i < 3; ++i) {
@@ -478,10 +483,14 @@ private Q_SLOTS:
         hall.env.clock().advance(3000);
         QVERIFY(transition->hasNavigated());
         platform::ImageLoader& images = hall.env.images();
-        for (const QString& frame : frames)
-            QVERIFY2(images.isCached(platform::ImageSource::network(frame), 400), qPrintable(frame));
+        for (const QString& frame : frames) {
+            const bool held = images.isCached(platform::ImageSource::network(frame), 400);
+            QVERIFY2(held == (everyFrame || frame == frames.first()), qPrintable(frame));
+        }
         // No full-size copy of the first frame, which the game never draws from.
         QVERIFY(!images.isCached(platform::ImageSource::network(frames.first()), 0));
+        if (!everyFrame)
+            return;
 
         // The game's animation takes each frame from the cache: nothing fetched or decoded again.
         const qsizetype fetched = hall.env.http().requests().size();
