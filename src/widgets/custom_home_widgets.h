@@ -10,18 +10,23 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace platform {
-class AnimController;
 class Timer;
 }
 
 // One line of text scrolling right to left forever: the text three times with gaps, moved
 // 1.5 px every 50 ms, jumping back to the start once the end is reached. The line is shaped and
-// rendered once into a picture; each frame only moves it.
+// rendered once into a picture; each frame only moves it, and the marquee wakes only when the
+// line reaches another whole device pixel.
 class MarqueeText final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarqueeText)
 public:
+    // Paints what lies beneath the marquee, the painter's origin at the marquee's top-left.
+    using Underlay = std::function<void(QPainter&)>;
+
     MarqueeText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     ~MarqueeText() override;
 
@@ -31,6 +36,14 @@ public:
     const QColor& colour() const { return m_style.color; }
     // The scrolled line: the text, 8 spaces, the text, 8 spaces, the text.
     static QString content(const QString& text);
+
+    // Makes the marquee opaque: a frame blits what lies beneath, painted by underlay into a
+    // picture that is painted again when the marquee's size, place in its window or pixel ratio
+    // change, or after invalidateUnderlay(). Without one the marquee is see-through and Qt
+    // repaints what lies beneath on each frame.
+    void setUnderlay(Underlay underlay);
+    // What lies beneath has changed.
+    void invalidateUnderlay();
 
     double offset() const;
     double maxOffset() const;
@@ -46,17 +59,23 @@ private:
     void tick();
     int deviceShift() const;
     void repaintIfMoved();
+    void scheduleNextShift();
     // The line at the widget's height and device pixel ratio, rendered when either changed.
     const QPixmap& line();
+    const QPixmap& underlay();
 
     QString m_text;
     TextStyle m_style;
     QFont m_font;
+    double m_lineWidth = 0;
     QPixmap m_line;
+    Underlay m_underlayPainter;
+    QPixmap m_underlay;
+    QPoint m_underlayOrigin;
     // The offset in device pixels of the last frame drawn.
     int m_paintedShift = -1;
     QPointer<platform::Timer> m_timer;
-    platform::AnimController* m_frames;
+    platform::Timer* m_shiftTimer;
     double m_from = 0;
     double m_to = 0;
     qint64 m_movedAt = 0;

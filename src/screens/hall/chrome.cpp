@@ -17,6 +17,7 @@
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/widget_underlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +128,12 @@ HallChrome::~HallChrome() = default;
 void HallChrome::setAssets(const HomeAssets& assets)
 {
     m_assets = assets;
+}
+
+void HallChrome::backdropChanged()
+{
+    if (m_marquee)
+        m_marquee->invalidateUnderlay();
 }
 
 void HallChrome::stop()
@@ -254,6 +261,9 @@ void HallChrome::buildTopBar()
     m_marquee = new MarqueeText(home_texts::kLinkPrefix + siteLink(),
                                 TextStyle{kMarqueeTextSize, QFont::Bold, QColor::fromRgba(kYellowAccent)});
     m_marquee->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Opaque over the page's background and the box's fill, so that its 30 frames a second
+    // repaint nothing beneath it.
+    m_marquee->setUnderlay([this](QPainter& p) { renderUnderlay(p, *m_marquee, *m_page); });
     fillWith(marqueeBox, m_marquee);
 }
 

@@ -193,6 +193,62 @@ private Q_SLOTS:
                  qPrintable(QString::number(marquee->offset())));
     }
 
+    // The marquee is opaque over what lies beneath it, which follows the background picture as
+    // it fades in; its frames repaint nothing beneath it.
+    void marqueeShowsTheBackgroundBeneathWithoutRepaintingIt()
+    {
+        HallFixture hall;
+        const QString url = QStringLiteral("https://media.example.com/bg.png");
+        hall.env.http().setRoute("GET", url, test_pictures::pictureReply({40, 40}, Qt::red, 2000));
+        hall.setGames("[]", "\"gameScreenBg\":\"" + url.toUtf8() + "\"");
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        auto* marquee = home->findChild<MarqueeText*>();
+        auto* background = home->findChild<CachedNetworkImage*>(QStringLiteral("background"));
+        QVERIFY(marquee && background);
+        // The strip's bottom right corner lies below the text: the box's black at 54 % over the page.
+        const QPoint corner = marquee->mapTo(home, QPoint(179, 19));
+        const auto beneath = [home, corner] { return QColor(home->grab().toImage().pixel(corner)); };
+        // Until the picture arrives, the packaged one shows.
+        const QColor packaged = beneath();
+        QVERIFY(packaged != QColor(117, 0, 0));
+        QVERIFY(hall.env.runUntil(
+            [background] { return background->box().slot().state() == ImageSlot::State::Ready; }, 3000));
+        hall.env.clock().advance(250);
+        const QColor fading = beneath();
+        QVERIFY(fading != packaged && fading != QColor(117, 0, 0));
+        hall.env.clock().advance(300);
+        QCOMPARE(beneath(), QColor(117, 0, 0));
+
+        // Paints of the background and the box that reach the marquee's strip.
+        struct StripPaints final : QObject {
+            QRect strip;
+            QWidget* marquee = nullptr;
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && watched != marquee) {
+                    auto* widget = static_cast<QWidget*>(watched);
+                    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+                    if (static_cast<QPaintEvent*>(event)->rect().translated(area.topLeft()).intersects(strip))
+                        ++count;
+                }
+                return false;
+            }
+        } paints;
+        paints.marquee = marquee;
+        paints.strip = QRect(marquee->mapTo(marquee->window(), QPoint(0, 0)), marquee->size());
+        QCoreApplication::processEvents();
+        for (QWidget* widget : QList<QWidget*>{home, background, background->findChild<ImageBox*>(),
+                                               marquee->parentWidget()})
+            widget->installEventFilter(&paints);
+        const double before = marquee->offset();
+        hall.env.clock().advance(400);
+        QCoreApplication::processEvents();
+        QVERIFY(marquee->offset() > before);
+        QCOMPARE(paints.count, 0);
+    }
+
     void hallPicturesFadeInOrFallBack_data()
     {
         QTest::addColumn<QByteArray>("key");
