@@ -56,16 +56,20 @@ void MarqueeText::setText(const QString& text)
     update();
 }
 
-void MarqueeText::setUnderlay(Underlay underlay)
+void MarqueeText::setUnderlay(UnderlayCache::Paint underlay)
 {
-    m_underlayPainter = std::move(underlay);
-    setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(m_underlayPainter));
-    invalidateUnderlay();
+    if (underlay)
+        m_underlay.emplace(std::move(underlay));
+    else
+        m_underlay.reset();
+    setAttribute(Qt::WA_OpaquePaintEvent, m_underlay.has_value());
+    update();
 }
 
 void MarqueeText::invalidateUnderlay()
 {
-    m_underlay = QPixmap();
+    if (m_underlay)
+        m_underlay->invalidate();
     update();
 }
 
@@ -137,8 +141,7 @@ void MarqueeText::paintEvent(QPaintEvent*)
     if (!m_timer)
         startScrolling();
     m_paintedShift = deviceShift();
-    // Made before this widget's painter opens: it renders the widgets beneath.
-    const QPixmap* beneath = m_underlayPainter ? &underlay() : nullptr;
+    const QPixmap* beneath = m_underlay ? &m_underlay->picture(*this) : nullptr;
     QPainter painter(this);
     if (beneath)
         painter.drawPixmap(QPoint(0, 0), *beneath);
@@ -174,20 +177,6 @@ const QPixmap& MarqueeText::line()
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.drawText(QPointF(0, baseline), content(m_text));
     return m_line;
-}
-
-const QPixmap& MarqueeText::underlay()
-{
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
-    if (!m_underlay.isNull() && m_underlay.deviceIndependentSize() == QSizeF(size()) &&
-        m_underlay.devicePixelRatio() == devicePixelRatioF() && origin == m_underlayOrigin)
-        return m_underlay;
-    m_underlayOrigin = origin;
-    // Opaque from the start, as the window's own surface is.
-    m_underlay = devicePixmap(*this, size(), Qt::black);
-    QPainter painter(&m_underlay);
-    m_underlayPainter(painter);
-    return m_underlay;
 }
 
 QPointF TempleRoofPainter::outlineStart(const QSizeF& size)

@@ -3,6 +3,7 @@
 #include "config/theme.h"
 #include "shell/transition.h"
 #include "widgets/box_fit.h"
+#include "widgets/widget_underlay.h"
 
 #include <QLineF>
 #include <QList>
@@ -10,7 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <optional>
 
 namespace platform {
 class Timer;
@@ -24,9 +25,6 @@ class MarqueeText final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarqueeText)
 public:
-    // Paints what lies beneath the marquee, the painter's origin at the marquee's top-left.
-    using Underlay = std::function<void(QPainter&)>;
-
     MarqueeText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     ~MarqueeText() override;
 
@@ -41,7 +39,7 @@ public:
     // picture that is painted again when the marquee's size, place in its window or pixel ratio
     // change, or after invalidateUnderlay(). Without one the marquee is see-through and Qt
     // repaints what lies beneath on each frame.
-    void setUnderlay(Underlay underlay);
+    void setUnderlay(UnderlayCache::Paint underlay);
     // What lies beneath has changed.
     void invalidateUnderlay();
 
@@ -62,16 +60,13 @@ private:
     void scheduleNextShift();
     // The line at the widget's height and device pixel ratio, rendered when either changed.
     const QPixmap& line();
-    const QPixmap& underlay();
 
     QString m_text;
     TextStyle m_style;
     QFont m_font;
     double m_lineWidth = 0;
     QPixmap m_line;
-    Underlay m_underlayPainter;
-    QPixmap m_underlay;
-    QPoint m_underlayOrigin;
+    std::optional<UnderlayCache> m_underlay;
     // The offset in device pixels of the last frame drawn.
     int m_paintedShift = -1;
     QPointer<platform::Timer> m_timer;

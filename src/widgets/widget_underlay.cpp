@@ -1,5 +1,7 @@
 #include "widgets/widget_underlay.h"
 
+#include "widgets/device_pixmap.h"
+
 #include <QList>
 #include <QPainter>
 #include <QWidget>
@@ -31,4 +33,18 @@ void renderUnderlay(QPainter& painter, const QWidget& over, QWidget& base)
                             QRegion(overlap.translated(-sibling->pos())), QWidget::DrawChildren);
         }
     }
+}
+
+const QPixmap& UnderlayCache::picture(const QWidget& widget)
+{
+    const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
+    if (!m_picture.isNull() && m_picture.deviceIndependentSize() == QSizeF(widget.size()) &&
+        m_picture.devicePixelRatio() == widget.devicePixelRatioF() && origin == m_origin)
+        return m_picture;
+    m_origin = origin;
+    // Opaque from the start, as the window's own surface is.
+    m_picture = devicePixmap(widget, widget.size(), Qt::black);
+    QPainter painter(&m_picture);
+    m_paint(painter);
+    return m_picture;
 }

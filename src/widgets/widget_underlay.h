@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPixmap>
+#include <QPoint>
+
+#include <functional>
+
 class QPainter;
 class QWidget;
 
@@ -8,3 +13,22 @@ class QWidget;
 // over's top-left. An opaque widget draws this once and blits it, instead of Qt painting every
 // widget beneath it on each of its frames.
 void renderUnderlay(QPainter& painter, const QWidget& over, QWidget& base);
+
+// What lies beneath one widget, painted once into a picture and again when the widget's size,
+// place in its window or pixel ratio change, or after invalidate().
+class UnderlayCache final {
+public:
+    // Paints what lies beneath, the painter's origin at the widget's top-left.
+    using Paint = std::function<void(QPainter&)>;
+
+    explicit UnderlayCache(Paint paint) : m_paint(std::move(paint)) {}
+
+    // Called before the widget's own painter opens: painting it may render other widgets.
+    const QPixmap& picture(const QWidget& widget);
+    void invalidate() { m_picture = QPixmap(); }
+
+private:
+    Paint m_paint;
+    QPixmap m_picture;
+    QPoint m_origin;
+};
