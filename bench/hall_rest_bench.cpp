@@ -299,7 +299,11 @@ Sample runOnce(const QStringList& args, const QString& home)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
     process.setProcessEnvironment(env);
-    process.setStandardErrorFile(QProcess::nullDevice());
+    // The paint counts are the children's stderr; otherwise it is only noise.
+    if (qEnvironmentVariableIsSet("HALL_BENCH_PAINTS"))
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
     if (!process.waitForFinished(kGiveUpMs)) {
         process.kill();

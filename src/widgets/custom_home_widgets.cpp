@@ -4,7 +4,6 @@
 #include "widgets/soft_shadow.h"
 #include "widgets/widget_style.h"
 
-#include "platform/anim_controller.h"
 #include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/image_loader.h"
@@ -27,10 +26,15 @@ double sineInOut(double t)
 
 MarqueeText::MarqueeText(const QString& text, const TextStyle& style, QWidget* parent)
     : QWidget(parent), m_text(text), m_style(style), m_font(style.font()),
-      m_frames(new platform::AnimController(platform::Env::get().clock(), kMarqueeTickMs, this))
+      m_lineWidth(QFontMetricsF(m_font).horizontalAdvance(content(m_text))),
+      m_shiftTimer(platform::Env::get().clock().createTimer(this))
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    connect(m_frames, &platform::AnimController::valueChanged, this, &MarqueeText::repaintIfMoved);
+    m_shiftTimer->setSingleShot(true);
+    connect(m_shiftTimer, &platform::Timer::timeout, this, [this] {
+        repaintIfMoved();
+        scheduleNextShift();
+    });
 }
 
 MarqueeText::~MarqueeText() = default;
@@ -46,15 +50,32 @@ void MarqueeText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_lineWidth = QFontMetricsF(m_font).horizontalAdvance(content(m_text));
     m_line = QPixmap();
     m_paintedShift = -1;
     update();
 }
 
+void MarqueeText::setUnderlay(UnderlayCache::Paint underlay)
+{
+    if (underlay)
+        m_underlay.emplace(std::move(underlay));
+    else
+        m_underlay.reset();
+    setAttribute(Qt::WA_OpaquePaintEvent, m_underlay.has_value());
+    update();
+}
+
+void MarqueeText::invalidateUnderlay()
+{
+    if (m_underlay)
+        m_underlay->invalidate();
+    update();
+}
+
 double MarqueeText::maxOffset() const
 {
-    const double line = QFontMetricsF(m_font).horizontalAdvance(content(m_text));
-    return std::max(0.0, line - width());
+    return std::max(0.0, m_lineWidth - width());
 }
 
 double MarqueeText::offset() const
@@ -87,14 +108,31 @@ void MarqueeText::tick()
     m_movedAt = platform::Env::get().clock().now();
     if (current >= limit) {
         m_from = m_to = 0;
-        m_frames->stop();
+        m_shiftTimer->stop();
         repaintIfMoved();
         return;
     }
     // A move past the end stops at the end, as a scroll view clamps.
     m_from = current;
     m_to = std::min(current + kMarqueeStep, limit);
-    m_frames->forward(0.0);
+    // The last move may have ended on a new pixel: its own wake-up is replaced by the next one.
+    repaintIfMoved();
+    scheduleNextShift();
+}
+
+void MarqueeText::scheduleNextShift()
+{
+    if (m_to <= m_from)
+        return;
+    // The move is linear: the offset at which the rounded shift next grows gives the time.
+    const double ratio = devicePixelRatioF();
+    const double next = (deviceShift() + 0.5) / ratio;
+    const double progress = (next - m_from) / (m_to - m_from);
+    if (progress > 1.0)
+        return;
+    const qint64 at = m_movedAt + static_cast<qint64>(std::ceil(progress * kMarqueeTickMs));
+    const qint64 now = platform::Env::get().clock().now();
+    m_shiftTimer->start(static_cast<int>(std::max<qint64>(1, at - now)));
 }
 
 void MarqueeText::paintEvent(QPaintEvent*)
@@ -102,8 +140,11 @@ void MarqueeText::paintEvent(QPaintEvent*)
     // Scrolling starts once the first frame is drawn.
     if (!m_timer)
         startScrolling();
-    QPainter painter(this);
     m_paintedShift = deviceShift();
+    const QPixmap* beneath = m_underlay ? &m_underlay->picture(*this) : nullptr;
+    QPainter painter(this);
+    if (beneath)
+        painter.drawPixmap(QPoint(0, 0), *beneath);
     const double ratio = devicePixelRatioF();
     painter.drawPixmap(QPointF(-m_paintedShift / ratio, 0), line());
 }
@@ -124,10 +165,10 @@ void MarqueeText::repaintIfMoved()
 const QPixmap& MarqueeText::line()
 {
     const double ratio = devicePixelRatioF();
-    const QFontMetricsF metrics(m_font);
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(content(m_text))) + 1, height());
+    const QSizeF size(std::ceil(m_lineWidth) + 1, height());
     if (!m_line.isNull() && m_line.deviceIndependentSize() == size && m_line.devicePixelRatio() == ratio)
         return m_line;
+    const QFontMetricsF metrics(m_font);
     m_line = devicePixmap(*this, size);
     QPainter painter(&m_line);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -3,6 +3,7 @@
 #include "config/theme.h"
 #include "shell/transition.h"
 #include "widgets/box_fit.h"
+#include "widgets/widget_underlay.h"
 
 #include <QLineF>
 #include <QList>
@@ -10,14 +11,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace platform {
-class AnimController;
 class Timer;
 }
 
 // One line of text scrolling right to left forever: the text three times with gaps, moved
 // 1.5 px every 50 ms, jumping back to the start once the end is reached. The line is shaped and
-// rendered once into a picture; each frame only moves it.
+// rendered once into a picture; each frame only moves it, and the marquee wakes only when the
+// line reaches another whole device pixel.
 class MarqueeText final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarqueeText)
@@ -31,6 +34,14 @@ public:
     const QColor& colour() const { return m_style.color; }
     // The scrolled line: the text, 8 spaces, the text, 8 spaces, the text.
     static QString content(const QString& text);
+
+    // Makes the marquee opaque: a frame blits what lies beneath, painted by underlay into a
+    // picture that is painted again when the marquee's size, place in its window or pixel ratio
+    // change, or after invalidateUnderlay(). Without one the marquee is see-through and Qt
+    // repaints what lies beneath on each frame.
+    void setUnderlay(UnderlayCache::Paint underlay);
+    // What lies beneath has changed.
+    void invalidateUnderlay();
 
     double offset() const;
     double maxOffset() const;
@@ -46,17 +57,20 @@ private:
     void tick();
     int deviceShift() const;
     void repaintIfMoved();
+    void scheduleNextShift();
     // The line at the widget's height and device pixel ratio, rendered when either changed.
     const QPixmap& line();
 
     QString m_text;
     TextStyle m_style;
     QFont m_font;
+    double m_lineWidth = 0;
     QPixmap m_line;
+    std::optional<UnderlayCache> m_underlay;
     // The offset in device pixels of the last frame drawn.
     int m_paintedShift = -1;
     QPointer<platform::Timer> m_timer;
-    platform::AnimController* m_frames;
+    platform::Timer* m_shiftTimer;
     double m_from = 0;
     double m_to = 0;
     qint64 m_movedAt = 0;

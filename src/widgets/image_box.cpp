@@ -44,12 +44,14 @@ void ImageBox::setFit(BoxFit fit)
 {
     m_fit = fit;
     update();
+    Q_EMIT appearanceChanged();
 }
 
 void ImageBox::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     update();
+    Q_EMIT appearanceChanged();
 }
 
 void ImageBox::setBoxSize(std::optional<double> width, std::optional<double> height)
@@ -69,7 +71,10 @@ void ImageBox::setFadeIn(int ms)
     if (!m_fade) {
         m_fade = new platform::AnimController(platform::Env::get().clock(), ms, this);
         m_fade->setValue(1.0);
-        connect(m_fade, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_fade, &platform::AnimController::valueChanged, this, [this] {
+            update();
+            Q_EMIT appearanceChanged();
+        });
         connect(m_fade, &platform::AnimController::finished, this, [this] { m_fadingFrom = QImage(); });
     }
     m_fade->setDuration(ms);
@@ -150,6 +155,7 @@ void ImageBox::onSlotChanged()
     }
     updateGeometry();
     update();
+    Q_EMIT appearanceChanged();
 }
 
 void ImageBox::onArrived()
@@ -168,6 +174,7 @@ void ImageBox::placeFallback(const QString& error)
         m_fallbackView->show();
     }
     updateGeometry();
+    Q_EMIT appearanceChanged();
 }
 
 void ImageBox::dropFallback()

@@ -49,6 +49,11 @@ public:
 
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // What the box shows changed: another picture, the fade's opacity, a fallback placed or
+    // dropped, another fit. Whoever keeps a copy of its pixels paints them again.
+    void appearanceChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

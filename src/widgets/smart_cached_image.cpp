@@ -24,6 +24,7 @@ CachedNetworkImage::CachedNetworkImage(Fields fields, QWidget* parent)
     m_box->setFit(m_fields.fit.value_or(BoxFit::ScaleDown));
     m_box->setAlignment(m_fields.alignment);
     m_box->setBoxSize(m_fields.width, m_fields.height);
+    connect(m_box, &ImageBox::appearanceChanged, this, &CachedNetworkImage::appearanceChanged);
     setImageUrl(m_fields.imageUrl);
 }
 

@@ -50,6 +50,10 @@ public:
     const QString& imageUrl() const { return m_fields.imageUrl; }
     const ImageBox& box() const { return *m_box; }
 
+Q_SIGNALS:
+    // The box's ImageBox::appearanceChanged.
+    void appearanceChanged();
+
 private:
     Fields m_fields;
     ImageBox* m_box;

@@ -5,6 +5,7 @@
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
 #include "widgets/widget_style.h"
+#include "widgets/widget_underlay.h"
 
 #include <QPainter>
 #include <QTest>
@@ -17,6 +18,54 @@ bool near(double a, double b)
 {
     return std::abs(a - b) < 0.01;
 }
+
+// A widget painting one colour, or a picture of red left and blue right halves.
+class Painted final : public QWidget {
+public:
+    explicit Painted(QColor fill, QWidget* parent = nullptr) : QWidget(parent), fill(fill) {}
+    QColor fill;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter painter(this);
+        if (fill.isValid()) {
+            painter.fillRect(rect(), fill);
+            return;
+        }
+        painter.fillRect(QRect(0, 0, width() / 2, height()), Qt::red);
+        painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::blue);
+    }
+};
+
+// Counts the paint events of the widgets it watches.
+struct PaintCount final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The hall's arrangement: a marquee filling a box of black at 54 % over a page's picture.
+struct MarqueeStage {
+    explicit MarqueeStage(bool opaque)
+    {
+        page.resize(200, 40);
+        box->setGeometry(10, 10, 80, 20);
+        marquee->setGeometry(box->rect());
+        if (opaque)
+            marquee->setUnderlay([this](QPainter& p) { renderUnderlay(p, *marquee, page); });
+        page.show();
+    }
+    Painted page{QColor()};
+    Painted* box = new Painted(QColor::fromRgba(0x8A000000), &page);
+    MarqueeText* marquee =
+        new MarqueeText(QStringLiteral("https://velmora.example.com"), TextStyle{10, QFont::Bold, Qt::yellow}, box);
+};
 
 } // namespace
 
@@ -199,6 +248,72 @@ private Q_SLOTS:
 
         marquee.setText(QStringLiteral("xyz"));
         QVERIFY(marquee.grab().toImage() != after);
+    }
+
+    // Over its underlay the marquee draws, frame by frame, what Qt composed when it was
+    // see-through, and repaints nothing beneath it.
+    void opaqueMarqueeLooksAsTheSeeThroughOne()
+    {
+        TestEnv env;
+        MarqueeStage seeThrough(false);
+        MarqueeStage opaque(true);
+        seeThrough.page.grab();
+        opaque.page.grab();
+        for (const int ms : {0, 75, 25, 40, 60}) {
+            env.clock().advance(ms);
+            QCOMPARE(opaque.page.grab().toImage(), seeThrough.page.grab().toImage());
+        }
+        QCOMPARE(opaque.marquee->offset(), 4.5);
+        // Beneath the text: the red half under the box's black at 54 %.
+        QCOMPARE(QColor(opaque.page.grab().toImage().pixel(11, 29)), QColor(117, 0, 0));
+
+        QCoreApplication::processEvents();
+        const int pagePaints = opaque.page.paints;
+        const int boxPaints = opaque.box->paints;
+        env.clock().advance(500);
+        QCoreApplication::processEvents();
+        QCOMPARE(opaque.page.paints, pagePaints);
+        QCOMPARE(opaque.box->paints, boxPaints);
+        QVERIFY(seeThrough.page.paints > pagePaints);
+    }
+
+    // The underlay is painted again when what lies beneath changes or the marquee moves over
+    // another part of it, and only then.
+    void marqueeUnderlayFollowsWhatLiesBeneath()
+    {
+        TestEnv env;
+        MarqueeStage stage(true);
+        const auto beneath = [&stage] { return QColor(stage.marquee->grab().toImage().pixel(1, 19)); };
+        QCOMPARE(beneath(), QColor(117, 0, 0));
+
+        stage.page.fill = Qt::green;
+        stage.page.update();
+        QCOMPARE(beneath(), QColor(117, 0, 0));
+        stage.marquee->invalidateUnderlay();
+        QCOMPARE(beneath(), QColor(0, 117, 0));
+
+        stage.page.fill = QColor();
+        stage.box->move(110, 10);
+        QCOMPARE(beneath(), QColor(0, 0, 117));
+    }
+
+    // The marquee wakes to repaint when its line reaches another whole pixel: 1.5 px every 50 ms
+    // is 15 frames in 500 ms.
+    void marqueeRepaintsOncePerPixelMoved()
+    {
+        TestEnv env;
+        MarqueeStage stage(true);
+        stage.page.grab();
+        env.clock().advance(50);
+        QCoreApplication::processEvents();
+        PaintCount frames;
+        stage.marquee->installEventFilter(&frames);
+        for (int ms = 0; ms < 500; ms += 5) {
+            env.clock().advance(5);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(stage.marquee->offset(), 15.0);
+        QCOMPARE(frames.count, 15);
     }
 
     void shortMarqueeNeverMoves()

@@ -17,6 +17,7 @@
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/widget_underlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace home_style;
 using namespace home_paint;
@@ -47,12 +49,28 @@ public:
             setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    // Opaque over what lies beneath, as MarqueeText::setUnderlay.
+    void setUnderlay(UnderlayCache::Paint underlay)
+    {
+        m_underlay.emplace(std::move(underlay));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void invalidateUnderlay()
+    {
+        if (m_underlay)
+            m_underlay->invalidate();
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent* /*event*/) override
     {
         if (!m_paint)
             return;
+        const QPixmap* beneath = m_underlay ? &m_underlay->picture(*this) : nullptr;
         QPainter painter(this);
+        if (beneath)
+            painter.drawPixmap(QPoint(0, 0), *beneath);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         m_paint(painter, rect());
@@ -75,7 +93,14 @@ private:
     Paint m_paint;
     std::function<void()> m_tap;
     bool m_pressed = false;
+    std::optional<UnderlayCache> m_underlay;
 };
+
+// The badge's box behind its number, right of the icon.
+QRectF badgeNumberBox(const QRect& badge)
+{
+    return QRectF(kBadgeIconSize + kBadgeGap, 0, badge.width() - kBadgeIconSize - kBadgeGap, badge.height());
+}
 
 // Lays child over the whole of parent.
 void fillWith(QWidget* parent, QWidget* child)
@@ -127,6 +152,14 @@ HallChrome::~HallChrome() = default;
 void HallChrome::setAssets(const HomeAssets& assets)
 {
     m_assets = assets;
+}
+
+void HallChrome::backdropChanged()
+{
+    if (m_marquee)
+        m_marquee->invalidateUnderlay();
+    // Always a PaintedControl; the header cannot name it.
+    static_cast<PaintedControl*>(m_badge)->invalidateUnderlay();
 }
 
 void HallChrome::stop()
@@ -254,6 +287,9 @@ void HallChrome::buildTopBar()
     m_marquee = new MarqueeText(home_texts::kLinkPrefix + siteLink(),
                                 TextStyle{kMarqueeTextSize, QFont::Bold, QColor::fromRgba(kYellowAccent)});
     m_marquee->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Opaque over the page's background and the box's fill, so that its 30 frames a second
+    // repaint nothing beneath it.
+    m_marquee->setUnderlay([this](QPainter& p) { renderUnderlay(p, *m_marquee, *m_page); });
     fillWith(marqueeBox, m_marquee);
 }
 
@@ -270,7 +306,7 @@ void HallChrome::buildBottomBand()
     m_serviceImage = controlPicture(service, BoxFit::Contain, drawDefaultServiceIcon);
     m_serviceImage->setObjectName(QStringLiteral("service"));
 
-    m_badge =
+    PaintedControl* badge =
         add(QStringLiteral("badge"),
             [this](QPainter& p, const QRect& r) {
                 const std::optional<UserModel>& user = provider<AuthProvider>().user();
@@ -280,11 +316,7 @@ void HallChrome::buildBottomBand()
                 const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
                 QFont font = styled(kBadgeNumberSize, QFont::Black);
                 font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-                const QRectF box(kBadgeIconSize + kBadgeGap, 0, r.width() - kBadgeIconSize - kBadgeGap,
-                                 r.height());
-                p.setPen(QPen(QColor::fromRgba(kBadgeBorder), 1));
-                p.setBrush(QColor::fromRgba(kBadgeBox));
-                p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+                const QRectF box = badgeNumberBox(r);
                 p.setFont(font);
                 const auto drawNumber = [&](const QString& text, double opacity) {
                     p.setOpacity(opacity);
@@ -302,6 +334,16 @@ void HallChrome::buildBottomBand()
                 p.setOpacity(1.0);
             },
             {});
+    m_badge = badge;
+    // Opaque over the page, so that the icons' slide and the numbers' fade repaint only the badge;
+    // its box is drawn once with what lies beneath.
+    badge->setUnderlay([this](QPainter& p) {
+        renderUnderlay(p, *m_badge, *m_page);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(kBadgeBorder), 1));
+        p.setBrush(QColor::fromRgba(kBadgeBox));
+        p.drawRect(badgeNumberBox(m_badge->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    });
     // The icon box clips the coin and the ingot as they slide past each other.
     m_badgeIcon = new QWidget(m_badge);
     m_badgeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -75,6 +75,7 @@ HomeScreen::HomeScreen(QWidget* parent)
     m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_background->setObjectName(QStringLiteral("background"));
     m_chrome = new HallChrome(this, {});
+    connect(m_background, &CachedNetworkImage::appearanceChanged, m_chrome, &HallChrome::backdropChanged);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &HomeScreen::onApplicationStateChanged);
     connect(&provider<AuthProvider>(), &AuthProvider::changed, this, &HomeScreen::refresh);

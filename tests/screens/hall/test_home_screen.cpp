@@ -193,6 +193,73 @@ private Q_SLOTS:
                  qPrintable(QString::number(marquee->offset())));
     }
 
+    // The marquee and the badge are opaque over what lies beneath them, which follows the
+    // background picture as it fades in; their frames repaint nothing beneath them.
+    void marqueeAndBadgeShowTheBackgroundWithoutRepaintingIt()
+    {
+        HallFixture hall;
+        const QString url = QStringLiteral("https://media.example.com/bg.png");
+        hall.env.http().setRoute("GET", url, test_pictures::pictureReply({40, 40}, Qt::red, 2000));
+        hall.setGames("[]", "\"gameScreenBg\":\"" + url.toUtf8() + "\"");
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        auto* marquee = home->findChild<MarqueeText*>();
+        auto* background = home->findChild<CachedNetworkImage*>(QStringLiteral("background"));
+        QWidget* badge = home->control(QStringLiteral("badge"));
+        QVERIFY(marquee && background && badge);
+        const auto at = [home](const QWidget* widget, QPoint point) {
+            return QColor(home->grab().toImage().pixel(widget->mapTo(home, point)));
+        };
+        // The strip's bottom right corner lies below the text: the box's black at 54 % over the page.
+        const QPoint corner(179, 19);
+        // Until the picture arrives, the packaged one shows.
+        const QColor packaged = at(marquee, corner);
+        QVERIFY(packaged != QColor(117, 0, 0));
+        QVERIFY(hall.env.runUntil(
+            [background] { return background->box().slot().state() == ImageSlot::State::Ready; }, 3000));
+        hall.env.clock().advance(250);
+        const QColor fading = at(marquee, corner);
+        QVERIFY(fading != packaged && fading != QColor(117, 0, 0));
+        hall.env.clock().advance(300);
+        QCOMPARE(at(marquee, corner), QColor(117, 0, 0));
+        // Above the icon the page itself; inside the box's border its black at 40 %.
+        QCOMPARE(at(badge, QPoint(1, 1)), QColor(255, 0, 0));
+        QCOMPARE(at(badge, QPoint(badge->width() - 3, 2)), QColor(153, 0, 0));
+
+        // Paints of the page, its background and the marquee's box that reach either.
+        struct PaintsBeneath final : QObject {
+            QList<QRect> areas;
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() != QEvent::Paint)
+                    return false;
+                auto* widget = static_cast<QWidget*>(watched);
+                const QRect painted = static_cast<QPaintEvent*>(event)->rect().translated(
+                    widget->mapTo(widget->window(), QPoint(0, 0)));
+                for (const QRect& area : areas)
+                    count += painted.intersects(area);
+                return false;
+            }
+        } paints;
+        for (const QWidget* widget : {static_cast<QWidget*>(marquee), badge})
+            paints.areas.append(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+        QCoreApplication::processEvents();
+        for (QWidget* widget : QList<QWidget*>{home, background, background->findChild<ImageBox*>(),
+                                               marquee->parentWidget()})
+            widget->installEventFilter(&paints);
+        const bool coin = home->showsCoin();
+        const double before = marquee->offset();
+        // Long enough for a swap of the badge.
+        for (int ms = 0; ms < 3000; ms += 100) {
+            hall.env.clock().advance(100);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(marquee->offset() != before);
+        QCOMPARE(home->showsCoin(), !coin);
+        QCOMPARE(paints.count, 0);
+    }
+
     void hallPicturesFadeInOrFallBack_data()
     {
         QTest::addColumn<QByteArray>("key");
