@@ -2,8 +2,9 @@
 
 #include "platform/http_client.h"
 
-#include "platform/media_pipeline.h"
-
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
 
@@ -25,15 +26,26 @@ class MediaAudioPlayer final : public AudioPlayer {
 public:
     MediaAudioPlayer(HttpClient& http, QObject* parent) : AudioPlayer(parent), m_http(http)
     {
-        MediaPipeline::Events events;
-        events.error = [this](const QString& text) { Q_EMIT errorOccurred(text); };
-        events.playing = [this](bool playing) { Q_EMIT playingChanged(playing); };
-        events.finished = [this] { Q_EMIT finished(); };
-        m_pipeline = createMediaPipeline(std::move(events), &m_unavailable);
+        m_player.setAudioOutput(&m_output);
+        connect(&m_player, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
+        connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+                });
+        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                Q_EMIT finished();
+        });
     }
 
-    // The pipeline stops and clears its source while this player is still whole.
-    ~MediaAudioPlayer() override { m_pipeline.reset(); }
+    // GStreamer's player, destroyed with a source still set, tears its pipeline down from inside
+    // its own destructor and can reach freed memory: the pipeline goes first, with the player whole.
+    ~MediaAudioPlayer() override
+    {
+        m_player.stop();
+        m_player.setSource(QUrl());
+    }
 
     void setSource(const QString& source) override
     {
@@ -47,18 +59,16 @@ public:
         m_fetching = false;
         m_fetchFailed = false;
         m_playWhenFetched = false;
-        if (!m_pipeline) {
-            reportUnavailable();
-            return;
-        }
-        m_pipeline->setSource(QUrl());
+        m_player.setSource(QUrl());
+        m_buffer.close();
+        m_buffer.setData(QByteArray());
         if (isNetworkSource(source)) {
             m_fetching = true;
             fetch(source, m_generation);
         } else if (source.startsWith(u":/")) {
-            m_pipeline->setSource(QUrl(QStringLiteral("qrc") + source));
+            m_player.setSource(QUrl(QStringLiteral("qrc") + source));
         } else {
-            m_pipeline->setSource(QUrl(source));
+            m_player.setSource(QUrl(source));
         }
     }
     QString source() const override { return m_source; }
@@ -66,41 +76,27 @@ public:
     {
         if (m_fetching)
             m_playWhenFetched = true;
-        else if (m_pipeline)
-            m_pipeline->play();
+        else
+            m_player.play();
     }
     void pause() override
     {
         m_playWhenFetched = false;
-        if (m_pipeline)
-            m_pipeline->pause();
+        m_player.pause();
     }
     void stop() override
     {
         m_playWhenFetched = false;
-        if (m_pipeline)
-            m_pipeline->stop();
+        m_player.stop();
     }
-    void setLooping(bool looping) override
+    void setLooping(bool looping) override { m_player.setLoops(looping ? QMediaPlayer::Infinite : 1); }
+    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(volume)); }
+    bool isPlaying() const override
     {
-        if (m_pipeline)
-            m_pipeline->setLooping(looping);
+        return m_playWhenFetched || m_player.playbackState() == QMediaPlayer::PlayingState;
     }
-    void setVolume(double volume) override
-    {
-        if (m_pipeline)
-            m_pipeline->setVolume(volume);
-    }
-    bool isPlaying() const override { return m_playWhenFetched || (m_pipeline && m_pipeline->isPlaying()); }
 
 private:
-    // Without the media library every source fails as a sound the framework cannot play would.
-    void reportUnavailable()
-    {
-        QMetaObject::invokeMethod(
-            this, [this, text = m_unavailable] { Q_EMIT errorOccurred(text); }, Qt::QueuedConnection);
-    }
-
     // Streaming from the address would fetch the sound again on every loop.
     QCoro::Task<> fetch(QString url, int generation)
     {
@@ -120,15 +116,19 @@ private:
             Q_EMIT errorOccurred(error);
             co_return;
         }
-        // The address tells the framework the type of the bytes.
-        m_pipeline->setSourceBytes(response.body, QUrl(url));
+        m_buffer.setData(response.body);
+        m_buffer.open(QIODevice::ReadOnly);
+        // The address tells the player the type of the bytes.
+        m_player.setSourceDevice(&m_buffer, QUrl(url));
         if (std::exchange(m_playWhenFetched, false))
-            m_pipeline->play();
+            m_player.play();
     }
 
     HttpClient& m_http;
-    QString m_unavailable;
-    std::unique_ptr<MediaPipeline> m_pipeline;
+    // Declared before the player, which reads it until the player is gone.
+    QBuffer m_buffer;
+    QMediaPlayer m_player;
+    QAudioOutput m_output;
     QString m_source;
     int m_generation = 0;
     bool m_fetching = false;

@@ -40,9 +40,9 @@ public:
 
 class HttpClient;
 
-// The media framework's player (see MediaPipeline); without a sound card it plays to nowhere in
-// real time. Network sounds come through http (the media client: capped replies, a disk cache),
-// which the players share; neither may outlive it.
+// QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time. Network
+// sounds come through http (the media client: capped replies, a disk cache), which the players
+// share; neither may outlive it.
 class MediaAudioPlayerFactory final : public AudioPlayerFactory {
 public:
     explicit MediaAudioPlayerFactory(HttpClient& http);
