@@ -1,5 +1,6 @@
 // Start to first painted frame: the client against a bare Qt window of the same size, both
-// stopped by FirstFrameProbe. Run it on a display, e.g.
+// stopped by FirstFrameProbe; beside them the bare window drawing the splash's one Burmese line,
+// which shows what the font system's set-up costs any first frame with text. Run it on a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/startup_bench [runs]
 // Each run starts a new process; the client runs once with a home folder kept across runs and
 // once with a fresh one. Medians are printed with their ratio to the bare window.
@@ -85,21 +86,24 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRuns;
     const QString bareWindow = QStringLiteral(VELMORA_BARE_WINDOW_PATH);
+    const QString textWindow = QStringLiteral(VELMORA_TEXT_WINDOW_PATH);
     const QString client = QStringLiteral(VELMORA_CLIENT_PATH);
     QTemporaryDir keptHome;
 
     // Warm-up: system caches, and the kept home's first run.
     timeToFirstFrame(bareWindow, {}, keptHome.path());
+    timeToFirstFrame(textWindow, {}, keptHome.path());
     timeToFirstFrame(client, {}, keptHome.path());
 
-    std::vector<double> bare, warm, fresh;
+    std::vector<double> bare, text, warm, fresh;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir freshHome;
         bare.push_back(timeToFirstFrame(bareWindow, {}, keptHome.path()));
+        text.push_back(timeToFirstFrame(textWindow, {}, keptHome.path()));
         warm.push_back(timeToFirstFrame(client, {}, keptHome.path()));
         fresh.push_back(timeToFirstFrame(client, {}, freshHome.path()));
     }
-    for (const auto* list : {&bare, &warm, &fresh}) {
+    for (const auto* list : {&bare, &text, &warm, &fresh}) {
         if (std::count(list->begin(), list->end(), -1.0) > 0) {
             std::fprintf(stderr, "a run never painted its first frame (is there a display?)\n");
             return 1;
@@ -109,6 +113,7 @@ int main(int argc, char* argv[])
     std::printf("start to first frame, %d runs each, window %dx%d\n", runs, kDefaultWindowSize.width(),
                 kDefaultWindowSize.height());
     printRow("bare Qt window", bare, baseline);
+    printRow("bare window, one text line", text, baseline);
     printRow("client, kept home", warm, baseline);
     printRow("client, fresh home", fresh, baseline);
     return 0;
