@@ -16,6 +16,7 @@
 #include "shell/message_bar.h"
 #include "shell/page.h"
 #include "widgets/custom_home_widgets.h"
+#include "widgets/device_pixmap.h"
 #include "widgets/smart_cached_image.h"
 #include "widgets/widget_underlay.h"
 
@@ -193,6 +194,32 @@ QString HallChrome::balanceText() const
     return home_values::formatNumber(user ? home_values::truncatedAmount(user->points()) : 0);
 }
 
+const std::array<QPixmap, 3>& HallChrome::badgeNumberLayers(const QString& text, const QRect& badge)
+{
+    const double ratio = m_badge->devicePixelRatioF();
+    for (const BadgeNumber& number : m_badgeNumbers)
+        if (number.text == text && number.size == badge.size() && number.ratio == ratio)
+            return number.layers;
+    BadgeNumber& number = m_badgeNumbers[size_t(m_nextBadgeNumber)];
+    m_nextBadgeNumber = (m_nextBadgeNumber + 1) % int(m_badgeNumbers.size());
+    number = {text, badge.size(), ratio, {}};
+    QFont font = styled(kBadgeNumberSize, QFont::Black);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    const QRectF inner = badgeNumberBox(QRect(QPoint(), badge.size())).adjusted(8, 0, -8, 0);
+    const std::array<std::pair<QColor, QPointF>, 3> layers{{{QColor(0, 0, 0, 160), QPointF(1, 1)},
+                                                            {QColor::fromRgba(kBadgeGlow), QPointF(0, -1)},
+                                                            {QColor::fromRgba(kBadgeNumber), QPointF(0, 0)}}};
+    for (size_t i = 0; i < layers.size(); ++i) {
+        number.layers[i] = devicePixmap(*m_badge, badge.size());
+        QPainter painter(&number.layers[i]);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font);
+        painter.setPen(layers[i].first);
+        painter.drawText(inner.translated(layers[i].second), Qt::AlignCenter, text);
+    }
+    return number.layers;
+}
+
 QString HallChrome::badgeText() const
 {
     const std::optional<UserModel>& user = provider<AuthProvider>().user();
@@ -314,19 +341,10 @@ void HallChrome::buildBottomBand()
                     return home_values::formatNumber(user ? home_values::truncatedAmount(coin ? user->points() : user->totalWin()) : 0);
                 };
                 const double t = m_badgeSwap->isAnimating() ? m_badgeSwap->value() : 1.0;
-                QFont font = styled(kBadgeNumberSize, QFont::Black);
-                font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-                const QRectF box = badgeNumberBox(r);
-                p.setFont(font);
                 const auto drawNumber = [&](const QString& text, double opacity) {
                     p.setOpacity(opacity);
-                    const QRectF inner = box.adjusted(8, 0, -8, 0);
-                    p.setPen(QColor(0, 0, 0, 160));
-                    p.drawText(inner.translated(1, 1), Qt::AlignCenter, text);
-                    p.setPen(QColor::fromRgba(kBadgeGlow));
-                    p.drawText(inner.translated(0, -1), Qt::AlignCenter, text);
-                    p.setPen(QColor::fromRgba(kBadgeNumber));
-                    p.drawText(inner, Qt::AlignCenter, text);
+                    for (const QPixmap& layer : badgeNumberLayers(text, r))
+                        p.drawPixmap(r.topLeft(), layer);
                 };
                 drawNumber(amount(m_showCoin), t);
                 if (t < 1.0)

@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
+
+#include <array>
 
 class CachedNetworkImage;
 class MarqueeText;
@@ -55,6 +58,10 @@ private:
     void buildBottomBand();
     void placeBadgeIcons();
     void flipBadge();
+    // The badge's number in its three layers (shadow, glow, number), each drawn once per text into
+    // a picture of the badge: a swap's frames blit them at their opacity instead of shaping the
+    // text six times over.
+    const std::array<QPixmap, 3>& badgeNumberLayers(const QString& text, const QRect& badge);
     void copySiteLink();
     void showBindAccountDialog();
     QColor cellTextColour() const;
@@ -67,6 +74,15 @@ private:
     platform::AnimController* m_badgeSwap;
     QList<std::pair<QString, QWidget*>> m_controls;
     QWidget* m_badge = nullptr;
+    struct BadgeNumber {
+        QString text;
+        QSize size;
+        double ratio = 0;
+        std::array<QPixmap, 3> layers;
+    };
+    // The two amounts the badge swaps between.
+    std::array<BadgeNumber, 2> m_badgeNumbers;
+    int m_nextBadgeNumber = 0;
     QWidget* m_badgeIcon = nullptr;
     MarqueeText* m_marquee = nullptr;
     CachedNetworkImage* m_avatar = nullptr;

@@ -3,6 +3,7 @@
 #include "screens/hall/game_lobby_screen.h"
 #include "screens/hall/home_paint.h"
 #include "screens/hall/home_screen.h"
+#include "screens/hall/home_style.h"
 #include "screens/hall/home_texts.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
@@ -91,6 +92,30 @@ private Q_SLOTS:
         }
         // The top bar's balance never swaps.
         QCOMPARE(home->balanceText(), QStringLiteral("1,234,567"));
+    }
+
+    // The number's pictures are made once per amount: each amount must still paint as itself.
+    void badgePaintsTheAmountItShows()
+    {
+        HallFixture hall;
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        QWidget* badge = home->control(QStringLiteral("badge"));
+        QVERIFY(badge);
+        const int numberLeft = home_style::kBadgeIconSize + home_style::kBadgeGap;
+        const auto shownNumber = [&] {
+            QCoreApplication::processEvents();
+            return badge->grab().toImage().copy(numberLeft, 0, badge->width() - numberLeft, badge->height());
+        };
+        const QImage points = shownNumber();
+        // Swapped, and its fade over.
+        hall.env.clock().advance(3700);
+        QCOMPARE(home->badgeText(), QStringLiteral("2,500"));
+        const QImage totalWin = shownNumber();
+        QVERIFY(totalWin != points);
+        hall.env.clock().advance(3000);
+        QCOMPARE(home->badgeText(), QStringLiteral("1,234,567"));
+        QCOMPARE(shownNumber(), points);
     }
 
     void withoutAUserEverythingShowsZeroAndNoBindButton()
