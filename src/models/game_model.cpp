@@ -234,6 +234,12 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
     const unsigned fed = like ? rulesFedBy(keys) : ~0u;
     const auto reads = [fed](unsigned rule) { return (fed & rule) != 0; };
     GameModel m = like ? *like : GameModel();
+    // A value equal to the one shared stays shared: a room carrying its game's own thumbnail
+    // keeps its game's fields.
+    const auto set = [&m](auto Look::*member, auto value) {
+        if (!(m.look().*member == value))
+            m.editLook().*member = std::move(value);
+    };
     if (reads(kIdRule)) {
         m.m_id = json_read::text(firstPresent(e, {"id", "_id"}));
     }
@@ -258,9 +264,9 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
     }
     if (!like) {
         for (const TextField& field : textFields())
-            m.editLook().*field.member = json_read::text(e.member(field.key), defaults.look().*field.member);
+            set(field.member, json_read::text(e.member(field.key), defaults.look().*field.member));
         for (const LayoutField& field : layoutFields())
-            m.editLook().*field.member = json_read::whole(present(e.member(field.key)), field.defaultValue);
+            set(field.member, json_read::whole(present(e.member(field.key)), field.defaultValue));
     }
     // A few keys against some two hundred fields: each key finds its fields.
     static const auto textByKey = [] {
@@ -277,35 +283,36 @@ std::optional<GameModel> GameModel::read(std::shared_ptr<const GameEntry> entry,
     }();
     for (const std::string_view key : like ? keys : std::span<const std::string_view>()) {
         if (const auto text = textByKey.find(key); text != textByKey.end())
-            m.editLook().*text->second->member = json_read::text(e.member(key), defaults.look().*text->second->member);
+            set(text->second->member, json_read::text(e.member(key), defaults.look().*text->second->member));
         if (const auto layout = layoutByKey.find(key); layout != layoutByKey.end())
-            m.editLook().*layout->second->member = json_read::whole(present(e.member(key)), layout->second->defaultValue);
+            set(layout->second->member, json_read::whole(present(e.member(key)), layout->second->defaultValue));
     }
     if (reads(kTopBarScaleRule)) {
-        Look& look = m.editLook();
-        look.m_topBarScale = json_read::whole(present(e.member("topBarScale")), defaults.look().m_topBarScale);
-        look.m_topBarScale = json_read::toWhole(present(e.member("topBarScaleX"))).value_or(look.m_topBarScale);
+        const int scale = json_read::whole(present(e.member("topBarScale")), defaults.look().m_topBarScale);
+        set(&Look::m_topBarScale, json_read::toWhole(present(e.member("topBarScaleX"))).value_or(scale));
     }
     if (reads(kReelCountRule)) {
-        m.editLook().m_reelCount = json_read::whole(present(e.member("reelCount")), defaults.look().m_reelCount);
+        set(&Look::m_reelCount, json_read::whole(present(e.member("reelCount")), defaults.look().m_reelCount));
     }
     if (reads(kRowCountRule)) {
-        m.editLook().m_rowCount = json_read::whole(present(e.member("rowCount")), defaults.look().m_rowCount);
+        set(&Look::m_rowCount, json_read::whole(present(e.member("rowCount")), defaults.look().m_rowCount));
     }
     if (reads(kSymbolsRule)) {
-        m.editLook().m_symbols = e.symbols();
+        SymbolList symbols = e.symbols();
+        if (!symbols.isSharedWith(m.look().m_symbols))
+            m.editLook().m_symbols = std::move(symbols);
     }
     if (reads(kAvatarsRule)) {
         m.m_occupiedAvatars = readOccupiedAvatars(present(e.member("occupiedAvatars")));
     }
     if (reads(kVolumeRule)) {
-        m.editLook().m_bgmVolume = json_read::real(present(e.member("bgmVolume")), defaults.look().m_bgmVolume);
+        set(&Look::m_bgmVolume, json_read::real(present(e.member("bgmVolume")), defaults.look().m_bgmVolume));
     }
     if (reads(kScatterRule)) {
-        m.editLook().m_scatterAnimUrl = json_read::text(firstPresent(e, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"}));
+        set(&Look::m_scatterAnimUrl, json_read::text(firstPresent(e, {"scatterAnimUrl", "scatter2AnimUrl", "scatter3AnimUrl"})));
     }
     if (reads(kSpinTextRule)) {
-        m.editLook().m_spinButtonText = json_read::text(firstPresent(e, {"spinButtonText", "spinBtnText"}));
+        set(&Look::m_spinButtonText, json_read::text(firstPresent(e, {"spinButtonText", "spinBtnText"})));
     }
     m.m_rawConfig = std::move(entry);
     return m;
