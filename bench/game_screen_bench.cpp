@@ -8,7 +8,8 @@
 //             spin rules answering in-process (its first demo game, its generated pictures);
 //             it also prints the decoded-picture cache's bytes and glibc malloc's figures (bytes in
 //             use, free bytes it keeps, arenas) at both points.
-// The game is the development backend's first demo game; idle and autospin start the backend.
+// The game is the development backend's first demo game's first machine; idle and autospin start the
+// backend. GAME_SCREEN_BENCH_DIAG=1 adds one tick's cost through the widget to the autospin diagnostics.
 //   build/bench/game_screen_bench idle|autospin|memory [runs]
 // For a heap profile at one spin: `heaptrack build/bench/game_screen_bench --memory N` stops at spin
 // N with everything still allocated, so that heaptrack_print shows what is held then as "leaked"
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QWidget>
@@ -216,7 +218,15 @@ BackendGame openBackendGame(const QString& baseUrl, const QSize& window)
         std::exit(2);
     }
     QCoro::waitFor(provider<GameProvider>().loadGames());
-    game.screen = new GamePlayScreen(provider<GameProvider>().games().at(0));
+    // The backend spins machines only: the first demo game's first machine.
+    const QList<GameModel>& games = provider<GameProvider>().games();
+    const auto machine =
+        std::find_if(games.begin(), games.end(), [](const GameModel& entry) { return entry.level() == 2; });
+    if (machine == games.end()) {
+        std::fprintf(stderr, "the backend lists no machine\n");
+        std::exit(2);
+    }
+    game.screen = new GamePlayScreen(*machine);
     game.app->navigator().push(game.screen);
     return game;
 }
@@ -247,6 +257,35 @@ int childIdleGame(const QString& baseUrl)
     return 0;
 }
 
+// Paint events and painted pixels per widget class, for the diagnostics on stderr.
+class PaintCounter final : public QObject {
+public:
+    struct Count {
+        int events = 0;
+        qint64 pixels = 0;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Count& count = m_counts[QString::fromLatin1(watched->metaObject()->className())];
+            ++count.events;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                count.pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+    void print(double seconds) const
+    {
+        for (const auto& [name, count] : m_counts)
+            std::fprintf(stderr, "  paints of %s: %.1f a second, %.2f Mpixel a second\n", qPrintable(name),
+                         count.events / seconds, double(count.pixels) / seconds / 1e6);
+    }
+
+private:
+    std::map<QString, Count> m_counts;
+};
+
 int childAutoSpin(const QString& baseUrl, const QSize& window)
 {
     BackendGame game = openBackendGame(baseUrl, window);
@@ -256,11 +295,22 @@ int childAutoSpin(const QString& baseUrl, const QSize& window)
     state.startAutoSpin(-1);
     runEventsFor(kSettleMs);
     int ticks = 0;
+    int spins = 0;
     QObject::connect(&state, &GamePlayScreenState::reelTickChanged, &state, [&ticks] { ++ticks; });
+    QObject::connect(&state, &GamePlayScreenState::spinEntered, &state, [&spins] { ++spins; });
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
     QElapsedTimer wall;
     wall.start();
     const double cpu = cpuPercentOver(kAutoSpinMeasureMs);
-    const double tickRate = ticks / (double(wall.nsecsElapsed()) / 1e9);
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    const double tickRate = ticks / seconds;
+    qApp->removeEventFilter(&paints);
+    // A round that fails (or none at all) would leave nothing but the idle screen to measure.
+    std::fprintf(stderr, "autospin %dx%d: %d spins, auto-spin %s at the end, status \"%s\"\n", window.width(),
+                 window.height(), spins, state.isAutoSpin() ? "still on" : "off",
+                 qPrintable(state.statusMessage()));
+    paints.print(seconds);
     state.stopAutoSpin();
     while (state.isSpinning())
         runEventsFor(100);
@@ -281,6 +331,16 @@ int childAutoSpin(const QString& baseUrl, const QSize& window)
             painter.setClipRect(grid);
             canvas.paint(painter, grid);
         });
+    if (qEnvironmentVariableIsSet("GAME_SCREEN_BENCH_DIAG")) {
+        // The same tick through the widget (its paint event, the child layers it crosses), back to
+        // back and after 40 ms of the event loop, as it comes while the reels turn.
+        const double widgetMs = bench::medianMs(
+            kTickRounds, [&] { state.shuffleReels(); }, [&] { game.screen->repaint(grid); });
+        const double spacedMs = bench::medianMs(
+            kTickRounds / 5, [&] { state.shuffleReels(); runEventsFor(40); }, [&] { game.screen->repaint(grid); });
+        std::fprintf(stderr, "  one tick through the widget: %.3f ms back to back, %.3f ms spaced\n", widgetMs,
+                     spacedMs);
+    }
     std::printf("cpu %.4f\nrate %.4f\ntick %.4f\n", cpu, tickRate, tickMs);
     game.app.reset();
     return 0;

@@ -11,8 +11,11 @@
 #include "screens/game/canvas/style.h"
 #include "widgets/no_internet_overlay.h"
 
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -105,8 +108,8 @@ void GamePlayScreen::setUpCanvas()
     m_canvas = std::make_unique<gameplay::GameCanvasView>(*m_state, *this);
     connect(m_state, &GamePlayScreenState::changed, this, &GamePlayScreen::onStateChanged);
     // A reel tick repaints only what the grid may touch.
-    connect(m_state, &GamePlayScreenState::reelTickChanged, this, [this] { update(gridBox().toAlignedRect()); });
-    connect(&m_canvas->grid(), &ReelGridView::changed, this, [this] { update(gridBox().toAlignedRect()); });
+    connect(m_state, &GamePlayScreenState::reelTickChanged, this, &GamePlayScreen::requestGridRepaint);
+    connect(&m_canvas->grid(), &ReelGridView::changed, this, &GamePlayScreen::requestGridRepaint);
     connect(&m_canvas->layerPlayers(), &AnimationPlayerRegistry::changed, this, &GamePlayScreen::onStateChanged);
     if (ProviderScope::current())
         connect(&provider<AuthProvider>(), &AuthProvider::changed, this, &GamePlayScreen::onStateChanged);
@@ -124,6 +127,19 @@ void GamePlayScreen::onStateChanged()
         update();
     else
         update(gridBox().toAlignedRect());
+}
+
+void GamePlayScreen::requestGridRepaint()
+{
+    if (std::exchange(m_gridRepaintQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_gridRepaintQueued = false;
+            update(gridBox().toAlignedRect());
+        },
+        Qt::QueuedConnection);
 }
 
 void GamePlayScreen::syncLayers()
@@ -163,7 +179,7 @@ void GamePlayScreen::paintEvent(QPaintEvent* event)
     m_canvas->paint(painter, event->rect());
     recordButtonRegions();
     // Win animations or badges that appeared with this paint may reach past what it exposed.
-    const QRect reach = gridBox().toAlignedRect().intersected(rect());
+    const QRect reach = m_canvas->paintedGridOnPage().toAlignedRect().intersected(rect());
     const QRegion missed = QRegion(reach).subtracted(event->region());
     if (!missed.isEmpty())
         update(missed);

@@ -92,6 +92,11 @@ QRectF GameCanvasView::gridBoxOnPage() const
     return groupToPage().mapRect(m_grid.paintBounds(gridBox(m_state.game()), m_state));
 }
 
+QRectF GameCanvasView::paintedGridOnPage() const
+{
+    return groupToPage().mapRect(m_grid.paintedBounds(gridBox(m_state.game())));
+}
+
 const HitMap& GameCanvasView::hitMap()
 {
     refreshLayers();

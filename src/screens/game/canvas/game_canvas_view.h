@@ -41,6 +41,8 @@ public:
     CanvasFit fit() const;
     // The grid box on the page (the area a reel tick repaints).
     QRectF gridBoxOnPage() const;
+    // The same as the last paint left it; equal to gridBoxOnPage() until the state changes.
+    QRectF paintedGridOnPage() const;
     // Reel-group units to page units.
     QTransform groupToPage() const;
     // The hit map as last painted; made up to date first when stale.

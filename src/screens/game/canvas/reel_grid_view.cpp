@@ -552,7 +552,12 @@ QRectF ReelGridView::columnRect(const QRectF& gridBox, const gameplay::GridShape
 QRectF ReelGridView::paintBounds(const QRectF& gridBox, GamePlayScreenState& state) const
 {
     const QRectF now = cellsReach(gridBox, ReelCellsInput::of(state, gameplay::gridShape(state.game())));
-    return gridBox.united(now).united(m_cellsBounds).united(m_overlayBounds);
+    return paintedBounds(gridBox).united(now);
+}
+
+QRectF ReelGridView::paintedBounds(const QRectF& gridBox) const
+{
+    return gridBox.united(m_cellsBounds).united(m_overlayBounds);
 }
 
 QRectF ReelGridView::cellsReach(const QRectF& gridBox, const ReelCellsInput& input)

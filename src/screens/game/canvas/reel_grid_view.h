@@ -52,6 +52,9 @@ public:
     // the last paint covered, which a changed symbol must erase (a reel tick and an animation
     // frame repaint this).
     QRectF paintBounds(const QRectF& gridBox, GamePlayScreenState& state) const;
+    // What the last paint into gridBox touched: the grid box, its cells' reach and its overlays.
+    // Right after a paint this is paintBounds() without working the cells out again.
+    QRectF paintedBounds(const QRectF& gridBox) const;
     // What the win animations and badges of the last paint covered (empty when none).
     const QRectF& overlayBounds() const { return m_overlayBounds; }
     // Multiplier badges whose pop is running.
