@@ -17,4 +17,6 @@ public:
     virtual void layOut() = 0;
     // The page is leaving: stop whatever runs.
     virtual void stop() = 0;
+    // What the page shows beneath the chrome changed (its background picture arrived).
+    virtual void backdropChanged() = 0;
 };

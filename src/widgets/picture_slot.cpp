@@ -44,5 +44,7 @@ void PictureSlot::setSource(const QString& address, QWidget* owner, int decodeWi
                        m_state = result.ok() ? State::Ready : State::Failed;
                        m_image = result.image;
                        guard->update();
+                       if (m_loadEnded)
+                           m_loadEnded();
                    });
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 // One picture that a painted view shows: a packaged name ("assets/...") or a network address,
 // loaded through the platform's picture loader. The owner is repainted when the load ends.
 class PictureSlot final {
@@ -13,6 +15,8 @@ public:
 
     // A new address starts a new load; the same address keeps what is loaded. Blank: Empty.
     void setSource(const QString& address, QWidget* owner, int decodeWidth = 0);
+    // Called, after the owner's repaint is asked for, when a load ends later than setSource.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     State state() const { return m_state; }
     bool isReady() const { return m_state == State::Ready; }
@@ -27,4 +31,5 @@ private:
     State m_state = State::Empty;
     // Identifies the load whose answer may still apply.
     quint64 m_generation = 0;
+    std::function<void()> m_loadEnded;
 };

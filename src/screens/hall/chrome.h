@@ -45,13 +45,12 @@ public:
     QString badgeText() const;
     QString balanceText() const;
 
-    // What the page shows beneath the chrome has changed (its background picture).
-    void backdropChanged();
 
     void refresh() override;
     void layOut() override;
     // Stops the badge's swap: the page is leaving.
     void stop() override;
+    void backdropChanged() override;
 
 private:
     void buildTopBar();

@@ -52,6 +52,10 @@ SubGameLobbyScreen::SubGameLobbyScreen(GameModel game, QList<GameModel> allGames
     m_rightArrow = arrow(false);
     if (chromeFactory())
         m_chrome = chromeFactory()(this);
+    m_background.setLoadEnded([this] {
+        if (m_chrome)
+            m_chrome->backdropChanged();
+    });
     connect(&provider<GameProvider>(), &GameProvider::changed, this, [this] { rebuild(); });
     if (m_chrome)
         connect(&provider<AuthProvider>(), &AuthProvider::changed, m_chrome, &PageChrome::refresh);
@@ -118,8 +122,11 @@ void SubGameLobbyScreen::rebuild()
             background = value;
             break;
         }
-    if (background != m_background.address())
+    if (background != m_background.address()) {
         m_background.setSource(background, this);
+        if (m_chrome)
+            m_chrome->backdropChanged();
+    }
     m_pager->setPages(totalPages(), [this](QWidget* page, int index) { buildPage(page, index); });
     if (m_chrome)
         m_chrome->refresh();

@@ -248,6 +248,34 @@ private Q_SLOTS:
         QVERIFY(chrome->control(QStringLiteral("deposit")));
     }
 
+    // The badge draws what lies beneath it from a cached picture: it must follow the room list's
+    // background arriving after the list opened.
+    void roomListBadgeShowsTheBackgroundOnceItArrives()
+    {
+        HallFixture hall;
+        const QString url = QStringLiteral("https://media.example.com/room-bg.png");
+        hall.env.http().setRoute("GET", url, test_pictures::pictureReply({40, 40}, Qt::red, 2000));
+        hall.setGames(gamesJson({}), "\"gameScreenBg\":\"" + url.toUtf8() + "\"");
+        hall.start([] { return new ColourPage(Qt::black); });
+        hall.app->resize(1280, 720);
+        hall.env.await(provider<GameProvider>().loadGames());
+        auto* list = new SubGameLobbyScreen(model(R"({"id":"g"})"), {});
+        hall.app->navigator().push(list);
+        hall.env.clock().advance(50);
+        const auto* chrome = qobject_cast<HallChrome*>(list->chrome());
+        QVERIFY(chrome);
+        QWidget* badge = chrome->control(QStringLiteral("badge"));
+        QVERIFY(badge);
+        // Above the badge's icon the page itself shows.
+        const auto aboveIcon = [&] {
+            QCoreApplication::processEvents();
+            return QColor(list->grab().toImage().pixel(badge->mapTo(list, QPoint(1, 1))));
+        };
+        QVERIFY(aboveIcon() != QColor(255, 0, 0));
+        hall.env.clock().advance(2100);
+        QCOMPARE(aboveIcon(), QColor(255, 0, 0));
+    }
+
     void twoRoomTapsWithinTheLockOpenOneSeatScreen()
     {
         HallFixture hall;
