@@ -43,10 +43,12 @@ public:
         if (cost > m_maxBytes || m_maxCount == 0)
             return nullptr;
         m_order.push_front(key);
-        const auto it = m_entries.insert(key, Entry{std::move(value), cost, m_order.begin()});
+        m_entries.insert(key, Entry{std::move(value), cost, m_order.begin()});
         m_bytes += cost;
         evictToLimits();
-        return &it->value;
+        // Looked up again: erasing others moves entries within the table.
+        const auto kept = m_entries.find(key);
+        return kept == m_entries.end() ? nullptr : &kept->value;
     }
 
     void remove(const Key& key)
@@ -68,8 +70,11 @@ private:
 
     void evictToLimits()
     {
-        while (!m_order.empty() && (count() > m_maxCount || m_bytes > m_maxBytes))
-            remove(m_order.back());
+        while (!m_order.empty() && (count() > m_maxCount || m_bytes > m_maxBytes)) {
+            // A copy: removing the entry frees the list's own.
+            const Key oldest = m_order.back();
+            remove(oldest);
+        }
     }
 
     int m_maxCount;

@@ -137,6 +137,20 @@ private Q_SLOTS:
         QCOMPARE(cache.bytes(), 60);
     }
 
+    // Evicting others moves entries within the table: what put hands back must still be the
+    // value it kept, which callers draw at once.
+    void lruCachePutHandsBackTheValueItKept()
+    {
+        platform::LruCache<QString, QString> cache(64, 1'000'000);
+        for (int i = 0; i < 5000; ++i) {
+            const QString key = QStringLiteral("picture-%1").arg(i);
+            const QString* kept = cache.put(key, key, 1);
+            QVERIFY(kept);
+            QCOMPARE(*kept, key);
+        }
+        QCOMPARE(cache.count(), 64);
+    }
+
     void waitersForOneAddressShareOneFetch()
     {
         TestEnv env;
