@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -56,7 +57,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -121,26 +121,28 @@ MallocFigures mallocFigures()
     return figures;
 }
 
-std::set<int> taskIds()
+// The process's threads now, by id, each with its name.
+std::map<int, QByteArray> threadsNow()
 {
-    std::set<int> ids;
+    std::map<int, QByteArray> threads;
     const QStringList tasks =
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& task : tasks)
-        ids.insert(task.toInt());
-    return ids;
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        threads[task.toInt()] = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+    }
+    return threads;
 }
 
-// Every thread id seen under /proc/self/task while it runs, sampled every millisecond from a
-// thread of its own (started before, so not counted).
+// Every thread seen under /proc/self/task while it runs, sampled every millisecond from a thread
+// of its own (started before, so not counted).
 class ThreadSampler final {
 public:
-    ThreadSampler() : m_seen(taskIds()), m_atStart(m_seen.size())
+    ThreadSampler() : m_atStart(threadsNow())
     {
         m_sampler = std::thread([this] {
             while (!m_stop.load()) {
-                const std::set<int> now = taskIds();
-                m_seen.insert(now.begin(), now.end());
+                m_seen.merge(threadsNow());
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -149,14 +151,17 @@ public:
     ThreadSampler(const ThreadSampler&) = delete;
     ThreadSampler& operator=(const ThreadSampler&) = delete;
 
-    // Threads that appeared since the start, ended ones included (one shorter than a sample may
-    // be missed).
-    int created()
+    // The names of the threads that appeared since the start, ended ones included (one shorter
+    // than a sample may be missed), with how many bore each.
+    std::map<QByteArray, int> created()
     {
         stop();
-        return int(m_seen.size() - m_atStart);
+        std::map<QByteArray, int> names;
+        for (const auto& [id, name] : m_seen)
+            if (!m_atStart.contains(id))
+                ++names[name];
+        return names;
     }
-    int alive() const { return int(taskIds().size()); }
 
 private:
     void stop()
@@ -166,8 +171,8 @@ private:
             m_sampler.join();
     }
 
-    std::set<int> m_seen;
-    size_t m_atStart;
+    const std::map<int, QByteArray> m_atStart;
+    std::map<int, QByteArray> m_seen;
     std::atomic<bool> m_stop{false};
     std::thread m_sampler;
 };
@@ -327,9 +332,14 @@ int childAutoSpin(const QString& apiBase, const QSize& window)
     const int spinsBefore = spins;
     ThreadSampler sampler;
     runEventsFor(kThreadSpanMs);
-    const int created = sampler.created();
-    std::fprintf(stderr, "  threads: %d created over %d spins, %d alive\n", created, spins - spinsBefore,
-                 sampler.alive());
+    int created = 0;
+    QByteArrayList names;
+    for (const auto& [name, count] : sampler.created()) {
+        created += count;
+        names << name + " x" + QByteArray::number(count);
+    }
+    std::fprintf(stderr, "  threads: %d created over %d spins (%s), %zu alive\n", created,
+                 spins - spinsBefore, names.join(", ").constData(), threadsNow().size());
 
     state.stopAutoSpin();
     waitForRoundsToEnd(state);
