@@ -12,7 +12,8 @@
 // The figures are medians of the runs (min and max beside them); each ratio is taken per run,
 // against the baseline of the same run. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/hall_rest_bench [runs]
-// HALL_BENCH_PAINTS=1 prints, for each hall run, the widgets painted while it was measured.
+// HALL_BENCH_PAINTS=1 prints, for each hall run, the widgets painted while it was measured;
+// BENCH_TIMERS=1 the timers and animations that run at rest.
 
 #include "bench_home.h"
 #include "child_process.h"
@@ -243,6 +244,7 @@ int runHall(QApplication& application, const QString& apiBase, const QString& do
     if (!client.reachHall())
         return 3;
     sayReady();
+    client_road::printRunningTimersAfter(kSettleMs);
     return application.exec();
 }
 
