@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace client_road {
 
@@ -100,6 +99,36 @@ bool hallMusicPlaying()
         provider<GameProvider>().findChildren<platform::AudioPlayer*>();
     return std::any_of(players.begin(), players.end(),
                        [](const platform::AudioPlayer* player) { return player->isPlaying(); });
+}
+
+QString ownersOf(const QObject* object)
+{
+    QStringList chain;
+    for (const QObject* at = object->parent(); at && chain.size() < 8; at = at->parent())
+        chain << QString::fromLatin1(at->metaObject()->className());
+    return chain.join(QStringLiteral(" < "));
+}
+
+// The clock's timers that run and the animations that tick, with what owns them.
+void printRunningTimers()
+{
+    QMap<QString, int> running;
+    QObjectList roots = {&platform::Env::get().clock(), qApp};
+    for (QWidget* window : QApplication::topLevelWidgets())
+        roots << window;
+    for (const QObject* root : roots) {
+        for (const platform::Timer* timer : root->findChildren<platform::Timer*>())
+            if (timer->isActive())
+                ++running[QStringLiteral("timer %1 ms%2  %3")
+                              .arg(timer->interval())
+                              .arg(timer->isSingleShot() ? QStringLiteral(" once") : QString(),
+                                   ownersOf(timer))];
+        for (const platform::AnimController* animation : root->findChildren<platform::AnimController*>())
+            if (animation->isAnimating())
+                ++running[QStringLiteral("animation  %1").arg(ownersOf(animation))];
+    }
+    for (auto it = running.begin(); it != running.end(); ++it)
+        std::fprintf(stderr, "%4d x %s\n", it.value(), qPrintable(it.key()));
 }
 
 } // namespace
@@ -202,40 +231,6 @@ void Client::leaveGame()
     // The two seat leaves are on their way; let them reach the backend.
     runEventsFor(1'000);
 }
-
-namespace {
-
-QString ownersOf(const QObject* object)
-{
-    QStringList chain;
-    for (const QObject* at = object->parent(); at && chain.size() < 8; at = at->parent())
-        chain << QString::fromLatin1(at->metaObject()->className());
-    return chain.join(QStringLiteral(" < "));
-}
-
-// The clock's timers that run and the animations that tick, with what owns them.
-void printRunningTimers()
-{
-    QMap<QString, int> running;
-    QObjectList roots = {&platform::Env::get().clock(), qApp};
-    for (QWidget* window : QApplication::topLevelWidgets())
-        roots << window;
-    for (const QObject* root : roots) {
-        for (const platform::Timer* timer : root->findChildren<platform::Timer*>())
-            if (timer->isActive())
-                ++running[QStringLiteral("timer %1 ms%2  %3")
-                              .arg(timer->interval())
-                              .arg(timer->isSingleShot() ? QStringLiteral(" once") : QString(),
-                                   ownersOf(timer))];
-        for (const platform::AnimController* animation : root->findChildren<platform::AnimController*>())
-            if (animation->isAnimating())
-                ++running[QStringLiteral("animation  %1").arg(ownersOf(animation))];
-    }
-    for (auto it = running.begin(); it != running.end(); ++it)
-        std::fprintf(stderr, "%4d x %s\n", it.value(), qPrintable(it.key()));
-}
-
-} // namespace
 
 void printRunningTimersAfter(int ms)
 {

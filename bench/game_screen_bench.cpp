@@ -521,7 +521,7 @@ int autoSpin(Backend& backend, int runs)
 int memory(Backend& backend, int runs)
 {
     std::map<QString, std::vector<double>> figures;
-    std::vector<double> growth;
+    std::vector<double> growth, besidePictures;
     for (int run = 0; run < runs; ++run) {
         auto child = runChild(backend, {QStringLiteral("--memory"), backend.server.baseUrl()});
         if (!child)
@@ -529,11 +529,14 @@ int memory(Backend& backend, int runs)
         for (const auto& [name, value] : *child)
             figures[name].push_back(value);
         growth.push_back(child->at(QStringLiteral("to")) - child->at(QStringLiteral("from")));
+        besidePictures.push_back(growth.back() - (child->at(QStringLiteral("pictures-to")) -
+                                                  child->at(QStringLiteral("pictures-from"))));
     }
     std::printf("endless auto-spin at 1280x720, %d runs\n", runs);
     bench::printSpread("RSS at spin 50", figures["from"], "MB");
     bench::printSpread("RSS at spin 250", figures["to"], "MB");
     bench::printSpread("growth (goal < 10 MB)", growth, "MB");
+    bench::printSpread("growth beside the decoded pictures", besidePictures, "MB");
     bench::printSpread("decoded pictures cached at spin 50", figures["pictures-from"], "MB");
     bench::printSpread("decoded pictures cached at spin 250", figures["pictures-to"], "MB");
     bench::printSpread("malloc in use at spin 50", figures["heap-from"], "MB");
