@@ -135,12 +135,13 @@ std::map<int, QByteArray> threadsNow()
 }
 
 // Every thread seen under /proc/self/task while it runs, sampled every millisecond from a thread
-// of its own (started before, so not counted).
+// of its own (not counted).
 class ThreadSampler final {
 public:
     ThreadSampler() : m_atStart(threadsNow())
     {
         m_sampler = std::thread([this] {
+            m_own = gettid();
             while (!m_stop.load()) {
                 m_seen.merge(threadsNow());
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -158,7 +159,7 @@ public:
         stop();
         std::map<QByteArray, int> names;
         for (const auto& [id, name] : m_seen)
-            if (!m_atStart.contains(id))
+            if (!m_atStart.contains(id) && id != m_own)
                 ++names[name];
         return names;
     }
@@ -173,6 +174,7 @@ private:
 
     const std::map<int, QByteArray> m_atStart;
     std::map<int, QByteArray> m_seen;
+    int m_own = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_sampler;
 };
