@@ -11,6 +11,8 @@
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -29,6 +31,11 @@ private:
         QTest::keyClicks(dialog->amountInput(), amount);
         MoneyFixture::click(dialog->nextButton());
         return dialog;
+    }
+
+    static QByteArray depositBody(const QByteArray& note)
+    {
+        return "{\"amount\":5000.0,\"paymentMethod\":\"kpay\",\"note\":\"" + note + "\"}";
     }
 
 private Q_SLOTS:
@@ -157,6 +164,49 @@ private Q_SLOTS:
         QCOMPARE(f.message(), mt::kTransferTooShort);
         QVERIFY(f.requestsTo(QStringLiteral("/user/deposit")).isEmpty());
         QVERIFY(!dialog->isSubmitting());
+    }
+
+    // What a paste into the transfer field shows and what the request carries: whole
+    // characters only, counted as characters by the five-character check too.
+    void pastedTransferNumberKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("body"); // empty: refused, nothing sent
+        // Five U+1F4B0 in UTF-8.
+        const QByteArray bags =
+            "\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0";
+        QTest::newRow("five emoji") << "💰💰💰💰💰" << "💰💰💰💰💰" << depositBody("Trx: " + bags);
+        QTest::newRow("six emoji") << "💰💰💰💰💰💰" << "💰💰💰💰💰" << depositBody("Trx: " + bags);
+        QTest::newRow("three characters in five units") << "💰💰a" << "💰💰a" << QByteArray();
+    }
+    void pastedTransferNumberKeepsWholeCharacters()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, body);
+        MoneyFixture f;
+        QVERIFY(f.start());
+        f.hall.env.http().setRoute(
+            "POST", QStringLiteral("/user/deposit"),
+            FakeReply::json(200, R"({"success":true,"transaction":{"_id":"t1"}})", 30));
+        DepositDialog* dialog = toStep2(f);
+        QVERIFY(dialog);
+        QGuiApplication::clipboard()->setText(pasted);
+        dialog->transferInput()->setFocus();
+        QTest::keySequence(dialog->transferInput(), QKeySequence::Paste);
+        QCOMPARE(dialog->transferInput()->text(), shown);
+        MoneyFixture::click(dialog->confirmButton());
+        QVERIFY(f.runUntil([&] { return !f.message().isEmpty(); }));
+        const QList<platform::HttpRequest> sent = f.requestsTo(QStringLiteral("/user/deposit"));
+        if (body.isEmpty()) {
+            QCOMPARE(f.message(), mt::kTransferTooShort);
+            QVERIFY(sent.isEmpty());
+            return;
+        }
+        QCOMPARE(f.message(), mt::kDepositSent);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).body, body);
     }
 
     void accountsTilesChipsAndCopy()
