@@ -10,11 +10,14 @@
 #include "screens/dialogs/money/withdraw_record_dialog.h"
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
+#include "widgets/elided_label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 namespace mt = money_texts;
@@ -36,6 +39,21 @@ private:
     static QByteArray depositBody(const QByteArray& note)
     {
         return "{\"amount\":5000.0,\"paymentMethod\":\"kpay\",\"note\":\"" + note + "\"}";
+    }
+
+    // The right column of the withdraw dialog as laid out now: each control's box in the
+    // scroll area's view.
+    static QList<QRect> rightColumn(WithdrawDialog* dialog, QScrollArea* scroll)
+    {
+        QList<QRect> boxes{scroll->widget()->geometry()};
+        QLabel* notice = nullptr;
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            notice = l->text().startsWith(mt::kWithdrawNotice1) ? l : notice;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{notice, dialog->recordButton(), dialog->bindButton(),
+                                             dialog->clearButton(), dialog->maximumButton()})
+            boxes << (w ? QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()) : QRect());
+        return boxes;
     }
 
 private Q_SLOTS:
@@ -422,6 +440,56 @@ private Q_SLOTS:
         QCOMPARE(f.message(), mt::kNotEnoughPoints);
         QCOMPARE(f.clicks(), 1);
         QVERIFY(f.requestsTo(QStringLiteral("/user/withdraw")).isEmpty());
+    }
+
+    void longAmountScrollsInItsFieldOnly()
+    {
+        MoneyFixture f;
+        QVERIFY(f.start(R"("boundBank":"kpay","boundAccountNumber":"555")"));
+        WithdrawDialog* dialog = f.open<WithdrawDialog>(&HomeDialogs::showWithdrawDialog);
+        QVERIFY(dialog);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        f.run(100);
+        const QList<QRect> before = rightColumn(dialog, scroll);
+        const QString digits(10'000, QLatin1Char('9'));
+        dialog->amountInput()->setText(digits);
+        f.run(100);
+        QCOMPARE(rightColumn(dialog, scroll), before);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        for (const QRect& box : before.mid(1))
+            QVERIFY2(scroll->viewport()->rect().contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                              .arg(box.x())
+                                                                              .arg(box.y())
+                                                                              .arg(box.width())
+                                                                              .arg(box.height())));
+        QCOMPARE(dialog->amountShown()->text(), digits);
+        auto* shown = qobject_cast<ElidedLabel*>(dialog->amountShown());
+        QVERIFY(shown);
+        QVERIFY(shown->shownText().endsWith(QStringLiteral("…")));
+        MoneyFixture::click(dialog->sendButton());
+        QCOMPARE(f.message(), mt::kEnterAmount);
+    }
+
+    void longAccountNumberIsCutWithAnEllipsis()
+    {
+        MoneyFixture f;
+        const QByteArray number(300, '7');
+        QVERIFY(f.start(R"("boundBank":"kpay","boundAccountNumber":")" + number + R"(")"));
+        WithdrawDialog* dialog = f.open<WithdrawDialog>(&HomeDialogs::showWithdrawDialog);
+        QVERIFY(dialog);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        f.run(100);
+        auto* bank = qobject_cast<ElidedLabel*>(dialog->bankRow());
+        QVERIFY(bank);
+        QCOMPARE(bank->text(), QStringLiteral("KBZ Pay : ") + QString::fromLatin1(number));
+        QVERIFY(bank->shownText().startsWith(QStringLiteral("KBZ Pay : 777")));
+        QVERIFY(bank->shownText().endsWith(QStringLiteral("…")));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QRect bind(dialog->bindButton()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                         dialog->bindButton()->size());
+        QVERIFY(scroll->viewport()->rect().contains(bind));
     }
 
     void closedWithdrawalsShowTheNotice()
