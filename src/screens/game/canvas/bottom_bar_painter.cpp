@@ -32,12 +32,13 @@ QColor white(double opacity = 1.0)
     return c;
 }
 
-// Two centred lines of the given sizes and line height inside box.
+// Two centred lines of the given sizes and line height inside box; a line whose glyphs reach
+// further takes the room they need.
 void drawTwoLines(QPainter& painter, const QRectF& box, const QFont& first, const QFont& second,
                   const QString& top, const QString& bottom, double lineHeight, const QColor& colour)
 {
-    const double firstHeight = first.pixelSize() * lineHeight;
-    const double secondHeight = second.pixelSize() * lineHeight;
+    const double firstHeight = canvas_paint::lineBoxHeight(first, top, first.pixelSize() * lineHeight);
+    const double secondHeight = canvas_paint::lineBoxHeight(second, bottom, second.pixelSize() * lineHeight);
     const double y = box.center().y() - (firstHeight + secondHeight) / 2;
     painter.setFont(first);
     canvas_paint::drawText(painter, QRectF(box.left(), y, box.width(), firstHeight),
@@ -129,9 +130,12 @@ QRectF BottomBarPainter::paintBetControl(QPainter& painter, const Input& input, 
     canvas_paint::drawText(painter, coin, Qt::AlignCenter, texts.coinValue, Qt::white);
     painter.setOpacity(1.0);
 
-    const double labelHeight = style::kTotalLabelSize * style::kTotalValueLineHeight;
-    const double totalHeight = style::kTotalValueSize * style::kTotalValueLineHeight;
-    const double formulaHeight = style::kFormulaSize * style::kTotalValueLineHeight;
+    const double labelHeight =
+        canvas_paint::lineBoxHeight(labelFont, texts.label, style::kTotalLabelSize * style::kTotalValueLineHeight);
+    const double totalHeight =
+        canvas_paint::lineBoxHeight(totalFont, texts.total, style::kTotalValueSize * style::kTotalValueLineHeight);
+    const double formulaHeight =
+        canvas_paint::lineBoxHeight(formulaFont, texts.formula, style::kFormulaSize * style::kTotalValueLineHeight);
     double y = column.center().y() - (labelHeight + totalHeight + formulaHeight) / 2;
     const QRectF textColumn = column.adjusted(style::kTotalColumnInset, 0, -style::kTotalColumnInset, 0);
     painter.setFont(labelFont);
@@ -181,12 +185,14 @@ void BottomBarPainter::paintInfoBox(QPainter& painter, const Input& input, const
     QFont secondFont = second.isWin ? canvas_paint::font(style::kInfoWinSize, QFont::Bold, input.customFont)
                                     : canvas_paint::font(style::kInfoLabelSize, QFont::Bold, false);
     const double inner = box.width() - 2 * style::kStatusInset;
-    const double statusHeight = style::kStatusSize * style::kTotalValueLineHeight;
-    const double secondHeight = secondFont.pixelSize() * style::kTotalValueLineHeight;
+    const QString status = QFontMetricsF(statusFont).elidedText(input.statusMessage, Qt::ElideRight, inner);
+    const double statusHeight =
+        canvas_paint::lineBoxHeight(statusFont, status, style::kStatusSize * style::kTotalValueLineHeight);
+    const double secondHeight =
+        canvas_paint::lineBoxHeight(secondFont, second.text, secondFont.pixelSize() * style::kTotalValueLineHeight);
     const double y = box.center().y() - (statusHeight + style::kInfoLineGap + secondHeight) / 2;
 
     painter.setFont(statusFont);
-    const QString status = QFontMetricsF(statusFont).elidedText(input.statusMessage, Qt::ElideRight, inner);
     canvas_paint::drawText(painter, QRectF(box.left() + style::kStatusInset, y, inner, statusHeight),
                            Qt::AlignCenter | Qt::TextSingleLine, status,
                            colourOr(input.game.bbTextColor(), style::kBarTextColour));
@@ -203,11 +209,10 @@ void BottomBarPainter::paintInfoBox(QPainter& painter, const Input& input, const
     if (second.isWin) {
         QColor glow = QColor::fromRgba(style::kInfoWinGlow);
         glow.setAlphaF(0.6);
-        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
-            painter.setPen(glow);
-            painter.drawText(wide.translated(d), Qt::AlignCenter | Qt::TextSingleLine, second.text);
-        }
-        canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text, Qt::white);
+        const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            canvas_paint::drawText(painter, wide.translated(d), flags, second.text, glow);
+        canvas_paint::drawText(painter, wide, flags, second.text, Qt::white);
     } else {
         canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text,
                                QColor::fromRgba(style::kInfoLabelColour));

@@ -14,11 +14,17 @@ namespace canvas_paint {
 // The bars' font at a pixel size and weight, in the game's own family once it is loaded; the
 // platform's text scale plays no part.
 QFont font(double pixelSize, int weight, bool customFont, double letterSpacing = 0);
-// One line of plain text in box, with a shadow under it when shadowOffset is not 0.
+// One line of plain text placed in box by flags, with a shadow under it when shadowOffset is not
+// 0. The box only places the text: Burmese marks reach well above and below the line heights the
+// bars are laid out with, so the ink is never cut to it.
 void drawText(QPainter& painter, const QRectF& box, int flags, const QString& text, const QColor& colour,
               double shadowOffset = 0, const QColor& shadow = QColor());
 // The width the text takes in font.
 double textWidth(const QFont& font, const QString& text);
+// The height of a line box that holds all of the text's ink where drawText places it (centred
+// vertically): the nominal line height, or more where the glyphs reach beyond it, as Burmese
+// marks do at the line heights the bars are laid out with.
+double lineBoxHeight(const QFont& font, const QString& text, double nominal);
 // A rounded box filled and bordered, with a small offset shadow when shadow is valid.
 void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,
                    double borderWidth, const QColor& shadow = QColor(), double shadowOffset = 0);

@@ -3,6 +3,7 @@
 #include "screens/game/canvas/bar_readouts.h"
 
 #include <QImage>
+#include <QList>
 #include <QTransform>
 
 class GameModel;
@@ -33,7 +34,14 @@ public:
     static void registerMenuButton(HitMap& hits, const GameModel& game, const QTransform& toPage);
 
 private:
-    static void paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input);
+    // The line heights the three read-outs share, so that their titles and values line up.
+    struct ReadoutLines {
+        double title = 0;
+        double value = 0;
+    };
+    static ReadoutLines readoutLines(const QList<Readout>& readouts, bool customFont);
+    static void paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input,
+                             const ReadoutLines& lines);
     static void paintCoin(QPainter& painter, const QRectF& box);
 };
 
