@@ -139,9 +139,9 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(double, nominal);
         const QFont font = canvas_paint::font(size, QFont::Black, false);
-        const double height = canvas_paint::lineBoxHeight(font, first, nominal);
+        const double height = canvas_paint::fitLine(font, first, nominal).height;
         QVERIFY2(height > nominal, qPrintable(QString::number(height)));
-        QCOMPARE(canvas_paint::lineBoxHeight(font, second, nominal), height);
+        QCOMPARE(canvas_paint::fitLine(font, second, nominal).height, height);
     }
 
     // Latin capitals and digits fit the bars' line heights: those lines keep them.
@@ -158,7 +158,9 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(QString, text);
         QFETCH(double, nominal);
-        QCOMPARE(canvas_paint::lineBoxHeight(canvas_paint::font(size, QFont::Black, false), text, nominal), nominal);
+        const canvas_paint::LineFit fit = canvas_paint::fitLine(canvas_paint::font(size, QFont::Black, false), text, nominal);
+        QCOMPARE(fit.height, nominal);
+        QVERIFY(!fit.reachMiddle);
     }
 
 private:

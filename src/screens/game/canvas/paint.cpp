@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace canvas_paint {
 
@@ -66,18 +67,31 @@ QString withFurthestReach(const QString& text)
     return measured;
 }
 
+double lineMiddle(const QFont& font, const QString& text)
+{
+    // A vertically centred line puts the middle of its ascent and descent on the box's middle.
+    const QRectF line = QFontMetricsF(font).boundingRect(text);
+    return (line.top() + line.bottom()) / 2;
+}
+
 } // namespace
 
-double lineBoxHeight(const QFont& font, const QString& text, double nominal)
+LineFit fitLine(const QFont& font, const QString& text, double nominal)
 {
-    const QFontMetricsF metrics(font);
-    const QRectF ink = metrics.tightBoundingRect(withFurthestReach(text));
-    if (ink.isEmpty())
-        return nominal;
-    // A centred line puts the middle of its ascent and descent on the box's middle.
-    const QRectF line = metrics.boundingRect(text);
-    const double middle = (line.top() + line.bottom()) / 2;
-    return std::max(nominal, 2 * std::max(middle - ink.top(), ink.bottom() - middle));
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, withFurthestReach(text));
+    const QRectF reach = glyphs.boundingRect();
+    const double middle = lineMiddle(font, text);
+    if (reach.isEmpty() || 2 * std::max(middle - reach.top(), reach.bottom() - middle) <= nominal)
+        return {nominal, std::nullopt};
+    return {std::max(nominal, reach.height()), reach.center().y()};
+}
+
+QRectF LineFit::textBox(const QFont& font, const QString& text, const QRectF& lineBox) const
+{
+    if (!reachMiddle)
+        return lineBox;
+    return lineBox.translated(0, lineMiddle(font, text) - *reachMiddle);
 }
 
 void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,

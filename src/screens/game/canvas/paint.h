@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QImage;
 class QPainter;
 
@@ -21,10 +23,21 @@ void drawText(QPainter& painter, const QRectF& box, int flags, const QString& te
               double shadowOffset = 0, const QColor& shadow = QColor());
 // The width the text takes in font.
 double textWidth(const QFont& font, const QString& text);
-// The height of a line box that holds all of the text's ink where drawText places it (centred
-// vertically): the nominal line height, or more where the glyphs reach beyond it, as Burmese
-// marks do at the line heights the bars are laid out with.
-double lineBoxHeight(const QFont& font, const QString& text, double nominal);
+// How a line of text sits in a stack of lines: its box keeps the nominal line height while the
+// glyphs fit it, and grows to their reach where they do not, as Burmese marks do at the line
+// heights the bars are laid out with; the glyphs are then centred in the box.
+struct LineFit {
+    double height = 0;
+    // Set when the glyphs do not fit the nominal box: the middle of their reach, down from the
+    // baseline.
+    std::optional<double> reachMiddle;
+
+    // The box to draw text in (vertically centred) for the line's box: the line box itself, or
+    // where the text's glyphs come out centred in it.
+    QRectF textBox(const QFont& font, const QString& text, const QRectF& lineBox) const;
+};
+// The fit of a line showing text; lines that must line up are fitted on their texts together.
+LineFit fitLine(const QFont& font, const QString& text, double nominal);
 // A rounded box filled and bordered, with a small offset shadow when shadow is valid.
 void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,
                    double borderWidth, const QColor& shadow = QColor(), double shadowOffset = 0);

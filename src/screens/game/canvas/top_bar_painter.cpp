@@ -69,15 +69,15 @@ void TopBarPainter::paintTopBar(QPainter& painter, const Input& input)
 
 TopBarPainter::ReadoutLines TopBarPainter::readoutLines(const QList<Readout>& readouts, bool customFont)
 {
-    ReadoutLines lines;
+    QString titles;
+    QString values;
     for (const Readout& readout : readouts) {
-        lines.title = std::max(lines.title,
-                               canvas_paint::lineBoxHeight(readoutTitleFont(customFont), readout.title,
-                                                           style::kReadoutTitleSize * style::kReadoutTitleLineHeight));
-        lines.value = std::max(lines.value, canvas_paint::lineBoxHeight(readoutValueFont(customFont), readout.value,
-                                                                        style::kReadoutValueSize));
+        titles += readout.title;
+        values += readout.value;
     }
-    return lines;
+    return {canvas_paint::fitLine(readoutTitleFont(customFont), titles,
+                                  style::kReadoutTitleSize * style::kReadoutTitleLineHeight),
+            canvas_paint::fitLine(readoutValueFont(customFont), values, style::kReadoutValueSize)};
 }
 
 void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input,
@@ -85,8 +85,8 @@ void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const R
 {
     const QFont titleFont = readoutTitleFont(input.customFont);
     const QFont valueFont = readoutValueFont(input.customFont);
-    const double titleHeight = lines.title;
-    const double valueHeight = lines.value;
+    const double titleHeight = lines.title.height;
+    const double valueHeight = lines.value.height;
     const double top = space.center().y() - (titleHeight + style::kReadoutGap + valueHeight) / 2;
     const QColor shadow = QColor::fromRgba(style::kBlack54);
     const QColor titleColour = readout.freeSpinTitle
@@ -96,7 +96,9 @@ void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const R
 
     painter.setFont(titleFont);
     // Outside texts from the configuration: drawn as plain text.
-    canvas_paint::drawText(painter, QRectF(space.left(), top, space.width(), titleHeight),
+    canvas_paint::drawText(painter,
+                           lines.title.textBox(titleFont, readout.title,
+                                               QRectF(space.left(), top, space.width(), titleHeight)),
                            Qt::AlignCenter | Qt::TextSingleLine, readout.title, titleColour,
                            style::kReadoutShadowOffset, shadow);
 
@@ -108,7 +110,9 @@ void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const R
         paintCoin(painter, QRectF(rowLeft, rowTop + (valueHeight - style::kCoinSize) / 2, style::kCoinSize,
                                   style::kCoinSize));
     painter.setFont(valueFont);
-    canvas_paint::drawText(painter, QRectF(rowLeft + coinWidth, rowTop, valueWidth + 1, valueHeight),
+    canvas_paint::drawText(painter,
+                           lines.value.textBox(valueFont, readout.value,
+                                               QRectF(rowLeft + coinWidth, rowTop, valueWidth + 1, valueHeight)),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, readout.value, valueColour,
                            style::kReadoutShadowOffset, shadow);
 }

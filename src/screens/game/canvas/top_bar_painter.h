@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/game/canvas/bar_readouts.h"
+#include "screens/game/canvas/paint.h"
 
 #include <QImage>
 #include <QList>
@@ -34,10 +35,10 @@ public:
     static void registerMenuButton(HitMap& hits, const GameModel& game, const QTransform& toPage);
 
 private:
-    // The line heights the three read-outs share, so that their titles and values line up.
+    // The lines the three read-outs share, so that their titles and values line up.
     struct ReadoutLines {
-        double title = 0;
-        double value = 0;
+        canvas_paint::LineFit title;
+        canvas_paint::LineFit value;
     };
     static ReadoutLines readoutLines(const QList<Readout>& readouts, bool customFont);
     static void paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input,
