@@ -211,8 +211,9 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 struct Outcome {
     bool tooLarge = false;
     bool timedOut = false;
-    // The body read so far.
-    QByteArray body;
+    // The body read so far, one piece per read, and its length.
+    QList<QByteArray> pieces;
+    qint64 received = 0;
     // A HEAD reply is whole once its headers are in.
     std::optional<HttpResponse> head;
 };
@@ -231,27 +232,48 @@ HttpResponse headersOf(QNetworkReply* reply)
 void refuseAsTooLarge(QNetworkReply* reply, Outcome& outcome)
 {
     outcome.tooLarge = true;
-    outcome.body = QByteArray();
+    outcome.pieces = {};
     if (reply->isRunning())
         reply->abort();
 }
 
-// Moves what Qt holds of the body into the outcome, or refuses the reply once it passes the cap.
-// The body grows by doubling up to the cap and never past it, so it and its copy while it grows
-// stay under twice the cap.
+// Moves what Qt holds of the body into the outcome, or refuses the reply as soon as it would pass
+// the cap. Each piece is sized to what it holds and the pieces are never copied while the reply
+// runs, so a reply holds at most its cap, and Qt's buffer one read more.
 void readBody(QNetworkReply* reply, Outcome& outcome, qint64 maxBytes)
 {
     if (outcome.tooLarge)
         return;
-    const QByteArray bytes = reply->readAll();
-    const qint64 size = outcome.body.size() + bytes.size();
-    if (size > maxBytes) {
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    if (outcome.received + available > maxBytes) {
         refuseAsTooLarge(reply, outcome);
         return;
     }
-    if (size > outcome.body.capacity())
-        outcome.body.reserve(std::min(maxBytes, std::max<qint64>(size, 2 * outcome.body.capacity())));
-    outcome.body += bytes;
+    QByteArray piece(available, Qt::Uninitialized);
+    const qint64 read = reply->read(piece.data(), available);
+    if (read <= 0)
+        return;
+    piece.truncate(read);
+    outcome.received += read;
+    outcome.pieces.append(std::move(piece));
+}
+
+// The body in one array. Each piece is let go as soon as it is copied, so the body and the pieces
+// left never hold more than the body and one piece.
+QByteArray takeBody(Outcome& outcome)
+{
+    QList<QByteArray> pieces = std::exchange(outcome.pieces, {});
+    if (pieces.size() == 1)
+        return std::move(pieces.first());
+    QByteArray body;
+    body.reserve(outcome.received);
+    for (QByteArray& piece : pieces) {
+        body.append(piece);
+        piece = QByteArray();
+    }
+    return body;
 }
 
 // Aborts the reply as soon as its announced length or the bytes read so far pass the cap. Qt's
@@ -330,7 +352,7 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // HTTP statuses of 4xx and 5xx are replies, not transport failures.
         response = headersOf(reply);
-        response.body = std::move(outcome->body);
+        response.body = takeBody(*outcome);
         co_return response;
     }
     response.error = http_errors::fromNetworkError(reply->error(), request.url.host(), reply->errorString(),

@@ -24,6 +24,9 @@ qint64 residentKiB(const QByteArray& key)
     return -1;
 }
 
+// A bound that only keeps a broken client from waiting forever.
+constexpr int kGenerousMs = 60'000;
+
 platform::HttpResponse sendNow(platform::HttpClient& client, platform::HttpRequest request)
 {
     return QCoro::waitFor(client.send(std::move(request)));
@@ -324,13 +327,13 @@ private Q_SLOTS:
         }
     }
 
-    void anEndlessChunkedReplyEndsBeforeItFillsMemory()
+    void endlessChunkedRepliesEndBeforeTheyFillMemory()
     {
-        // A first exchange sets up the network stack, whose memory is not the reply's.
+        // A first exchange sets up the network stack, whose memory is not the replies'.
         m_server->reply(200, "{}");
         platform::HttpRequest warmUp;
         warmUp.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        warmUp.timeoutMs = 5000;
+        warmUp.timeoutMs = kGenerousMs;
         QCOMPARE(sendNow(*m_client, warmUp).status, 200);
         // Linux only: the peak resident size, reset at the start.
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
@@ -343,17 +346,24 @@ private Q_SLOTS:
         m_server->reply(answer);
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
-        request.timeoutMs = 5000;
-        const auto response = sendNow(*m_client, request);
-        QCOMPARE(response.error, QStringLiteral("Reply too large: over 8388608 bytes"));
+        request.timeoutMs = kGenerousMs;
+        // Both in flight at once, as two screens reading the assets would be.
+        QCoro::Task<platform::HttpResponse> first = m_client->send(request);
+        QCoro::Task<platform::HttpResponse> second = m_client->send(request);
+        const platform::HttpResponse firstResponse = QCoro::waitFor(std::move(first));
+        const platform::HttpResponse secondResponse = QCoro::waitFor(std::move(second));
+        QCOMPARE(firstResponse.error, QStringLiteral("Reply too large: over 8388608 bytes"));
+        QCOMPARE(secondResponse.error, QStringLiteral("Reply too large: over 8388608 bytes"));
         const qint64 grewKiB = residentKiB("VmHWM:") - before;
 #if defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps freed blocks in quarantine, so the resident size says nothing of
-        // what the client holds; the reply's end and its text are checked all the same.
+        // what the client holds; the replies' end and their texts are checked all the same.
         QSKIP("resident size under AddressSanitizer");
 #endif
-        // Twice the cap of 8 MiB.
-        QVERIFY2(grewKiB < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
+        // Each reply holds at most its cap of 8 MiB and one read of 256 KiB; 4 MiB more for the
+        // sockets, Qt's buffers, the server's chunks in flight and the allocator's rounding.
+        const qint64 boundKiB = 2 * (8 * 1024 + 256) + 4 * 1024;
+        QVERIFY2(grewKiB < boundKiB, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
     }
 
     void networkErrorsMapToTheTextsTheAppTellsApart_data()
