@@ -1,4 +1,5 @@
 #include "loopback_server.h"
+#include "virtual_clock.h"
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
@@ -32,6 +33,15 @@ platform::HttpResponse sendNow(platform::HttpClient& client, platform::HttpReque
     return QCoro::waitFor(client.send(std::move(request)));
 }
 
+// Sends the request and puts the response in *out once it is in.
+QCoro::Task<> sendInto(platform::HttpClient& client, platform::HttpRequest request,
+                       std::optional<platform::HttpResponse>* out)
+{
+    QCoro::Task<platform::HttpResponse> pending = client.send(std::move(request));
+    const platform::HttpResponse response = co_await std::move(pending);
+    *out = response;
+}
+
 } // namespace
 
 // The real client against a raw server on the loopback interface.
@@ -60,7 +70,7 @@ private Q_SLOTS:
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/spin")));
         request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}};
         request.body = R"({"betAmount":1600.0})";
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY2(!response.isError(), qPrintable(response.error));
         QCOMPARE(response.status, 200);
@@ -77,7 +87,7 @@ private Q_SLOTS:
         m_server->reply(401, R"({"success":false,"message":"x"})");
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY(!response.isError());
         QCOMPARE(response.status, 401);
@@ -86,22 +96,30 @@ private Q_SLOTS:
 
     void timeOutBoundsTheWholeExchangeOfATricklingReply()
     {
-        // 120 bytes at one every 20 ms take 2.4 s; the bound is 600 ms.
-        m_server->reply(200, QByteArray(60, 'x'), LoopbackServer::Mode::Trickle, 20);
+        // A byte every 20 ms keeps the reply busy for a minute: an inactivity limit would never
+        // end it. The bound runs on the virtual clock while the bytes arrive in real time.
+        m_server->reply(200, QByteArray(3000, 'x'), LoopbackServer::Mode::Trickle, 20);
+        VirtualClock clock;
+        platform::NetworkHttpClient client(clock);
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/slow")));
         request.timeoutMs = 600;
-        const qint64 start = m_clock->now();
-        const auto response = sendNow(*m_client, request);
-        const qint64 took = m_clock->now() - start;
-        QCOMPARE(response.error, QStringLiteral("Request timeout: timed out after 600 ms"));
-        QVERIFY2(took >= 590 && took < 1500, qPrintable(QString::number(took)));
+        std::optional<platform::HttpResponse> response;
+        const QCoro::Task<> sending = sendInto(client, request, &response);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->received.isEmpty(), kGenerousMs);
+        // Some of the reply arrives before the bound.
+        QTest::qWait(100);
+        clock.advance(599);
+        QVERIFY(!response);
+        clock.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(response.has_value(), kGenerousMs);
+        QCOMPARE(response->error, QStringLiteral("Request timeout: timed out after 600 ms"));
     }
 
     void transportFailuresHaveTheirTexts()
     {
         platform::HttpRequest request;
-        request.timeoutMs = 3000;
+        request.timeoutMs = kGenerousMs;
         // A port that was just free: nobody listens there.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -126,14 +144,13 @@ private Q_SLOTS:
         platform::HttpRequest request;
         request.method = "HEAD";
         request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        request.timeoutMs = 2000;
-        const qint64 start = m_clock->now();
+        // A client waiting for the announced body would end with the time-out's text.
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY2(!response.isError(), qPrintable(response.error));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.header("Content-Length"), QByteArray("17"));
         QVERIFY(response.body.isEmpty());
-        QVERIFY(m_clock->now() - start < 1000);
         QVERIFY(m_server->received.first().startsWith("HEAD /api/health HTTP/1.1"));
     }
 
@@ -148,7 +165,7 @@ private Q_SLOTS:
         request.url = QUrl(m_server->url(QStringLiteral("/api/user/sync")));
         request.headers = {{"Authorization", "Bearer abc"}};
         request.body = R"({"a":1})";
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
 
         m_server->replyOnce(LoopbackServer::Answer::redirect(307, "/api/user/sync2"));
         const auto same = sendNow(*m_client, request);
@@ -258,14 +275,14 @@ private Q_SLOTS:
             m_server->replyOnce(LoopbackServer::Answer::json(200, "{}"));
             platform::HttpRequest read;
             read.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
-            read.timeoutMs = 3000;
+            read.timeoutMs = kGenerousMs;
             QCOMPARE(sendNow(*m_client, read).status, 200);
         }
         platform::HttpRequest request;
         request.method = method;
         request.body = body;
         request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        request.timeoutMs = 3000;
+        request.timeoutMs = kGenerousMs;
         const auto failed = sendNow(*m_client, request);
         QCOMPARE(failed.error, QStringLiteral("Socket error: Connection reset by peer"));
         QCOMPARE(m_server->received.size(), reused ? 2 : 1);
@@ -315,7 +332,7 @@ private Q_SLOTS:
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
         // A client that never checked would stop here, with the time-out's text.
-        request.timeoutMs = 2000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(client, request);
         QCOMPARE(response.error, error);
         QVERIFY(!response.error.contains(u"Exception: "));
