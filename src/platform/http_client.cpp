@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIODevice>
 #include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,6 +14,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -57,6 +59,13 @@ private:
     qint64 m_read = 0;
 };
 
+bool hasHeaderNamed(const HttpHeaders& headers, const QByteArray& name)
+{
+    return std::any_of(headers.begin(), headers.end(), [&name](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 int effectivePort(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -72,11 +81,7 @@ QByteArray HttpRequest::header(const QByteArray& name) const
 
 bool HttpRequest::hasHeader(const QByteArray& name) const
 {
-    for (const auto& entry : headers) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return hasHeaderNamed(headers, name);
 }
 
 QByteArray HttpResponse::header(const QByteArray& name) const
@@ -170,6 +175,33 @@ std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResp
             [](const auto& h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
     }
     return next;
+}
+
+QDateTime freshUntil(const HttpHeaders& headers, const QDateTime& fetchedAt)
+{
+    std::optional<qint64> maxAge;
+    for (const QByteArray& part : findHeader(headers, "Cache-Control").split(',')) {
+        const QByteArray directive = part.trimmed().toLower();
+        const qsizetype equals = directive.indexOf('=');
+        const QByteArray name = (equals < 0 ? directive : directive.left(equals)).trimmed();
+        if (name == "no-cache")
+            return fetchedAt;
+        if (name == "max-age" && !maxAge) {
+            bool ok = false;
+            const qint64 seconds = directive.mid(equals + 1).trimmed().toLongLong(&ok);
+            maxAge = equals >= 0 && ok && seconds > 0 ? seconds : 0;
+        }
+    }
+    if (maxAge)
+        return fetchedAt.addSecs(*maxAge);
+    if (hasHeaderNamed(headers, "Expires")) {
+        // Qt's own reader of HTTP dates; a date it cannot read means the reply is already stale.
+        QNetworkRequest carrier;
+        carrier.setRawHeader("Last-Modified", findHeader(headers, "Expires"));
+        const QDateTime expires = carrier.header(QNetworkRequest::LastModifiedHeader).toDateTime();
+        return expires.isValid() ? expires : fetchedAt;
+    }
+    return fetchedAt.addDays(http_limits::kUnstatedFreshnessDays);
 }
 
 } // namespace http_rules
@@ -306,6 +338,44 @@ void endAtHeaders(QNetworkReply* reply, const std::shared_ptr<Outcome>& outcome)
     });
 }
 
+// Media replies seldom say how long they keep, and Qt counts a stored reply without a date of its
+// own stale at once: every start fetched every picture, sound and font again. Each stored entry
+// is given the date it turns stale (http_rules::freshUntil), again when it is revalidated; a stale
+// one is asked for with its validators, and a 304 serves it from here and dates it anew.
+class MediaDiskCache final : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override
+    {
+        return QNetworkDiskCache::prepare(dated(metaData));
+    }
+    void updateMetaData(const QNetworkCacheMetaData& metaData) override
+    {
+        QNetworkDiskCache::updateMetaData(dated(metaData));
+    }
+    // Qt dates a revalidated entry anew only when the 304 changed one of its headers; a stale entry
+    // just served is one the server has confirmed.
+    void renewIfRevalidated(const QUrl& url)
+    {
+        const QNetworkCacheMetaData entry = metaData(url);
+        if (entry.isValid() && entry.expirationDate() < QDateTime::currentDateTimeUtc())
+            updateMetaData(entry);
+    }
+
+private:
+    static QNetworkCacheMetaData dated(QNetworkCacheMetaData metaData)
+    {
+        HttpHeaders headers;
+        for (const auto& [name, value] : metaData.rawHeaders())
+            headers.append({name, value});
+        // Qt goes by the wall clock, and counts an entry fresh until a whole second past its date.
+        const QDateTime staleAt = http_rules::freshUntil(headers, QDateTime::currentDateTimeUtc());
+        metaData.setExpirationDate(staleAt.addSecs(-1));
+        return metaData;
+    }
+};
+
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock, HttpRequest request,
                                    Exchange settings)
 {
@@ -349,6 +419,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
         response.error = http_errors::timeout(settings.timeoutMs);
         co_return response;
     }
+    if (settings.viaCache && reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        static_cast<MediaDiskCache*>(manager.cache())->renewIfRevalidated(request.url);
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // HTTP statuses of 4xx and 5xx are replies, not transport failures.
         response = headersOf(reply);
@@ -396,7 +468,7 @@ NetworkHttpClient::~NetworkHttpClient()
 
 void NetworkHttpClient::useDiskCache(const QString& directory, qint64 maxBytes)
 {
-    auto* cache = new QNetworkDiskCache(&m_d->manager);
+    auto* cache = new MediaDiskCache(&m_d->manager);
     cache->setCacheDirectory(directory);
     cache->setMaximumCacheSize(maxBytes);
     m_d->manager.setCache(cache);

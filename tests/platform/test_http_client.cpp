@@ -5,7 +5,10 @@
 #include "platform/http_client.h"
 
 #include <QFile>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -31,6 +34,17 @@ constexpr int kGenerousMs = 60'000;
 platform::HttpResponse sendNow(platform::HttpClient& client, platform::HttpRequest request)
 {
     return QCoro::waitFor(client.send(std::move(request)));
+}
+
+// Headers written "Name: value".
+platform::HttpHeaders headersFrom(const QByteArrayList& lines)
+{
+    platform::HttpHeaders headers;
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    return headers;
 }
 
 // Sends the request and puts the response in *out once it is in.
@@ -383,6 +397,101 @@ private Q_SLOTS:
         QVERIFY2(grewKiB < boundKiB, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
     }
 
+    // When a stored reply turns stale, fetched on 1 March 2026 at noon.
+    void storedRepliesStayFreshForWhatTheySay_data()
+    {
+        QTest::addColumn<QByteArrayList>("headers");
+        QTest::addColumn<QDateTime>("staleAt");
+        const auto on = [](int day, int hour, int minute) {
+            return QDateTime(QDate(2026, 3, day), QTime(hour, minute), Qt::UTC);
+        };
+        QTest::newRow("no freshness of its own") << QByteArrayList() << on(8, 12, 0);
+        QTest::newRow("validators only")
+            << QByteArrayList({"ETag: \"v1\"", "Last-Modified: Sun, 01 Feb 2026 12:00:00 GMT"})
+            << on(8, 12, 0);
+        QTest::newRow("max-age") << QByteArrayList({"Cache-Control: public, max-age=3600"}) << on(1, 13, 0);
+        QTest::newRow("max-age over Expires")
+            << QByteArrayList({"Expires: Tue, 03 Mar 2026 12:00:00 GMT", "Cache-Control: max-age=60"})
+            << on(1, 12, 1);
+        QTest::newRow("names in any case") << QByteArrayList({"cache-control: Max-Age=120"}) << on(1, 12, 2);
+        QTest::newRow("Expires") << QByteArrayList({"Expires: Tue, 03 Mar 2026 12:00:00 GMT"})
+                                 << on(3, 12, 0);
+        QTest::newRow("unreadable Expires") << QByteArrayList({"Expires: 0"}) << on(1, 12, 0);
+        QTest::newRow("max-age=0") << QByteArrayList({"Cache-Control: max-age=0"}) << on(1, 12, 0);
+        QTest::newRow("unreadable max-age")
+            << QByteArrayList({"Cache-Control: max-age=soon"}) << on(1, 12, 0);
+        QTest::newRow("no-cache") << QByteArrayList({"Cache-Control: max-age=3600, no-cache"})
+                                  << on(1, 12, 0);
+    }
+    void storedRepliesStayFreshForWhatTheySay()
+    {
+        QFETCH(QByteArrayList, headers);
+        QFETCH(QDateTime, staleAt);
+        const QDateTime fetched(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+        QCOMPARE(platform::http_rules::freshUntil(headersFrom(headers), fetched), staleAt);
+    }
+
+    // Two starts of the media client over one cache folder: what the second asks of the server.
+    void mediaKeptAcrossStarts_data()
+    {
+        QTest::addColumn<QByteArrayList>("headers");
+        QTest::addColumn<bool>("fetchedAgain");
+        QTest::newRow("no cache headers") << QByteArrayList() << false;
+        QTest::newRow("max-age=3600") << QByteArrayList({"Cache-Control: max-age=3600"}) << false;
+        QTest::newRow("max-age=0") << QByteArrayList({"Cache-Control: max-age=0"}) << true;
+        QTest::newRow("no-cache") << QByteArrayList({"Cache-Control: no-cache"}) << true;
+        QTest::newRow("no-store") << QByteArrayList({"Cache-Control: no-store"}) << true;
+        QTest::newRow("expired") << QByteArrayList({"Expires: Thu, 01 Jan 2004 00:00:00 GMT"}) << true;
+    }
+    void mediaKeptAcrossStarts()
+    {
+        QFETCH(QByteArrayList, headers);
+        QFETCH(bool, fetchedAgain);
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, "picture bytes");
+        answer.headers =
+            QList<std::pair<QByteArray, QByteArray>>{{"Content-Type", "image/png"}} + headersFrom(headers);
+        m_server->reply(answer);
+        for (int start = 0; start < 2; ++start) {
+            const auto response = sendNow(*mediaClient(cache.path()), mediaRequest());
+            QCOMPARE(response.status, 200);
+            QCOMPARE(response.body, QByteArray("picture bytes"));
+        }
+        QCOMPARE(m_server->received.size(), fetchedAgain ? 2 : 1);
+    }
+
+    void aStaleEntryIsRevalidatedWithItsValidators()
+    {
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer first = LoopbackServer::Answer::json(200, "picture bytes");
+        first.headers = {{"Content-Type", "image/png"},
+                         {"ETag", "\"v1\""},
+                         {"Last-Modified", "Sun, 01 Feb 2026 12:00:00 GMT"}};
+        m_server->replyOnce(first);
+        m_server->reply(LoopbackServer::Answer::json(304, {}));
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).body, QByteArray("picture bytes"));
+        {
+            // Fetched eight days ago, the entry went stale yesterday.
+            QNetworkDiskCache stored;
+            stored.setCacheDirectory(cache.path());
+            QNetworkCacheMetaData entry = stored.metaData(mediaRequest().url);
+            QVERIFY(entry.isValid());
+            entry.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
+            stored.updateMetaData(entry);
+        }
+        const auto revalidated = sendNow(*mediaClient(cache.path()), mediaRequest());
+        QCOMPARE(revalidated.status, 200);
+        QCOMPARE(revalidated.body, QByteArray("picture bytes"));
+        QCOMPARE(m_server->received.size(), 2);
+        QVERIFY(m_server->received.at(1).contains("If-None-Match: \"v1\"\r\n"));
+        QVERIFY(m_server->received.at(1).contains("If-Modified-Since: Sun, 01 Feb 2026 12:00:00 GMT\r\n"));
+        // Revalidated, it is fresh for another seven days.
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).body, QByteArray("picture bytes"));
+        QCOMPARE(m_server->received.size(), 2);
+    }
+
     void networkErrorsMapToTheTextsTheAppTellsApart_data()
     {
         QTest::addColumn<int>("error");
@@ -410,6 +519,22 @@ private Q_SLOTS:
     }
 
 private:
+    // A media client as a start of the app makes one, over the cache folder at root.
+    std::unique_ptr<platform::NetworkHttpClient> mediaClient(const QString& root) const
+    {
+        auto client =
+            std::make_unique<platform::NetworkHttpClient>(*m_clock, platform::http_limits::kMediaReplyBytes);
+        client->useDiskCache(root, 1024 * 1024);
+        return client;
+    }
+    platform::HttpRequest mediaRequest() const
+    {
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/media/hall/background.png")));
+        request.timeoutMs = kGenerousMs;
+        return request;
+    }
+
     std::unique_ptr<platform::RealClock> m_clock;
     std::unique_ptr<platform::NetworkHttpClient> m_client;
     std::unique_ptr<LoopbackServer> m_server;
