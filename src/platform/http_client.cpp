@@ -452,14 +452,14 @@ NetworkHttpClient::NetworkHttpClient(Clock& clock, qint64 maxReplyBytes)
 NetworkHttpClient::~NetworkHttpClient()
 {
     // Exchanges still waiting finish now, as cancelled, rather than stay suspended for good once
-    // their replies go with the manager: abort() finishes each reply, and its queued resumption
-    // is delivered here.
-    const QList<QNetworkReply*> running = m_d->manager.findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : running) {
+    // their replies go with the manager: abort() finishes each running reply, and the queued
+    // finish of each (a reply served from the disk cache ends before its finish is delivered) is
+    // delivered here.
+    const QList<QNetworkReply*> replies = m_d->manager.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
         const QPointer<QNetworkReply> guard(reply);
-        if (!guard || !reply->isRunning())
-            continue;
-        reply->abort();
+        if (guard && reply->isRunning())
+            reply->abort();
         if (guard)
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     }

@@ -492,6 +492,28 @@ private Q_SLOTS:
         QCOMPARE(m_server->received.size(), 2);
     }
 
+    // A client that goes at any point of an exchange ends it: however far the reply got, its
+    // exchange gives an answer rather than wait for good.
+    void exchangesEndWithTheirClient()
+    {
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, "picture bytes");
+        answer.headers = {{"Content-Type", "image/png"}};
+        m_server->reply(answer);
+        // Stored first, so that later exchanges end from the disk cache without waiting on a socket.
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).status, 200);
+        for (int turns = 0; turns < 30; ++turns) {
+            auto client = mediaClient(cache.path());
+            std::optional<platform::HttpResponse> response;
+            const QCoro::Task<> sending = sendInto(*client, mediaRequest(), &response);
+            for (int turn = 0; turn < turns && !response; ++turn)
+                QCoreApplication::processEvents();
+            client.reset();
+            QVERIFY2(response, qPrintable(QStringLiteral("still waiting after %1 turns").arg(turns)));
+        }
+    }
+
     void networkErrorsMapToTheTextsTheAppTellsApart_data()
     {
         QTest::addColumn<int>("error");
