@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "platform/secure_store.h"
 #include "providers/auth_provider.h"
 #include "services/auth_service.h"
 #include "services/auth_texts.h"
@@ -293,6 +294,45 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), taken ? 1 : 0);
         QCOMPARE(m_auth->user()->totalWin(), taken ? 50.0 : 5.0);
         QCOMPARE(m_auth->user()->avatar(), QStringLiteral("mine.png"));
+    }
+
+    // Each sync stores the record it loaded; the keyring sees only the records that changed, and
+    // nothing more once it refused a write.
+    void syncWritesTheKeyringOnlyWhenTheRecordChanged()
+    {
+        auto keyring = std::make_unique<FakeSecureStore>(m_env->clock());
+        FakeSecureStore& held = *keyring;
+        held.delayMs = 5;
+        platform::Env::get().setSecureStore(
+            std::make_unique<platform::SparingSecureStore>(std::move(keyring)));
+        const auto recordWrites = [&held] {
+            return held.operations.count(QStringLiteral("write ") + kSecureUser);
+        };
+        // The ticks, and the reply to the last of them.
+        const auto sync = [this](int ticks) {
+            m_env->clock().advance(ticks * AuthProvider::kSyncIntervalMs + 100);
+        };
+        signInAs(record("u1"));
+        QCOMPARE(recordWrites(), 1);
+        sync(10);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), 11);
+        QCOMPARE(recordWrites(), 1);
+
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":150})")));
+        sync(3);
+        QCOMPARE(recordWrites(), 2);
+        QCOMPARE(held.values.value(kSecureUser), QStringLiteral(R"({"_id":"u1","points":150})"));
+
+        held.refuseWrites = true;
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":160})")));
+        sync(1);
+        QCOMPARE(recordWrites(), 3);
+        held.refuseWrites = false;
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":170})")));
+        sync(3);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), 18);
+        QCOMPARE(recordWrites(), 3);
+        QCOMPARE(m_auth->user()->points(), 170.0);
     }
 
     void reloadsNeverOverlap()
