@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +23,9 @@ struct HttpRequest {
     QByteArray body;
     // Bounds the whole exchange; 0 waits as long as the transport does.
     int timeoutMs = 0;
+    // When set, the exchange ends with this object: once it is destroyed the request is abandoned
+    // (its connection closed) and the exchange finishes as cancelled.
+    QPointer<QObject> cancelWith;
 
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
