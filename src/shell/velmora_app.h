@@ -25,6 +25,11 @@ public:
     explicit VelmoraApp(const PageFactory& firstPage = {}, QWidget* parent = nullptr);
     ~VelmoraApp() override;
 
+    // The end of the app, run after the event loop has stopped (the window closed or destroyed,
+    // SIGTERM, SIGINT) and before the process ends: the window goes, every page closes (the
+    // game's teardown sends its seat leave) and the seat leaves are waited for, at most boundMs.
+    void closeForQuit(int boundMs);
+
     ProviderScope& providers() { return m_providers; }
     Navigator& navigator() const { return *m_navigator; }
     DialogHost& dialogs() const { return *m_dialogs; }
@@ -35,6 +40,7 @@ protected:
 
 private:
     void layOutLayers();
+    void waitForSeatLeaves(int boundMs);
 
     // Declared first: every page and dialog is gone before the shared state they look up.
     ProviderScope m_providers;
