@@ -114,7 +114,12 @@ void prepareStartup(QApplication& application)
 
 int runVelmora(QApplication& application, const PageFactory& firstPage)
 {
-    platform::Env::install(platform::Env::createReal());
+    return runVelmora(application, firstPage, platform::Env::createReal());
+}
+
+int runVelmora(QApplication& application, const PageFactory& firstPage, std::unique_ptr<platform::Env> env)
+{
+    platform::Env::install(std::move(env));
     prepareStartup(application);
     platform::quitOnTerminationSignals();
     int rc = 0;

@@ -5,12 +5,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class DialogHost;
 class MessageBar;
 class Navigator;
 class Page;
 class QApplication;
+namespace platform {
+class Env;
+}
 
 // Makes the first page; called once the shared state scope is current.
 using PageFactory = std::function<Page*()>;
@@ -55,3 +59,5 @@ void prepareStartup(QApplication& application);
 
 // The whole start-up: installs the real platform, prepares, shows the root window and runs.
 int runVelmora(QApplication& application, const PageFactory& firstPage = {});
+// The same on the platform given (the real one but for a part a test replaces).
+int runVelmora(QApplication& application, const PageFactory& firstPage, std::unique_ptr<platform::Env> env);

@@ -1,5 +1,7 @@
 #include "devserver_fixture.h"
+#include "loopback_env.h"
 
+#include "platform/env.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/game/game_page_factory.h"
@@ -141,7 +143,10 @@ int runSeatedClient(int argc, char* argv[])
     GameLobbyScreen::useRoadRoutes();
     GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
     SeatWalker walker;
-    return runVelmora(application, [] { return new SplashScreen; });
+    // The real platform, but for the secure store: the system keyring is none of this test's.
+    std::unique_ptr<platform::Env> env = platform::Env::createReal();
+    env->setSecureStore(std::make_unique<MemorySecureStore>());
+    return runVelmora(application, [] { return new SplashScreen; }, std::move(env));
 }
 
 // ---- the test ----
@@ -200,10 +205,11 @@ private Q_SLOTS:
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Its settings, caches and keyring out of the way of the user's own.
+        // Its settings and caches out of the way of the user's own.
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
             environment.insert(QString::fromLatin1(name), home.path());
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // No session bus, and none started: D-Bus's autolaunch leaks in its own library.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         // The app's own trace and the sound system's complaints without a sound card stay out.
         environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                            QStringLiteral("*.debug=false;default.info=false;qt.multimedia.*=false"));
