@@ -316,7 +316,8 @@ QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int
         co_return ok;
     }
     auto state = std::make_shared<Eventual<bool>>();
-    enqueue(source, decodeWidth, this, owner ? owner : this, [state](const ImageResult& r) { state->set(r.ok()); });
+    enqueue(source, decodeWidth, this, owner ? owner : this,
+            [state](const ImageResult& r) { state->set(r.ok()); });
     QPointer<Timer> bound;
     if (boundMs > 0)
         bound = m_clock.singleShot(this, boundMs, [state] { state->set(false); });

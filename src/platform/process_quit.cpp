@@ -36,7 +36,8 @@ void drainQuitSocket()
 class NativeWindowWatch final : public QObject, public QAbstractNativeEventFilter {
     Q_DISABLE_COPY_MOVE(NativeWindowWatch)
 public:
-    explicit NativeWindowWatch(QWindow& window) : QObject(&window), m_window(static_cast<xcb_window_t>(window.winId()))
+    explicit NativeWindowWatch(QWindow& window)
+        : QObject(&window), m_window(static_cast<xcb_window_t>(window.winId()))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -50,7 +51,8 @@ public:
             static_cast<const xcb_destroy_notify_event_t*>(message)->window != m_window)
             return false;
         // Not from inside Qt's handling of the X event.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
         return false;
     }
 
@@ -62,9 +64,11 @@ private:
 
 void quitOnTerminationSignals()
 {
-    if (g_quitSocket[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_quitSocket) != 0)
+    if (g_quitSocket[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_quitSocket) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_quitSocket[1], QSocketNotifier::Read, QCoreApplication::instance());
+    auto* notifier =
+        new QSocketNotifier(g_quitSocket[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         drainQuitSocket();
         QCoreApplication::quit();

@@ -146,7 +146,8 @@ int runSeatedClient(int argc, char* argv[])
     // The real platform, but for the secure store: the system keyring is none of this test's.
     std::unique_ptr<platform::Env> env = platform::Env::createReal();
     env->setSecureStore(std::make_unique<MemorySecureStore>());
-    return runVelmora(application, [] { return new SplashScreen; }, std::move(env));
+    return runVelmora(
+        application, [] { return new SplashScreen; }, std::move(env));
 }
 
 // ---- the test ----
@@ -162,10 +163,10 @@ public:
     // The display name (":N"), or empty when the server did not start.
     QString start()
     {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         while (!m_server.canReadLine() && m_server.waitForReadyRead(20'000)) {
         }
         const QByteArray number = m_server.readLine().trimmed();
@@ -179,7 +180,8 @@ private:
 bool seatTaken(DevServerFixture& server, const QByteArray& token, const QString& machine)
 {
     const nlohmann::json seat = {{"gameId", machine.toStdString()}};
-    return server.callAs(token, "POST", QStringLiteral("/api/game/seat/occupy"), seat).json.value("success", false);
+    return server.callAs(token, "POST", QStringLiteral("/api/game/seat/occupy"), seat)
+        .json.value("success", false);
 }
 
 } // namespace
@@ -224,7 +226,8 @@ private Q_SLOTS:
         QProcess client;
         client.setProcessEnvironment(environment);
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kClientFlag), m_server.baseUrl()});
+        client.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kClientFlag), m_server.baseUrl()});
         QVERIFY(client.waitForStarted(10'000));
         // The road itself takes some 15 s: the loading screen's 4 s, two curtains, the transition.
         while (!client.canReadLine() && client.waitForReadyRead(120'000)) {
@@ -260,8 +263,8 @@ private Q_SLOTS:
         // The leave reached the backend, from the seated player, before the process ended.
         int leaves = 0;
         for (const nlohmann::json& entry : m_server.requests()) {
-            if (entry.value("path", std::string()) == "/api/game/seat/leave" && entry.value("status", 0) == 200 &&
-                entry.value("auth", std::string()) == "valid" &&
+            if (entry.value("path", std::string()) == "/api/game/seat/leave" &&
+                entry.value("status", 0) == 200 && entry.value("auth", std::string()) == "valid" &&
                 QString::fromStdString(entry.value("body", std::string())).contains(machine))
                 ++leaves;
         }

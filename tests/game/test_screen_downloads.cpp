@@ -80,7 +80,8 @@ private Q_SLOTS:
             {"customFontUrl", (at + QStringLiteral("font.ttf")).toStdString()},
             {"symbols", {{{"name", "a"}, {"image", (at + QStringLiteral("a.png")).toStdString()}}}}};
         const GameModel machine = *GameModel::fromJson(entry);
-        Page* screen = game ? static_cast<Page*>(new GamePlayScreen(machine)) : new GameTransitionScreen(machine);
+        Page* screen =
+            game ? static_cast<Page*>(new GamePlayScreen(machine)) : new GameTransitionScreen(machine);
         hall.app->navigator().push(screen);
         // Past the game's music (100 ms) and font (250 ms) steps.
         hall.env.clock().advance(600);

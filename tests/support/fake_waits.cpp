@@ -23,7 +23,8 @@ void FakeWaits::Awaiter::await_suspend(std::coroutine_handle<> handle)
         wait->handle.resume();
     });
     if (m_cancelWith)
-        QObject::connect(m_cancelWith, &QObject::destroyed, wait->timer, [&owner, wait] { owner.cutShort(wait); });
+        QObject::connect(m_cancelWith, &QObject::destroyed, wait->timer,
+                         [&owner, wait] { owner.cutShort(wait); });
 }
 
 void FakeWaits::cutShort(const std::shared_ptr<Wait>& wait)

@@ -146,8 +146,8 @@ QCoro::Task<> GameTransitionScreen::prewarmAllGameAssets()
         co_return;
     // The rest of the frames ordinary rounds show, so that the game decodes none of them while it
     // plays; the bar does not wait for them, and the game may be open already.
-    transition_pictures::warm(platform::Env::get().images(), transition_pictures::ordinaryRoundFrames(self->m_game),
-                              self);
+    transition_pictures::warm(platform::Env::get().images(),
+                              transition_pictures::ordinaryRoundFrames(self->m_game), self);
 }
 
 QCoro::Task<> GameTransitionScreen::precacheOne(QString address)
@@ -156,8 +156,8 @@ QCoro::Task<> GameTransitionScreen::precacheOne(QString address)
     // At the width the game decodes it at, so that the game finds it in the cache.
     const int width = transition_pictures::decodeWidthFor(address, m_frames);
     // An attempt past its limit goes on unobserved until this screen goes.
-    const bool cached = co_await platform::Env::get().images().precache(platform::ImageSource::network(address),
-                                                                         width, kPictureLimitMs, this);
+    const bool cached = co_await platform::Env::get().images().precache(
+        platform::ImageSource::network(address), width, kPictureLimitMs, this);
     Q_UNUSED(cached);
     if (mounted(self) && !self->m_navigated)
         self->recordAttempt();
