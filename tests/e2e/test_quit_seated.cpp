@@ -55,6 +55,7 @@ VelmoraApp* rootWindow()
 // screen on top, then says where it sits ("seated <machine> <native window>") and takes
 // "close" on its standard input as the window's close button.
 class SeatWalker final : public QObject {
+    Q_DISABLE_COPY_MOVE(SeatWalker)
 public:
     SeatWalker()
     {
