@@ -326,6 +326,15 @@ void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<Outco
                      [reply, maxBytes, outcome] { readBody(reply, *outcome, maxBytes); });
 }
 
+// The exchange ends with the object that asked for it: aborting the reply closes its connection.
+void abortWithOwner(QNetworkReply* reply, QObject* owner)
+{
+    QObject::connect(owner, &QObject::destroyed, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+}
+
 // HEAD goes out as a custom verb (see OnceBody), and Qt then waits for the body its
 // Content-Length announces: the headers are the whole answer, so the exchange ends there.
 void endAtHeaders(QNetworkReply* reply, const std::shared_ptr<Outcome>& outcome)
@@ -385,6 +394,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
         endAtHeaders(reply, outcome);
     else
         capReply(reply, settings.maxBytes, outcome);
+    if (request.cancelWith)
+        abortWithOwner(reply, request.cancelWith);
     QPointer<Timer> deadline;
     if (settings.boundMs > 0) {
         deadline = clock.singleShot(reply, settings.boundMs, [reply, outcome] {
@@ -410,6 +421,11 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
 
     if (outcome->head)
         co_return HttpResponse(*outcome->head);
+    // A reply aborted once its status was in holds part of a body: that is no reply.
+    if (reply->error() == QNetworkReply::OperationCanceledError && !outcome->timedOut && !outcome->tooLarge) {
+        response.error = http_errors::other(reply->errorString());
+        co_return response;
+    }
     readBody(reply, *outcome, settings.maxBytes);
     if (outcome->tooLarge) {
         response.error = http_errors::tooLarge(settings.maxBytes);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +24,9 @@ struct HttpRequest {
     QByteArray body;
     // Bounds the whole exchange; 0 waits as long as the transport does.
     int timeoutMs = 0;
+    // When set, the exchange ends with this object: once it is destroyed the request is abandoned
+    // (its connection closed) and the exchange finishes as cancelled.
+    QPointer<QObject> cancelWith;
 
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;

@@ -109,6 +109,33 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
     }
 
+    // A download ends with its player and with its source: destroyed, or given another source,
+    // the player closes the connection long before the sound could have arrived.
+    void aPlayerGoneOrGivenAnotherSourceAbandonsItsDownload_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("destroyed") << true;
+        QTest::newRow("given another source") << false;
+    }
+    void aPlayerGoneOrGivenAnotherSourceAbandonsItsDownload()
+    {
+        QFETCH(bool, destroyed);
+        // 8044 bytes at one every 20 ms: some 160 s.
+        const QByteArray sound = wavBytes(500);
+        m_server->reply(200, sound, LoopbackServer::Mode::Trickle, 20);
+        std::unique_ptr<platform::AudioPlayer> player(m_factory->create(nullptr));
+        player->setSource(m_server->url(QStringLiteral("/media/bgm.wav")));
+        player->play();
+        QTRY_COMPARE(m_server->received.size(), 1);
+        if (destroyed)
+            player.reset();
+        else
+            player->setSource(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
+        QVERIFY2(m_server->closedAfterBytes.first() < sound.size() / 10,
+                 qPrintable(QString::number(m_server->closedAfterBytes.first())));
+    }
+
 private:
     std::unique_ptr<platform::RealClock> m_clock;
     std::unique_ptr<platform::MediaAudioPlayerFactory> m_factory;

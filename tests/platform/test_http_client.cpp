@@ -13,6 +13,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 // A line of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
@@ -128,6 +131,49 @@ private Q_SLOTS:
         clock.advance(1);
         QTRY_VERIFY_WITH_TIMEOUT(response.has_value(), kGenerousMs);
         QCOMPARE(response->error, QStringLiteral("Request timeout: timed out after 600 ms"));
+    }
+
+    // An exchange cut short within its body is a failure, never its status with a part of the
+    // body, and the server sees the connection closed.
+    void anExchangeCutShortWithinItsBodyEndsAsCancelled_data()
+    {
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::newRow("the object it is cancelled with goes") << true;
+        QTest::newRow("the client goes") << false;
+    }
+    void anExchangeCutShortWithinItsBodyEndsAsCancelled()
+    {
+        QFETCH(bool, ownerGoes);
+        // The status and the first 1000 bytes of a body announced as a million, then nothing.
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, QByteArray(1000, 'x'));
+        answer.mode = LoopbackServer::Mode::Announced;
+        answer.announcedLength = 1'000'000;
+        m_server->reply(answer);
+        auto owner = std::make_unique<QObject>();
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/media/long.mp3")));
+        request.cancelWith = owner.get();
+        // Shared with the exchange, which may outlive a failed check.
+        auto response = std::make_shared<std::optional<platform::HttpResponse>>();
+        auto exchange = [](platform::HttpClient& client, platform::HttpRequest sent,
+                           std::shared_ptr<std::optional<platform::HttpResponse>> out) -> QCoro::Task<> {
+            *out = co_await client.send(std::move(sent));
+        };
+        auto running = exchange(*m_client, request, response);
+        QTRY_COMPARE(m_server->received.size(), 1);
+        // Time for the status line and the first bytes to come in.
+        QTest::qWait(300);
+        QVERIFY(!response->has_value());
+        if (ownerGoes)
+            owner.reset();
+        else
+            m_client.reset();
+        QTRY_VERIFY(response->has_value());
+        const platform::HttpResponse& cancelled = **response;
+        QCOMPARE(cancelled.error, QStringLiteral("Socket error: Operation canceled"));
+        QCOMPARE(cancelled.status, 0);
+        QVERIFY(cancelled.body.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
     }
 
     void transportFailuresHaveTheirTexts()

@@ -162,8 +162,10 @@ QCoro::Task<> GamePlayScreenState::loadCustomFont()
             continue;
         platform::HttpRequest request;
         request.url = url;
-        // Not awaited by the start sequence, so it waits as long as the transport does.
+        // Not awaited by the start sequence, so it waits as long as the transport does, or until
+        // the screen goes.
         request.timeoutMs = 0;
+        request.cancelWith = self.data();
         const platform::HttpResponse response = co_await platform::Env::get().media().send(std::move(request));
         if (!self || !self->isAlive() || response.isError())
             co_return;
