@@ -1,5 +1,7 @@
 #include "support/devserver_fixture.h"
 
+#include "support/child_process.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -24,6 +26,7 @@ bool DevServerFixture::start(const QStringList& extraArguments)
     m_dataDir = std::make_unique<QTemporaryDir>();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
+    endWithParent(*m_process);
     m_process->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
                                         QStringLiteral("--test"), QStringLiteral("--data"), m_dataDir->path(),
                                         QStringLiteral("--hash-iterations"), QStringLiteral("1000")} +

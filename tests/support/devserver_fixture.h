@@ -36,7 +36,8 @@ public:
     DevServerFixture& operator=(const DevServerFixture&) = delete;
 
     // Starts the server (extra command-line arguments may be given); false with error() set
-    // when it did not print its port within a few seconds.
+    // when it did not print its port within a few seconds. It ends with this process, however
+    // that ends.
     bool start(const QStringList& extraArguments = {});
     void stop();
     // Ends the server at once (SIGKILL), as a crash would; its data folder stays for a later start()
@@ -45,6 +46,7 @@ public:
     QString error() const { return m_error; }
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString siteUrl() const; // "http://127.0.0.1:PORT"
     QString baseUrl() const; // "http://127.0.0.1:PORT/api"
 
