@@ -1,4 +1,5 @@
 #include "core/devserver_texts.h"
+#include "support/child_process.h"
 #include "support/devserver_fixture.h"
 
 #include <QElapsedTimer>
@@ -568,6 +569,7 @@ void TestDevserverApi::requestLogKeepsBodiesButNoSecrets()
 void TestDevserverApi::controlsExistOnlyWithTheTestFlag()
 {
     QProcess demo;
+    endWithParent(demo);
     demo.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-data")});
     QVERIFY(demo.waitForReadyRead(3000));

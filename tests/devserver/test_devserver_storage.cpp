@@ -1,4 +1,5 @@
 #include "core/devserver_texts.h"
+#include "support/child_process.h"
 #include "support/devserver_fixture.h"
 
 #include <QCryptographicHash>
@@ -87,6 +88,7 @@ private:
 std::pair<int, QByteArray> failedStart(const QString& dataFolder)
 {
     QProcess server;
+    endWithParent(server);
     server.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataFolder});
     if (!server.waitForFinished(5000)) {
