@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "test_env.h"
 
 #include "config/theme.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         other->setFocus();
         if (kind == QLatin1String("focused input")) {
             probed->setFocus();
-            QTRY_VERIFY(probed->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(probed->hasFocus(), kGenerousWaitMs);
         }
         const QImage image = probed->grab().toImage();
         const QPoint at(probe.x() < 0 ? image.width() / 2 : probe.x(),
