@@ -66,7 +66,7 @@ private Q_SLOTS:
         layout->addWidget(other);
         root.resize(300, 220);
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(QTest::qWaitForWindowExposed(&root, kGenerousWaitMs));
         other->setFocus();
         if (kind == QLatin1String("focused input")) {
             probed->setFocus();
