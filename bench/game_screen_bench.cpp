@@ -16,6 +16,7 @@
 // (compare two such profiles with heaptrack_print --diff).
 
 #include "bench_stats.h"
+#include "child_process.h"
 #include "devserver_fixture.h"
 #include "game/canvas/demo_room.h"
 #include "loopback_env.h"
@@ -354,6 +355,7 @@ std::optional<std::map<QString, double>> runChild(const QStringList& arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithParent(child);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(300'000)) {
         child.kill();

@@ -6,6 +6,7 @@
 // Run it on a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/hall_rest_bench [runs]
 
+#include "child_process.h"
 #include "devserver_fixture.h"
 #include "loopback_env.h"
 #include "scaled_hall.h"
@@ -304,6 +305,7 @@ Sample runOnce(const QStringList& args, const QString& home)
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     else
         process.setStandardErrorFile(QProcess::nullDevice());
+    endWithParent(process);
     process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
     if (!process.waitForFinished(kGiveUpMs)) {
         process.kill();

@@ -5,6 +5,7 @@
 // Each run starts a new process; the client runs once with a home folder kept across runs and
 // once with a fresh one. Medians are printed with their ratio to the bare window.
 
+#include "child_process.h"
 #include "shell/first_frame_probe.h"
 #include "shell/shell_style.h"
 
@@ -42,6 +43,7 @@ double timeToFirstFrame(const QString& program, const QStringList& args, const Q
     process.setProcessEnvironment(environmentWithHome(home));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
+    endWithParent(process);
     QElapsedTimer elapsed;
     elapsed.start();
     process.start(program, args);

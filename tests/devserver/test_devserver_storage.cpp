@@ -1,5 +1,7 @@
 #include "core/devserver_texts.h"
+#include "support/child_process.h"
 #include "support/devserver_fixture.h"
+#include "support/generous_wait.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -124,11 +126,12 @@ bool makeOlder(SideConnection& side, const QString& first, const QString& second
 std::pair<int, QByteArray> failedStart(const QString& dataFolder)
 {
     QProcess server;
+    endWithParent(server);
     server.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataFolder});
-    if (!server.waitForFinished(5000)) {
+    if (!server.waitForFinished(kGenerousWaitMs)) {
         server.kill();
-        server.waitForFinished(2000);
+        server.waitForFinished(kGenerousWaitMs);
         return {-1, server.readAll()};
     }
     return {server.exitCode(), server.readAllStandardOutput() + server.readAllStandardError()};
@@ -240,12 +243,20 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
     }
     for (auto& chain : chains)
         chain->send();
+    const auto acknowledgedSpins = [&] {
+        int spins = 0;
+        for (const Player& player : players)
+            spins += player.paidSpins;
+        return spins;
+    };
+    // A busy machine runs less of the load in that time: the kill waits for enough of it.
     QTest::qWait(800);
+    QVERIFY2(QTest::qWaitFor([&] { return acknowledgedSpins() > 20 && !guests.empty(); }, kGenerousWaitMs),
+             "the load must have been running when the server was killed");
     server.kill();
     QTest::qWait(100); // the replies still on their way fail now
 
     QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
-    int spins = 0;
     for (const Player& player : players) {
         const json user = server.callAs(player.token, "GET", "/auth/me").json["user"];
         QVERIFY(user.is_object());
@@ -261,9 +272,7 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
             kept.insert(tx["_id"].get<std::string>());
         for (const std::string& id : player.deposits)
             QVERIFY2(kept.contains(id), id.c_str());
-        spins += player.paidSpins;
     }
-    QVERIFY2(spins > 20 && !guests.empty(), "the load must have been running when the server was killed");
     for (const QByteArray& token : guests)
         QCOMPARE(server.callAs(token, "GET", "/auth/me").status, 200);
 }
@@ -344,7 +353,10 @@ void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
 void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
 {
     QTemporaryDir data;
-    const QStringList arguments = dataArguments(data.path()) + QStringList{"--demo-delay", "1"};
+    // Long enough for the checks before the kill on a busy machine.
+    constexpr int kDelaySeconds = 5;
+    const QStringList arguments =
+        dataArguments(data.path()) + QStringList{"--demo-delay", QString::number(kDelaySeconds)};
     DevServerFixture server;
     QVERIFY2(server.start(arguments), qPrintable(server.error()));
     QElapsedTimer sinceDeposits;
@@ -366,7 +378,7 @@ void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
     // Still pending when the server goes down; the restart must know they fall due.
     server.kill();
     QVERIFY2(server.start(arguments), qPrintable(server.error()));
-    QTest::qWait(std::max<qint64>(0, 1100 - sinceDeposits.elapsed()));
+    QTest::qWait(std::max<qint64>(0, kDelaySeconds * 1000 + 100 - sinceDeposits.elapsed()));
     QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints + 1000, "approved"}));
     QCOMPARE(state(tokens[1]), (std::pair<double, std::string>{kStartingPoints + 2500, "approved"}));
 }

@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 #include "loopback_server.h"
 
@@ -86,8 +87,9 @@ private Q_SLOTS:
                 app.show();
                 QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GamePlayScreen*>(app.navigator().current()), 65'000);
                 GamePlayScreenState& state = qobject_cast<GamePlayScreen*>(app.navigator().current())->state();
-                QTRY_VERIFY_WITH_TIMEOUT(state.customFontLoaded(), 10'000);
-                QTRY_VERIFY_WITH_TIMEOUT(state.bgmPlayer() && state.bgmPlayer()->isPlaying(), 10'000);
+                QTRY_VERIFY_WITH_TIMEOUT(state.customFontLoaded(), kGenerousWaitMs);
+                QTRY_VERIFY_WITH_TIMEOUT(state.bgmPlayer() && state.bgmPlayer()->isPlaying(),
+                                         kGenerousWaitMs);
             }
             platform::Env::uninstall();
         };

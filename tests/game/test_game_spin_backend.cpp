@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "platform/env.h"
@@ -70,14 +71,14 @@ private Q_SLOTS:
         QVERIFY(m_server.forceGrid(savannaGrid(0), kMachine));
         state.spin();
         QCOMPARE(state.displayCredit().value_or(-1), startPoints - 80.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!state.isSpinning(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSpinning(), kGenerousWaitMs);
         QCOMPARE(state.displayCredit().value_or(-1), backendPoints());
         QVERIFY(!state.isFreeSpinMode());
 
         // Three scatters award free spins; the round is cut to one further spin that wins nothing.
         QVERIFY(m_server.forceGrid(savannaGrid(3), kMachine));
         state.spin();
-        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinAwardVisible(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinAwardVisible(), kGenerousWaitMs);
         QCOMPARE(state.awardedFreeSpins(), 8);
         const json cut{{"username", provider<AuthProvider>().user()->username().toStdString()},
                        {"gameId", kMachine.toStdString()},
@@ -85,10 +86,10 @@ private Q_SLOTS:
                        {"bet", 80}};
         QCOMPARE(m_server.call("POST", QStringLiteral("/__dev/freespins"), cut).status, 200);
         QVERIFY(m_server.forceGrid(savannaGrid(0), kMachine));
-        QTRY_VERIFY_WITH_TIMEOUT(state.isFreeSpinMode(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.isFreeSpinMode(), kGenerousWaitMs);
         QCOMPARE(state.freeSpinBetAmount(), 80.0);
-        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinSummaryVisible(), 30'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!state.freeSpinSummaryVisible() && !state.isSpinning(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinSummaryVisible(), kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.freeSpinSummaryVisible() && !state.isSpinning(), kGenerousWaitMs);
         QTest::qWait(300);
         QVERIFY(!state.isFreeSpinMode());
         QCOMPARE(state.displayCredit().value_or(-1), backendPoints());

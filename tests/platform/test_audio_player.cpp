@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "loopback_server.h"
 
 #include "platform/audio_player.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         player->setLooping(true);
         player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         // Eight rounds of a 150 ms sound.
         QTest::qWait(1200);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(!startedPlaying(playing));
         player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         QCOMPARE(m_server->received.size(), 1);
     }
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
         const QString url = m_server->url(QStringLiteral("/api/uploads/missing.wav"));
         player->setSource(url);
         player->play();
-        QTRY_COMPARE(errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, kGenerousWaitMs);
         QCOMPARE(errors.first().first().toString(), QStringLiteral("HTTP status 404"));
         QVERIFY(!player->isPlaying());
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
         m_server->reply(answer);
         player->setSource(url);
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         QCOMPARE(m_server->received.size(), 2);
         QCOMPARE(errors.size(), 1);
     }

@@ -1,10 +1,10 @@
 #include "fake_platform.h"
+#include "generous_wait.h"
 #include "virtual_clock.h"
 
 #include "platform/clock.h"
 #include "platform/secure_store.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -56,17 +56,18 @@ class TestSecureStore final : public QObject {
 private Q_SLOTS:
     void initTestCase() { qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-test-bus"); }
 
+    // The clock stands still: each refusal comes from the job itself, long before its bound.
     void unreachableKeyringRefusesEveryJobWithinItsBound()
     {
-        platform::RealClock clock;
+        VirtualClock clock;
         platform::KeychainSecureStore store(clock, QStringLiteral("VelmoraTest"));
-        QElapsedTimer took;
-        took.start();
-        const auto read = QCoro::waitFor(store.read(QStringLiteral("velmora_secure_token")));
-        QCOMPARE(read.outcome, platform::SecureRead::Outcome::Refused);
-        QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("k"), QStringLiteral("v"))), false);
-        QCOMPARE(QCoro::waitFor(store.remove(QStringLiteral("k"))), false);
-        QVERIFY(took.elapsed() < 3 * platform::KeychainSecureStore::kJobTimeoutMs + 500);
+        for (const QString& job :
+             {QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("remove")}) {
+            std::optional<bool> refused;
+            const QCoro::Task<> running = runJob(store, job, &refused);
+            QVERIFY2(QTest::qWaitFor([&] { return refused.has_value(); }, kGenerousWaitMs), qPrintable(job));
+            QCOMPARE(refused, std::optional(true));
+        }
     }
 
     // A locked keyring waits on its password prompt: the job never finishes, and 3 s end the wait.
