@@ -16,8 +16,9 @@ AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {}
 AuthProvider::~AuthProvider()
 {
     stopSync();
-    finish(std::move(m_servingTurn));
-    finish(std::move(m_nextTurn));
+    QList<std::shared_ptr<ReloadTurn>> waiting = std::exchange(m_servingTurns, {});
+    waiting.append(std::exchange(m_nextTurn, nullptr));
+    finish(std::move(waiting));
 }
 
 // ---- rules ----
@@ -274,15 +275,18 @@ struct AuthProvider::ReloadTurn {
     };
 };
 
-void AuthProvider::finish(std::shared_ptr<ReloadTurn> turn)
+void AuthProvider::finish(QList<std::shared_ptr<ReloadTurn>> turns)
 {
-    if (!turn || turn->done)
-        return;
-    turn->done = true;
-    // Never inside the reload's own step (or the destructor): a caller resumed there could find the
-    // state half-way through it.
-    for (const std::coroutine_handle<> handle : std::exchange(turn->waiters, {}))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    for (const std::shared_ptr<ReloadTurn>& turn : turns) {
+        if (!turn || turn->done)
+            continue;
+        turn->done = true;
+        // Never inside the reload's own step (or the destructor): a caller resumed there could find
+        // the state half-way through it.
+        for (const std::coroutine_handle<> handle : std::exchange(turn->waiters, {}))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
 }
 
 QCoro::Task<> AuthProvider::refreshUser()
@@ -304,14 +308,20 @@ QCoro::Task<> AuthProvider::runReloads(bool tick)
     bool onlyWhenChanged = tick;
     while (onlyWhenChanged || m_nextTurn) {
         if (!onlyWhenChanged)
-            m_servingTurn = std::exchange(m_nextTurn, nullptr);
+            takeNextTurn();
         co_await reload(onlyWhenChanged);
         if (!self)
             co_return;
-        finish(std::exchange(m_servingTurn, nullptr));
+        finish(std::exchange(m_servingTurns, {}));
         onlyWhenChanged = false;
     }
     m_reloadRunning = false;
+}
+
+void AuthProvider::takeNextTurn()
+{
+    if (m_nextTurn)
+        m_servingTurns.append(std::exchange(m_nextTurn, nullptr));
 }
 
 QCoro::Task<> AuthProvider::reload(bool onlyWhenChanged)
@@ -323,26 +333,28 @@ QCoro::Task<> AuthProvider::reload(bool onlyWhenChanged)
         const MeResult me = co_await AuthService::getMe();
         if (!self)
             co_return;
-        // The answer left the backend before a charge, win or refund made here meanwhile: a reload
-        // asked for goes again; a tick's is dropped below, and the next tick asks anew.
-        if (!onlyWhenChanged && me.ok() && onlyLocalPointsMovedSince(stamp))
-            continue;
-        if (!me.ok() || !isCurrent(stamp))
-            co_return;
-        const bool take =
-            !onlyWhenChanged || (m_user && (m_syncTakesNextRecord || syncChanged(*m_user, *me.user)));
-        if (take) {
-            const bool applied = co_await applyLocalAvatar(*me.user, stamp);
-            if (!self)
-                co_return;
-            if (!applied && !onlyWhenChanged && onlyLocalPointsMovedSince(stamp))
-                continue;
-            if (!applied)
-                co_return;
-            Q_EMIT changed();
+        bool agreed = false;
+        if (me.ok() && isCurrent(stamp)) {
+            agreed = true;
+            if (!onlyWhenChanged || (m_user && (m_syncTakesNextRecord || syncChanged(*m_user, *me.user)))) {
+                const bool applied = co_await applyLocalAvatar(*me.user, stamp);
+                if (!self)
+                    co_return;
+                agreed = applied;
+                if (applied)
+                    Q_EMIT changed();
+            }
         }
-        Q_EMIT reloadAnswered(request);
-        co_return;
+        if (agreed) {
+            Q_EMIT reloadAnswered(request);
+            co_return;
+        }
+        // The answer left the backend before a charge, win or refund made here meanwhile. A reload
+        // asked for goes again, after every call waiting for the next one, so it answers them too;
+        // a tick's is dropped, and the next tick asks anew.
+        if (onlyWhenChanged || !me.ok() || !onlyLocalPointsMovedSince(stamp))
+            co_return;
+        takeNextTurn();
     }
 }
 
@@ -429,7 +441,7 @@ QCoro::Task<> AuthProvider::logout()
     m_isLoading = false;
     m_syncTakesNextRecord = false;
     // Reloads asked for the account signed out now are not sent any more.
-    finish(std::exchange(m_nextTurn, nullptr));
+    finish({std::exchange(m_nextTurn, nullptr)});
     ++m_loggingOut;
     co_await AuthService::logout();
     if (!self)

@@ -4,6 +4,7 @@
 #include "services/api_client.h"
 #include "services/auth_service.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -124,7 +125,8 @@ private:
     // The same account is signed in, but its points were changed here since the stamp.
     bool onlyLocalPointsMovedSince(const Stamp& stamp) const
     {
-        return m_logouts == stamp.logouts && m_signIns == stamp.signIns && m_pointsChanges != stamp.pointsChanges;
+        return m_logouts == stamp.logouts && m_signIns == stamp.signIns &&
+               m_pointsChanges != stamp.pointsChanges;
     }
 
     // Starts a sign-in path: loading, no error; notifies.
@@ -146,8 +148,8 @@ private:
 
     // The callers of refreshUser waiting for one reload to answer.
     struct ReloadTurn;
-    // Resumes a turn's callers from the event loop, also when the state has gone meanwhile.
-    static void finish(std::shared_ptr<ReloadTurn> turn);
+    // Resumes the turns' callers from the event loop, also when the state has gone meanwhile.
+    static void finish(QList<std::shared_ptr<ReloadTurn>> turns);
 
     void startSync();
     void stopSync();
@@ -157,6 +159,8 @@ private:
     // One reload; the tick takes only a changed record. An answer older than a local change of
     // points is dropped, and a reload asked for is then sent again.
     QCoro::Task<> reload(bool onlyWhenChanged);
+    // The callers waiting for the next reload are answered by the one about to be sent.
+    void takeNextTurn();
 
     std::optional<UserModel> m_user;
     bool m_isLoading = false;
@@ -164,8 +168,8 @@ private:
     QPointer<platform::Timer> m_syncTimer;
     // The guard the sync tick and refreshUser share: a reload runs.
     bool m_reloadRunning = false;
-    // The turn of the reload now running for refreshUser, and the turn of the one to send after it.
-    std::shared_ptr<ReloadTurn> m_servingTurn;
+    // The turns the reload now running answers, and the turn of the one to send after it.
+    QList<std::shared_ptr<ReloadTurn>> m_servingTurns;
     std::shared_ptr<ReloadTurn> m_nextTurn;
     quint64 m_reloadsSent = 0;
     // Advanced by every local change of points.

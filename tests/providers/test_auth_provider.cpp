@@ -674,7 +674,8 @@ private Q_SLOTS:
     void operationsOutliveTheirOwner_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* op : {"login", "guest", "check", "refresh", "tick", "refresh behind a tick", "bank", "logout"})
+        for (const char* op :
+             {"login", "guest", "check", "refresh", "tick", "refresh behind a tick", "bank", "logout"})
             QTest::newRow(op) << op;
     }
     void operationsOutliveTheirOwner()
