@@ -507,6 +507,23 @@ private Q_SLOTS:
         QVERIFY(!m_auth->user());
     }
 
+    // A reload asked for behind a running tick belongs to the account signed out meanwhile.
+    void reloadWaitingAtALogoutIsNotSent()
+    {
+        signInAs(record("u1"));
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(record("u1")), 3'000));
+        m_env->clock().advance(AuthProvider::kSyncIntervalMs + 50);
+        QCOMPARE(m_env->http().inFlight(), 1);
+        QCoro::Task<> reload = m_auth->refreshUser();
+        const qsizetype sent = m_env->http().requestsTo(kMe).size();
+        QVERIFY(m_env->await(m_auth->logout()));
+        m_env->clock().advance(4'000);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), sent);
+        QVERIFY(reload.isReady());
+        QVERIFY(!m_auth->user());
+        QVERIFY(!m_auth->isReloading());
+    }
+
     // Two sign-ins may overlap and both complete; one answered after a logout is dropped.
     void signInsGiveWayOnlyToALogout_data()
     {
