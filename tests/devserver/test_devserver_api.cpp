@@ -60,6 +60,7 @@ private Q_SLOTS:
     void mediaAndHallSoundsAreServed();
     void forcedRepliesApplyOnce_data();
     void forcedRepliesApplyOnce();
+    void aFaultOnEveryNthRequestLetsTheOthersPass();
     void faultsBreakTheExchange_data();
     void faultsBreakTheExchange();
     void requestLogKeepsBodiesButNoSecrets();
@@ -533,6 +534,18 @@ void TestDevserverApi::forcedRepliesApplyOnce()
     else
         QCOMPARE(forced.body, body);
     QCOMPARE(m_server.callAs(token, "GET", "/auth/me").status, 200);
+}
+
+void TestDevserverApi::aFaultOnEveryNthRequestLetsTheOthersPass()
+{
+    QVERIFY(m_server.forceReply("GET", "/api/health", {{"status", 503}, {"every", 3}, {"count", 2}}));
+    QList<int> statuses;
+    for (int i = 0; i < 8; ++i)
+        statuses.append(m_server.call("GET", "/health").status);
+    QCOMPARE(statuses, QList<int>({200, 200, 503, 200, 200, 503, 200, 200}));
+    QVERIFY(!m_server.forceReply("GET", "/api/health", {{"every", 0}}));
+    QVERIFY(!m_server.forceReply("GET", "/api/health", {{"every", "3"}}));
+    QCOMPARE(m_server.call("GET", "/health").status, 200);
 }
 
 void TestDevserverApi::faultsBreakTheExchange_data()

@@ -14,6 +14,11 @@
 #include "shell/page.h"
 #include "shell/velmora_app.h"
 
+#include <QDir>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -35,6 +40,46 @@ json savannaGrid(int scatters)
     return grid;
 }
 
+// A reading connection of the test's own to the backend's database, beside the server's.
+class StoredBalances final {
+public:
+    explicit StoredBalances(const QString& dataFolder)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("balances"));
+        m_db.setDatabaseName(QDir(dataFolder).filePath(QStringLiteral("state.db")));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_db.open();
+    }
+    ~StoredBalances()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("balances"));
+    }
+    StoredBalances(const StoredBalances&) = delete;
+    StoredBalances& operator=(const StoredBalances&) = delete;
+
+    // The points the database holds for the account; -1 when it cannot be read.
+    double points(const QString& username)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT points FROM accounts WHERE username = ?"));
+        query.addBindValue(username);
+        return query.exec() && query.next() ? query.value(0).toDouble() : -1.0;
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The auto spins of the credit run: a short form in the suite, the long one on request.
+int creditRunSpins()
+{
+    bool ok = false;
+    const int spins = qEnvironmentVariableIntValue("CREDIT_RUN_SPINS", &ok);
+    return ok && spins > 0 ? spins : 14;
+}
+
 } // namespace
 
 // Spin rounds of a game screen against the development backend, on the real clock and HTTP client.
@@ -43,7 +88,9 @@ class TestGameSpinBackend final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        QVERIFY2(m_server.start({QStringLiteral("--data"), m_data.path(), QStringLiteral("--seed"),
+                                 QStringLiteral("7")}),
+                 qPrintable(m_server.error()));
         connectBackend(m_server.baseUrl());
     }
     void cleanupTestCase()
@@ -124,7 +171,80 @@ private Q_SLOTS:
         QVERIFY(!spin().json["data"]["isJackpot"].get<bool>());
     }
 
+    // Auto-spin with every 7th spin answered 500 after the backend ran it and every 3rd user reload
+    // answered 3 s late: whenever the screen rests with no reload owed, and at the end, the credit
+    // is the balance in the backend's database.
+    void creditIsTheStoredBalanceThroughAutoSpin()
+    {
+        VelmoraApp app([] { return new Page; });
+        const std::optional<GameModel> machine = guestAtMachine(kMachine);
+        QVERIFY(machine);
+        AuthProvider& auth = provider<AuthProvider>();
+        const QString username = auth.user()->username();
+        auto* screen = new GamePlayScreen(*machine);
+        app.navigator().push(screen);
+        GamePlayScreenState& state = screen->state();
+        QTest::qWait(700);
+
+        QVERIFY(m_server.clearRequests());
+        const json everySeventhSpin{{"status", 500}, {"every", 7}, {"count", -1}};
+        const json everyThirdReload{{"delayMs", 3'000}, {"every", 3}, {"count", -1}};
+        QVERIFY(m_server.forceReply("POST", "/api/game/spin", everySeventhSpin));
+        QVERIFY(m_server.forceReply("GET", "/api/auth/me", everyThirdReload));
+        StoredBalances stored(m_data.path());
+        struct Rest {
+            double credit;
+            double stored;
+        };
+        QList<Rest> rests;
+        const auto atRest = [&] {
+            return !state.isSpinning() && !state.isFreeSpinMode() && !state.freeSpinSummaryVisible() &&
+                   !state.bigWinVisible() && !auth.isReloading() && NetworkMonitor::activeSpins() == 0;
+        };
+        const auto noteRest = [&] {
+            if (atRest())
+                rests.append({state.displayCredit().value_or(-1), stored.points(username)});
+        };
+        // After the reload's own step, when the screen has taken its answer.
+        const QMetaObject::Connection noting =
+            connect(&auth, &AuthProvider::reloadAnswered, &state, noteRest, Qt::QueuedConnection);
+        const auto stopNoting = qScopeGuard([&] { disconnect(noting); });
+
+        const int spins = creditRunSpins();
+        const qint64 start = platform::Env::get().clock().now();
+        state.startAutoSpin(spins);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isAutoSpin() && !state.isSpinning(), spins * 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 15'000);
+        const Rest end{state.displayCredit().value_or(-1), stored.points(username)};
+        QVERIFY(m_server.clearFaults());
+        int spinRequests = 0;
+        int failed = 0;
+        int reloads = 0;
+        for (const json& entry : m_server.requests()) {
+            const std::string path = entry.value("path", "");
+            reloads += path == "/api/auth/me" ? 1 : 0;
+            if (path == "/api/game/spin") {
+                ++spinRequests;
+                failed += entry.value("status", 0) == 500 ? 1 : 0;
+            }
+        }
+        int mismatches = 0;
+        for (const Rest& rest : rests) {
+            mismatches += rest.credit == rest.stored ? 0 : 1;
+            qInfo("rest: credit %.2f, database %.2f", rest.credit, rest.stored);
+        }
+        qInfo("%d auto spins, %d spin requests (%d answered 500), %d user reloads (every 3rd 3 s late), "
+              "%d rests with no reload owed, %d mismatches; end: credit %.2f, database %.2f; %lld ms",
+              spins, spinRequests, failed, reloads, int(rests.size()), mismatches, end.credit, end.stored,
+              platform::Env::get().clock().now() - start);
+        QCOMPARE(end.credit, end.stored);
+        QCOMPARE(mismatches, 0);
+        QVERIFY(failed >= spins / 7);
+        app.navigator().popToFirst();
+    }
+
 private:
+    QTemporaryDir m_data;
     DevServerFixture m_server;
 };
 

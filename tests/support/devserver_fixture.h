@@ -65,9 +65,10 @@ public:
 
     // Test controls (POST /__dev/...). Each gives true when the server accepted it.
     // fault: {"status", "body" | "bodyText", "contentType", "action": "reply"|"drop"|"hang"|"trickle",
-    //        "delayMs", "intervalMs", "count" (-1: until clearFaults)}. Qt's network stack resends a
-    //        request whose connection closed unanswered, so a drop meant for one request needs
-    //        "count": -1 (then clearFaults) to be seen by the caller.
+    //        "delayMs", "intervalMs", "count" (-1: until clearFaults), "every" (only each N-th
+    //        matching request)}. Qt's network stack resends a request whose connection closed
+    //        unanswered, so a drop meant for one request needs "count": -1 (then clearFaults) to be
+    //        seen by the caller.
     bool forceReply(const QByteArray& method, const QString& path, nlohmann::json fault);
     bool clearFaults();
     bool forceGrid(const nlohmann::json& grid, const QString& gameId = QStringLiteral("*"));

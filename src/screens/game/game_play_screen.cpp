@@ -6,6 +6,7 @@
 #include "platform/env.h"
 #include "platform/font_loader.h"
 #include "platform/http_client.h"
+#include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
@@ -51,6 +52,8 @@ GamePlayScreenState::GamePlayScreenState(GamePlayScreen& screen, const GameModel
             &GamePlayScreenState::onApplicationStateChanged);
     // A desktop window has no page-unload notification: closing the window ends in disposal.
     m_gameProvider = &provider<GameProvider>();
+    connect(&provider<AuthProvider>(), &AuthProvider::reloadAnswered, this,
+            &GamePlayScreenState::onUserReloaded);
     initGrid();
     // Ready before the first reply, which then costs no more than the later ones.
     replyCells().warmUp();
