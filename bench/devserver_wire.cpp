@@ -1,5 +1,7 @@
 #include "devserver_wire.h"
 
+#include "child_process.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -57,6 +59,7 @@ Reply exchange(quint16 port, const QByteArray& bytes)
 quint16 start(QProcess& server, const QString& program, const QStringList& arguments)
 {
     server.setStandardErrorFile(QProcess::nullDevice());
+    endWithParent(server);
     server.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--test"),
                                       QStringLiteral("--seed"), QStringLiteral("1")} +
                               arguments);

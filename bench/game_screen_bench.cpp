@@ -23,7 +23,7 @@
 
 #include "bench_home.h"
 #include "bench_stats.h"
-#include "child_process.h"
+#include "measured_child.h"
 #include "client_road.h"
 #include "devserver_fixture.h"
 

@@ -16,7 +16,7 @@
 // BENCH_TIMERS=1 the timers and animations that run at rest.
 
 #include "bench_home.h"
-#include "child_process.h"
+#include "measured_child.h"
 #include "client_road.h"
 #include "devserver_fixture.h"
 #include "scaled_hall.h"

@@ -6,6 +6,7 @@
 // once with a fresh one. Medians are printed with their ratio to the bare window.
 
 #include "bench_home.h"
+#include "child_process.h"
 
 #include "shell/first_frame_probe.h"
 #include "shell/shell_style.h"
@@ -39,6 +40,7 @@ double timeToFirstFrame(const QString& program, const QStringList& args, const Q
     process.setProcessEnvironment(environmentWithHome(home));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
+    endWithParent(process);
     QElapsedTimer elapsed;
     elapsed.start();
     process.start(program, args);

@@ -44,6 +44,11 @@ std::optional<std::pair<QString, Fault>> FaultPlan::parse(const nlohmann::json& 
     fault.remaining = request.value("count", 1);
     if (fault.remaining == 0 || fault.remaining < -1)
         return fail("count must be positive or -1");
+    if (request.contains("every") &&
+        (!request["every"].is_number_integer() || request["every"].get<std::int64_t>() < 1 ||
+         request["every"].get<std::int64_t>() > 1'000'000))
+        return fail("every must be a whole number from 1 to 1000000");
+    fault.every = request.value("every", 1);
     return std::make_pair(method + QLatin1Char(' ') + path, fault);
 }
 
@@ -60,6 +65,8 @@ std::optional<Fault> FaultPlan::take(const QByteArray& method, const QString& pa
         if (it == m_faults.end() || it->second.empty())
             continue;
         Fault& front = it->second.front();
+        if (++front.seen % front.every != 0)
+            continue;
         const Fault taken = front;
         if (front.remaining > 0 && --front.remaining == 0)
             it->second.erase(it->second.begin());

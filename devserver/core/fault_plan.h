@@ -19,12 +19,15 @@ struct Fault {
     int delayMs = 0;
     int trickleIntervalMs = 250;
     int remaining = 1; // -1: until cleared
+    int every = 1;     // applies to every N-th matching request; the others pass untouched
+    int seen = 0;      // matching requests so far
 };
 
 class FaultPlan final {
 public:
     // Parses a control body: {"method", "path", "action", "status", "body" | "bodyText",
-    // "contentType", "delayMs", "intervalMs", "count"}; the key is "METHOD /path" ("*" for any method).
+    // "contentType", "delayMs", "intervalMs", "count", "every"}; the key is "METHOD /path" ("*" for
+    // any method).
     static std::optional<std::pair<QString, Fault>> parse(const nlohmann::json& request, QString* error);
 
     void add(const QString& key, const Fault& fault);

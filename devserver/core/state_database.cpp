@@ -136,6 +136,36 @@ QStringList columnsOf(QSqlDatabase& db, const QString& table)
     return columns;
 }
 
+// Why the unique name index cannot be made on an older file, made before it: account names that
+// differ only in case, each set named. Both accounts cannot stay once the index holds, and in memory
+// one would be out of reach by name; which one keeps its name is the owner's choice. The index's
+// NOCASE folds ASCII letters only, and the same collation groups the names here.
+std::optional<QString> nameClashOf(QSqlDatabase& look)
+{
+    QSqlQuery groups(look);
+    if (!groups.exec(QStringLiteral("SELECT username FROM accounts WHERE username IS NOT NULL "
+                                    "GROUP BY username COLLATE NOCASE HAVING count(*) > 1")))
+        return groups.lastError().text();
+    QStringList sets;
+    while (groups.next()) {
+        QSqlQuery names(look);
+        names.prepare(QStringLiteral(
+            "SELECT username FROM accounts WHERE username = :name COLLATE NOCASE ORDER BY username"));
+        names.bindValue(QStringLiteral(":name"), groups.value(0));
+        if (!names.exec())
+            return names.lastError().text();
+        QStringList set;
+        while (names.next())
+            set << QLatin1Char('"') + names.value(0).toString() + QLatin1Char('"');
+        sets << set.join(QStringLiteral(" and "));
+    }
+    if (sets.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("its account names %1 differ only in case; names must be unique whatever their "
+                          "case, so rename all but one of each")
+        .arg(sets.join(QStringLiteral(", ")));
+}
+
 // Why the database at lookPath is not ours to use, or nothing when it is ours or holds no table.
 // Reads only: decided before anything is written to the file or its logs.
 std::optional<QString> refusalOf(QSqlDatabase& look)
@@ -185,7 +215,15 @@ std::optional<QString> refusalOf(QSqlDatabase& look)
         if (columnsOf(look, table) != columnsOf(reference.db(), table))
             return QStringLiteral("its table %1 does not have the development backend's columns").arg(table);
     }
-    return std::nullopt;
+    return nameClashOf(look);
+}
+
+// The superuser writes past a file's mode, but a file its mode lets no one write was made read-only
+// on purpose; an immutable one refuses every writer.
+bool writable(const QFileInfo& file)
+{
+    constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return file.isWritable() && (file.permissions() & kAnyWrite);
 }
 
 // Looks at an existing database without changing a byte of it or of its logs. SQLite's readers
@@ -312,6 +350,8 @@ std::unique_ptr<StateDatabase> StateDatabase::open(const QString& dataDir, QStri
     if (file.exists()) {
         if (const auto refusal = lookAtExisting(path))
             return fail(QStringLiteral("cannot use the database %1: %2").arg(path, *refusal));
+        if (!writable(file))
+            return fail(QStringLiteral("cannot use the database %1: it is read-only").arg(path));
     } else {
         // Password and token digests: readable by the owner only, as are the log files SQLite
         // then creates beside it with the same mode. An empty file is an empty database.

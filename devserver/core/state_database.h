@@ -23,7 +23,8 @@ public:
 
     // Opens DIR/state.db, creating the folder and the database when absent, and proves it can
     // be written. An existing file is first looked at without a write: one that is not a
-    // database, holds another program's tables, only part of ours or a newer schema is refused.
+    // database, holds another program's tables, only part of ours, a newer schema or account
+    // names that differ only in case, or is read-only, is refused.
     // Nothing, with *error saying why, when refused or when the folder is not a folder or the
     // database cannot be read or written; the file and its logs are then left exactly as they were.
     static std::unique_ptr<StateDatabase> open(const QString& dataDir, QString* error);

@@ -56,6 +56,8 @@ public:
         }
         m_source = source;
         ++m_generation;
+        // The previous source's download, if any, ends here.
+        delete m_fetchTicket.data();
         m_fetching = false;
         m_fetchFailed = false;
         m_playWhenFetched = false;
@@ -64,6 +66,7 @@ public:
         m_buffer.setData(QByteArray());
         if (isNetworkSource(source)) {
             m_fetching = true;
+            m_fetchTicket = new QObject(this);
             fetch(source, m_generation);
         } else if (source.startsWith(u":/")) {
             m_player.setSource(QUrl(QStringLiteral("qrc") + source));
@@ -103,9 +106,12 @@ private:
         const QPointer<MediaAudioPlayer> self(this);
         HttpRequest request;
         request.url = QUrl(url);
+        // A player destroyed or given another source abandons the download.
+        request.cancelWith = m_fetchTicket;
         const HttpResponse response = co_await m_http.send(std::move(request));
         if (!self || generation != m_generation)
             co_return;
+        delete m_fetchTicket.data();
         m_fetching = false;
         QString error = response.error;
         if (error.isEmpty() && (response.status < 200 || response.status >= 300))
@@ -131,6 +137,8 @@ private:
     QAudioOutput m_output;
     QString m_source;
     int m_generation = 0;
+    // Lives while the current source downloads.
+    QPointer<QObject> m_fetchTicket;
     bool m_fetching = false;
     bool m_fetchFailed = false;
     bool m_playWhenFetched = false;

@@ -114,7 +114,8 @@ std::unique_ptr<Env> Env::createReal()
     env->setClock(std::make_unique<RealClock>());
     env->setLog(std::make_unique<DebugLog>());
     env->setHttp(std::make_unique<NetworkHttpClient>(env->clock()));
-    env->setSecureStore(std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora")));
+    env->setSecureStore(std::make_unique<SparingSecureStore>(
+        std::make_unique<KeychainSecureStore>(env->clock(), QStringLiteral("Velmora"))));
     env->setPreferences(std::make_unique<SettingsPreferences>());
     env->setFonts(std::make_unique<QtFontLoader>());
     env->installMedia(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIODevice>
 #include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,6 +14,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -57,6 +59,13 @@ private:
     qint64 m_read = 0;
 };
 
+bool hasHeaderNamed(const HttpHeaders& headers, const QByteArray& name)
+{
+    return std::any_of(headers.begin(), headers.end(), [&name](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 int effectivePort(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -72,11 +81,7 @@ QByteArray HttpRequest::header(const QByteArray& name) const
 
 bool HttpRequest::hasHeader(const QByteArray& name) const
 {
-    for (const auto& entry : headers) {
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return hasHeaderNamed(headers, name);
 }
 
 QByteArray HttpResponse::header(const QByteArray& name) const
@@ -172,6 +177,33 @@ std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResp
     return next;
 }
 
+QDateTime freshUntil(const HttpHeaders& headers, const QDateTime& fetchedAt)
+{
+    std::optional<qint64> maxAge;
+    for (const QByteArray& part : findHeader(headers, "Cache-Control").split(',')) {
+        const QByteArray directive = part.trimmed().toLower();
+        const qsizetype equals = directive.indexOf('=');
+        const QByteArray name = (equals < 0 ? directive : directive.left(equals)).trimmed();
+        if (name == "no-cache")
+            return fetchedAt;
+        if (name == "max-age" && !maxAge) {
+            bool ok = false;
+            const qint64 seconds = directive.mid(equals + 1).trimmed().toLongLong(&ok);
+            maxAge = equals >= 0 && ok && seconds > 0 ? seconds : 0;
+        }
+    }
+    if (maxAge)
+        return fetchedAt.addSecs(*maxAge);
+    if (hasHeaderNamed(headers, "Expires")) {
+        // Qt's own reader of HTTP dates; a date it cannot read means the reply is already stale.
+        QNetworkRequest carrier;
+        carrier.setRawHeader("Last-Modified", findHeader(headers, "Expires"));
+        const QDateTime expires = carrier.header(QNetworkRequest::LastModifiedHeader).toDateTime();
+        return expires.isValid() ? expires : fetchedAt;
+    }
+    return fetchedAt.addDays(http_limits::kUnstatedFreshnessDays);
+}
+
 } // namespace http_rules
 
 namespace {
@@ -211,8 +243,9 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 struct Outcome {
     bool tooLarge = false;
     bool timedOut = false;
-    // The body read so far.
-    QByteArray body;
+    // The body read so far, one piece per read, and its length.
+    QList<QByteArray> pieces;
+    qint64 received = 0;
     // A HEAD reply is whole once its headers are in.
     std::optional<HttpResponse> head;
 };
@@ -231,27 +264,48 @@ HttpResponse headersOf(QNetworkReply* reply)
 void refuseAsTooLarge(QNetworkReply* reply, Outcome& outcome)
 {
     outcome.tooLarge = true;
-    outcome.body = QByteArray();
+    outcome.pieces = {};
     if (reply->isRunning())
         reply->abort();
 }
 
-// Moves what Qt holds of the body into the outcome, or refuses the reply once it passes the cap.
-// The body grows by doubling up to the cap and never past it, so it and its copy while it grows
-// stay under twice the cap.
+// Moves what Qt holds of the body into the outcome, or refuses the reply as soon as it would pass
+// the cap. Each piece is sized to what it holds and the pieces are never copied while the reply
+// runs, so a reply holds at most its cap, and Qt's buffer one read more.
 void readBody(QNetworkReply* reply, Outcome& outcome, qint64 maxBytes)
 {
     if (outcome.tooLarge)
         return;
-    const QByteArray bytes = reply->readAll();
-    const qint64 size = outcome.body.size() + bytes.size();
-    if (size > maxBytes) {
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    if (outcome.received + available > maxBytes) {
         refuseAsTooLarge(reply, outcome);
         return;
     }
-    if (size > outcome.body.capacity())
-        outcome.body.reserve(std::min(maxBytes, std::max<qint64>(size, 2 * outcome.body.capacity())));
-    outcome.body += bytes;
+    QByteArray piece(available, Qt::Uninitialized);
+    const qint64 read = reply->read(piece.data(), available);
+    if (read <= 0)
+        return;
+    piece.truncate(read);
+    outcome.received += read;
+    outcome.pieces.append(std::move(piece));
+}
+
+// The body in one array. Each piece is let go as soon as it is copied, so the body and the pieces
+// left never hold more than the body and one piece.
+QByteArray takeBody(Outcome& outcome)
+{
+    QList<QByteArray> pieces = std::exchange(outcome.pieces, {});
+    if (pieces.size() == 1)
+        return std::move(pieces.first());
+    QByteArray body;
+    body.reserve(outcome.received);
+    for (QByteArray& piece : pieces) {
+        body.append(piece);
+        piece = QByteArray();
+    }
+    return body;
 }
 
 // Aborts the reply as soon as its announced length or the bytes read so far pass the cap. Qt's
@@ -272,6 +326,15 @@ void capReply(QNetworkReply* reply, qint64 maxBytes, const std::shared_ptr<Outco
                      [reply, maxBytes, outcome] { readBody(reply, *outcome, maxBytes); });
 }
 
+// The exchange ends with the object that asked for it: aborting the reply closes its connection.
+void abortWithOwner(QNetworkReply* reply, QObject* owner)
+{
+    QObject::connect(owner, &QObject::destroyed, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+}
+
 // HEAD goes out as a custom verb (see OnceBody), and Qt then waits for the body its
 // Content-Length announces: the headers are the whole answer, so the exchange ends there.
 void endAtHeaders(QNetworkReply* reply, const std::shared_ptr<Outcome>& outcome)
@@ -284,6 +347,44 @@ void endAtHeaders(QNetworkReply* reply, const std::shared_ptr<Outcome>& outcome)
     });
 }
 
+// Media replies seldom say how long they keep, and Qt counts a stored reply without a date of its
+// own stale at once: every start fetched every picture, sound and font again. Each stored entry
+// is given the date it turns stale (http_rules::freshUntil), again when it is revalidated; a stale
+// one is asked for with its validators, and a 304 serves it from here and dates it anew.
+class MediaDiskCache final : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override
+    {
+        return QNetworkDiskCache::prepare(dated(metaData));
+    }
+    void updateMetaData(const QNetworkCacheMetaData& metaData) override
+    {
+        QNetworkDiskCache::updateMetaData(dated(metaData));
+    }
+    // Qt dates a revalidated entry anew only when the 304 changed one of its headers; a stale entry
+    // just served is one the server has confirmed.
+    void renewIfRevalidated(const QUrl& url)
+    {
+        const QNetworkCacheMetaData entry = metaData(url);
+        if (entry.isValid() && entry.expirationDate() < QDateTime::currentDateTimeUtc())
+            updateMetaData(entry);
+    }
+
+private:
+    static QNetworkCacheMetaData dated(QNetworkCacheMetaData metaData)
+    {
+        HttpHeaders headers;
+        for (const auto& [name, value] : metaData.rawHeaders())
+            headers.append({name, value});
+        // Qt goes by the wall clock, and counts an entry fresh until a whole second past its date.
+        const QDateTime staleAt = http_rules::freshUntil(headers, QDateTime::currentDateTimeUtc());
+        metaData.setExpirationDate(staleAt.addSecs(-1));
+        return metaData;
+    }
+};
+
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock, HttpRequest request,
                                    Exchange settings)
 {
@@ -293,6 +394,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
         endAtHeaders(reply, outcome);
     else
         capReply(reply, settings.maxBytes, outcome);
+    if (request.cancelWith)
+        abortWithOwner(reply, request.cancelWith);
     QPointer<Timer> deadline;
     if (settings.boundMs > 0) {
         deadline = clock.singleShot(reply, settings.boundMs, [reply, outcome] {
@@ -318,6 +421,11 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
 
     if (outcome->head)
         co_return HttpResponse(*outcome->head);
+    // A reply aborted once its status was in holds part of a body: that is no reply.
+    if (reply->error() == QNetworkReply::OperationCanceledError && !outcome->timedOut && !outcome->tooLarge) {
+        response.error = http_errors::other(reply->errorString());
+        co_return response;
+    }
     readBody(reply, *outcome, settings.maxBytes);
     if (outcome->tooLarge) {
         response.error = http_errors::tooLarge(settings.maxBytes);
@@ -327,10 +435,12 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, Clock& clock,
         response.error = http_errors::timeout(settings.timeoutMs);
         co_return response;
     }
+    if (settings.viaCache && reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        static_cast<MediaDiskCache*>(manager.cache())->renewIfRevalidated(request.url);
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // HTTP statuses of 4xx and 5xx are replies, not transport failures.
         response = headersOf(reply);
-        response.body = std::move(outcome->body);
+        response.body = takeBody(*outcome);
         co_return response;
     }
     response.error = http_errors::fromNetworkError(reply->error(), request.url.host(), reply->errorString(),
@@ -358,14 +468,14 @@ NetworkHttpClient::NetworkHttpClient(Clock& clock, qint64 maxReplyBytes)
 NetworkHttpClient::~NetworkHttpClient()
 {
     // Exchanges still waiting finish now, as cancelled, rather than stay suspended for good once
-    // their replies go with the manager: abort() finishes each reply, and its queued resumption
-    // is delivered here.
-    const QList<QNetworkReply*> running = m_d->manager.findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : running) {
+    // their replies go with the manager: abort() finishes each running reply, and the queued
+    // finish of each (a reply served from the disk cache ends before its finish is delivered) is
+    // delivered here.
+    const QList<QNetworkReply*> replies = m_d->manager.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
         const QPointer<QNetworkReply> guard(reply);
-        if (!guard || !reply->isRunning())
-            continue;
-        reply->abort();
+        if (guard && reply->isRunning())
+            reply->abort();
         if (guard)
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     }
@@ -374,7 +484,7 @@ NetworkHttpClient::~NetworkHttpClient()
 
 void NetworkHttpClient::useDiskCache(const QString& directory, qint64 maxBytes)
 {
-    auto* cache = new QNetworkDiskCache(&m_d->manager);
+    auto* cache = new MediaDiskCache(&m_d->manager);
     cache->setCacheDirectory(directory);
     cache->setMaximumCacheSize(maxBytes);
     m_d->manager.setCache(cache);

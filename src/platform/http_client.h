@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +24,9 @@ struct HttpRequest {
     QByteArray body;
     // Bounds the whole exchange; 0 waits as long as the transport does.
     int timeoutMs = 0;
+    // When set, the exchange ends with this object: once it is destroyed the request is abandoned
+    // (its connection closed) and the exchange finishes as cancelled.
+    QPointer<QObject> cancelWith;
 
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
@@ -43,6 +49,8 @@ inline constexpr qint64 kDocumentReplyBytes = 8LL * 1024 * 1024;
 inline constexpr qint64 kMediaReplyBytes = 32LL * 1024 * 1024;
 // Same-origin redirects followed for one exchange.
 inline constexpr int kMaxRedirects = 5;
+// How long a stored reply that states no freshness of its own (no max-age, no Expires) is kept.
+inline constexpr int kUnstatedFreshnessDays = 7;
 } // namespace http_limits
 
 // The transport error texts the rest of the app tells apart (lower-cased they contain
@@ -66,6 +74,10 @@ bool sameOrigin(const QUrl& a, const QUrl& b);
 // The request a redirect reply leads to; nothing for a reply that is no redirect, has no target,
 // or points away from the request's origin (the bearer token never leaves the API host).
 std::optional<HttpRequest> redirectOf(const HttpRequest& request, const HttpResponse& response);
+// When a stored reply fetched at fetchedAt turns stale: its own max-age, else its Expires, else
+// kUnstatedFreshnessDays after the fetch. One that must be revalidated (no-cache), or whose
+// freshness cannot be read, is stale from its fetch on.
+QDateTime freshUntil(const HttpHeaders& headers, const QDateTime& fetchedAt);
 } // namespace http_rules
 
 class HttpClient {
@@ -87,8 +99,8 @@ public:
     NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
-    // Keeps replies in a disk cache under directory and answers GETs from it before the network
-    // (for media; the API's client has none).
+    // Keeps replies in a disk cache under directory and answers GETs from it while they are fresh
+    // (see http_rules::freshUntil), revalidating stale ones (for media; the API's client has none).
     void useDiskCache(const QString& directory, qint64 maxBytes);
 
 private:

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include <algorithm>
 #include <coroutine>
 
 namespace platform {
@@ -123,9 +124,9 @@ ImageLoader::~ImageLoader()
     m_ownHttp.reset();
     // Its own waits (load, precache) end as failed rather than stay suspended for good when a
     // borrowed client answers after the loader is gone; views' callbacks simply go with it.
-    const QHash<QString, QList<Waiter>> left = std::exchange(m_fetches, {});
-    for (const QList<Waiter>& waiters : left) {
-        for (const Waiter& waiter : waiters) {
+    const QHash<QString, Fetch> left = std::exchange(m_fetches, {});
+    for (const Fetch& fetch : left) {
+        for (const Waiter& waiter : fetch.waiters) {
             if (waiter.context == this)
                 waiter.done(ImageResult::failure(QStringLiteral("Operation canceled")));
         }
@@ -192,27 +193,79 @@ ImageResult ImageLoader::decodeLocal(const ImageSource& source, int decodeWidth)
 
 void ImageLoader::request(const ImageSource& source, int decodeWidth, QObject* context, Callback done)
 {
-    QPointer<QObject> target = context ? context : this;
+    QObject* target = context ? context : this;
+    enqueue(source, decodeWidth, target, target, std::move(done));
+}
+
+void ImageLoader::enqueue(const ImageSource& source, int decodeWidth, QObject* context, QObject* owner,
+                          Callback done)
+{
     if (std::optional<ImageResult> now = tryNow(source, decodeWidth)) {
         QMetaObject::invokeMethod(
-            target.data(), [done = std::move(done), result = std::move(*now)] { done(result); },
+            context, [done = std::move(done), result = std::move(*now)] { done(result); },
             Qt::QueuedConnection);
         return;
     }
+    watchOwner(owner);
     const bool started = m_fetches.contains(source.address);
-    m_fetches[source.address].append(Waiter{std::max(0, decodeWidth), target, std::move(done)});
-    if (!started)
-        fetch(source.address);
+    Fetch& entry = m_fetches[source.address];
+    entry.waiters.append(Waiter{std::max(0, decodeWidth), context, owner, std::move(done)});
+    if (started)
+        return;
+    entry.id = ++m_lastFetchId;
+    entry.ticket = new QObject(this);
+    fetch(source.address, entry.id);
 }
 
-QCoro::Task<> ImageLoader::fetch(QString url)
+void ImageLoader::watchOwner(QObject* owner)
+{
+    if (owner == this || m_watchedOwners.contains(owner))
+        return;
+    m_watchedOwners.insert(owner);
+    connect(owner, &QObject::destroyed, this, [this, owner] {
+        m_watchedOwners.remove(owner);
+        sweepSoon();
+    });
+}
+
+void ImageLoader::sweepSoon()
+{
+    // From the event loop: a view rebuilt within the same pass takes its fetch over instead of
+    // starting it anew, and nothing runs inside the destructor of the owner that went.
+    if (std::exchange(m_sweepQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, &ImageLoader::sweep, Qt::QueuedConnection);
+}
+
+void ImageLoader::sweep()
+{
+    m_sweepQueued = false;
+    QStringList abandoned;
+    for (auto it = m_fetches.cbegin(); it != m_fetches.cend(); ++it) {
+        const QList<Waiter>& waiters = it->waiters;
+        if (std::none_of(waiters.begin(), waiters.end(), [](const Waiter& w) { return !w.owner.isNull(); }))
+            abandoned.append(it.key());
+    }
+    for (const QString& url : abandoned) {
+        const Fetch fetch = m_fetches.take(url);
+        delete fetch.ticket.data();
+        for (const Waiter& waiter : fetch.waiters) {
+            if (waiter.context)
+                waiter.done(ImageResult::failure(QStringLiteral("Operation canceled")));
+        }
+    }
+}
+
+QCoro::Task<> ImageLoader::fetch(QString url, quint64 id)
 {
     const QPointer<ImageLoader> self(this);
     HttpRequest request;
     request.url = QUrl(url);
+    request.cancelWith = m_fetches.value(url).ticket;
     // Media requests carry no headers of ours, so never the bearer token.
     const HttpResponse response = co_await m_http.send(std::move(request));
-    if (!self)
+    // An abandoned fetch is over for the loader; the address may be fetched anew for others.
+    if (!self || self->m_fetches.value(url).id != id)
         co_return;
     QString error = response.error;
     if (error.isEmpty() && (response.status < 200 || response.status >= 300))
@@ -222,7 +275,9 @@ QCoro::Task<> ImageLoader::fetch(QString url)
 
 void ImageLoader::deliver(const QString& url, const QByteArray& bytes, const QString& error)
 {
-    const QList<Waiter> waiters = m_fetches.take(url);
+    const Fetch fetch = m_fetches.take(url);
+    delete fetch.ticket.data();
+    const QList<Waiter>& waiters = fetch.waiters;
     QHash<int, ImageResult> byWidth;
     for (const Waiter& waiter : waiters) {
         if (byWidth.contains(waiter.decodeWidth))
@@ -254,14 +309,15 @@ QCoro::Task<ImageResult> ImageLoader::load(ImageSource source, int decodeWidth)
     co_return result;
 }
 
-QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int boundMs)
+QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int boundMs, QObject* owner)
 {
     if (std::optional<ImageResult> now = tryNow(source, decodeWidth)) {
         const bool ok = now->ok();
         co_return ok;
     }
     auto state = std::make_shared<Eventual<bool>>();
-    request(source, decodeWidth, this, [state](const ImageResult& r) { state->set(r.ok()); });
+    enqueue(source, decodeWidth, this, owner ? owner : this,
+            [state](const ImageResult& r) { state->set(r.ok()); });
     QPointer<Timer> bound;
     if (boundMs > 0)
         bound = m_clock.singleShot(this, boundMs, [state] { state->set(false); });

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -45,7 +46,8 @@ struct ImageResult {
 // with a disk cache of its own, sending no credentials). Decoded pictures are kept in a
 // process-wide LRU bounded by a count and a byte budget; an entry is an address at a decode width
 // (0: full size; a wider picture is scaled down to the width, a narrower one is kept as it is).
-// Views waiting for the same address share one fetch.
+// Views waiting for the same address share one fetch, which is abandoned (its connection closed)
+// once every object that asked for it is gone: a screen's requests end with the screen.
 class ImageLoader final : public QObject, public ImageCacheLimits {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImageLoader)
@@ -60,11 +62,13 @@ public:
     // picture decoded now (and cached). Null when the picture must be fetched.
     std::optional<ImageResult> tryNow(const ImageSource& source, int decodeWidth = 0);
     // Delivers the result to done later, from the event loop, unless context is gone by then.
+    // The fetch is context's too: it ends when no one who asked for it is left.
     void request(const ImageSource& source, int decodeWidth, QObject* context, Callback done);
     QCoro::Task<ImageResult> load(ImageSource source, int decodeWidth = 0);
     // Loads into the cache, waiting at most boundMs (0: no bound); a load still running at the
-    // bound goes on unobserved. True when the picture is cached.
-    QCoro::Task<bool> precache(ImageSource source, int decodeWidth, int boundMs);
+    // bound goes on unobserved while owner lives (without one, as long as the loader does), and
+    // a load owner leaves ends the wait as failed. True when the picture is cached.
+    QCoro::Task<bool> precache(ImageSource source, int decodeWidth, int boundMs, QObject* owner = nullptr);
 
     void setLimits(int maxCount, qint64 maxBytes) override;
     int maxCount() const override { return m_cache.maxCount(); }
@@ -82,21 +86,39 @@ public:
 private:
     struct Waiter {
         int decodeWidth = 0;
+        // Where the result goes: a view, or the loader for its own waits.
         QPointer<QObject> context;
+        // Who wants the picture.
+        QPointer<QObject> owner;
         Callback done;
+    };
+    struct Fetch {
+        quint64 id = 0;
+        QList<Waiter> waiters;
+        // Its destruction abandons the exchange.
+        QPointer<QObject> ticket;
     };
 
     std::optional<ImageResult> fromCache(const QString& key);
     ImageResult decodeLocal(const ImageSource& source, int decodeWidth);
     void store(const QString& key, const QImage& image);
-    QCoro::Task<> fetch(QString url);
+    void enqueue(const ImageSource& source, int decodeWidth, QObject* context, QObject* owner, Callback done);
+    void watchOwner(QObject* owner);
+    void sweepSoon();
+    // Abandons every fetch whose owners are all gone; the loader's own waits on it end as failed.
+    void sweep();
+    QCoro::Task<> fetch(QString url, quint64 id);
     void deliver(const QString& url, const QByteArray& bytes, const QString& error);
 
     std::unique_ptr<HttpClient> m_ownHttp;
     HttpClient& m_http;
     Clock& m_clock;
     LruCache<QString, QImage> m_cache{kDefaultMaxCount, kDefaultMaxBytes};
-    QHash<QString, QList<Waiter>> m_fetches;
+    QHash<QString, Fetch> m_fetches;
+    quint64 m_lastFetchId = 0;
+    // Owners whose destruction the loader listens for (other than itself).
+    QSet<const QObject*> m_watchedOwners;
+    bool m_sweepQueued = false;
 };
 
 // Pure steps of the loader, exposed for tests.

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <qt6keychain/keychain.h>
@@ -115,6 +116,63 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
     const JobResult result = co_await runBounded(m_clock, job, m_startJob);
     co_return result.finished &&
         (result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound);
+}
+
+struct SparingSecureStore::Memory {
+    // What the keyring holds, as far as this process knows.
+    QHash<QString, QString> known;
+    bool writesRefused = false;
+    // Removals begun so far: a job that was in flight across one no longer knows what is held.
+    quint64 removals = 0;
+};
+
+SparingSecureStore::SparingSecureStore(std::unique_ptr<SecureStore> keyring)
+    : m_keyring(std::move(keyring)), m_memory(std::make_shared<Memory>())
+{
+}
+
+SparingSecureStore::~SparingSecureStore() = default;
+
+QCoro::Task<SecureRead> SparingSecureStore::read(QString key)
+{
+    const std::shared_ptr<Memory> memory = m_memory;
+    const quint64 removals = memory->removals;
+    QCoro::Task<SecureRead> pending = m_keyring->read(key);
+    const SecureRead result = co_await std::move(pending);
+    if (result.found() && memory->removals == removals)
+        memory->known.insert(key, result.value);
+    else
+        memory->known.remove(key);
+    co_return result;
+}
+
+QCoro::Task<bool> SparingSecureStore::write(QString key, QString value)
+{
+    const std::shared_ptr<Memory> memory = m_memory;
+    const auto known = memory->known.constFind(key);
+    if (known != memory->known.cend() && *known == value)
+        co_return true;
+    if (memory->writesRefused)
+        co_return false;
+    const quint64 removals = memory->removals;
+    QCoro::Task<bool> pending = m_keyring->write(key, value);
+    const bool stored = co_await std::move(pending);
+    if (stored && memory->removals == removals)
+        memory->known.insert(key, value);
+    else
+        memory->known.remove(key);
+    if (!stored)
+        memory->writesRefused = true;
+    co_return stored;
+}
+
+QCoro::Task<bool> SparingSecureStore::remove(QString key)
+{
+    ++m_memory->removals;
+    m_memory->known.remove(key);
+    QCoro::Task<bool> pending = m_keyring->remove(key);
+    const bool removed = co_await std::move(pending);
+    co_return removed;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace QKeychain {
 class Job;
@@ -54,6 +55,29 @@ private:
     Clock& m_clock;
     QString m_service;
     JobStarter m_startJob;
+};
+
+// Spares the keyring the jobs that change nothing: a write of the value last written or read for
+// its key is skipped (a keyring write is a D-Bus round trip, and without a session bus a fork of
+// the whole process looking for one), and once a write was refused none reaches the keyring again
+// in this process (the token is then held in memory). Reads and removals always go through: a
+// read may find a value written elsewhere, and a logout clears what it can.
+class SparingSecureStore final : public SecureStore {
+public:
+    explicit SparingSecureStore(std::unique_ptr<SecureStore> keyring);
+    ~SparingSecureStore() override;
+    SparingSecureStore(const SparingSecureStore&) = delete;
+    SparingSecureStore& operator=(const SparingSecureStore&) = delete;
+
+    QCoro::Task<SecureRead> read(QString key) override;
+    QCoro::Task<bool> write(QString key, QString value) override;
+    QCoro::Task<bool> remove(QString key) override;
+
+private:
+    struct Memory;
+    std::unique_ptr<SecureStore> m_keyring;
+    // Shared with the jobs in flight, which may finish after the store is gone.
+    std::shared_ptr<Memory> m_memory;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "services/game_service.h"
 #include "utils/json_read.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ AuthProvider::AuthProvider(QObject* parent) : QObject(parent) {}
 AuthProvider::~AuthProvider()
 {
     stopSync();
+    QList<std::shared_ptr<ReloadTurn>> waiting = std::exchange(m_servingTurns, {});
+    waiting.append(std::exchange(m_nextTurn, nullptr));
+    finish(std::move(waiting));
 }
 
 // ---- rules ----
@@ -259,32 +263,99 @@ QCoro::Task<bool> AuthProvider::applyLocalAvatar(UserModel fresh, Stamp stamp)
 
 // ---- reload and sync ----
 
+struct AuthProvider::ReloadTurn {
+    bool done = false;
+    QList<std::coroutine_handle<>> waiters;
+
+    struct Awaiter {
+        std::shared_ptr<ReloadTurn> turn;
+        bool await_ready() const noexcept { return turn->done; }
+        void await_suspend(std::coroutine_handle<> handle) { turn->waiters.append(handle); }
+        void await_resume() const noexcept {}
+    };
+};
+
+void AuthProvider::finish(QList<std::shared_ptr<ReloadTurn>> turns)
+{
+    for (const std::shared_ptr<ReloadTurn>& turn : turns) {
+        if (!turn || turn->done)
+            continue;
+        turn->done = true;
+        // Never inside the reload's own step (or the destructor): a caller resumed there could find
+        // the state half-way through it.
+        for (const std::coroutine_handle<> handle : std::exchange(turn->waiters, {}))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+}
+
 QCoro::Task<> AuthProvider::refreshUser()
 {
-    if (m_isRefreshing || m_loggingOut > 0)
+    if (m_loggingOut > 0)
         co_return;
-    co_await reload(false);
+    if (!m_nextTurn)
+        m_nextTurn = std::make_shared<ReloadTurn>();
+    ReloadTurn::Awaiter answered{m_nextTurn};
+    if (!m_reloadRunning)
+        runReloads(false);
+    co_await answered;
+}
+
+QCoro::Task<> AuthProvider::runReloads(bool tick)
+{
+    QPointer<AuthProvider> self(this);
+    m_reloadRunning = true;
+    bool onlyWhenChanged = tick;
+    while (onlyWhenChanged || m_nextTurn) {
+        if (!onlyWhenChanged)
+            takeNextTurn();
+        co_await reload(onlyWhenChanged);
+        if (!self)
+            co_return;
+        finish(std::exchange(m_servingTurns, {}));
+        onlyWhenChanged = false;
+    }
+    m_reloadRunning = false;
+}
+
+void AuthProvider::takeNextTurn()
+{
+    if (m_nextTurn)
+        m_servingTurns.append(std::exchange(m_nextTurn, nullptr));
 }
 
 QCoro::Task<> AuthProvider::reload(bool onlyWhenChanged)
 {
     QPointer<AuthProvider> self(this);
-    const Stamp stamp = reloadStamp();
-    m_isRefreshing = true;
-    const MeResult me = co_await AuthService::getMe();
-    if (!self)
-        co_return;
-    const bool take =
-        me.ok() && isCurrent(stamp) &&
-        (!onlyWhenChanged || (m_user && (m_syncTakesNextRecord || syncChanged(*m_user, *me.user))));
-    if (take) {
-        const bool applied = co_await applyLocalAvatar(*me.user, stamp);
+    for (;;) {
+        const Stamp stamp = reloadStamp();
+        const quint64 request = ++m_reloadsSent;
+        const MeResult me = co_await AuthService::getMe();
         if (!self)
             co_return;
-        if (applied)
-            Q_EMIT changed();
+        bool agreed = false;
+        if (me.ok() && isCurrent(stamp)) {
+            agreed = true;
+            if (!onlyWhenChanged || (m_user && (m_syncTakesNextRecord || syncChanged(*m_user, *me.user)))) {
+                const bool applied = co_await applyLocalAvatar(*me.user, stamp);
+                if (!self)
+                    co_return;
+                agreed = applied;
+                if (applied)
+                    Q_EMIT changed();
+            }
+        }
+        if (agreed) {
+            Q_EMIT reloadAnswered(request);
+            co_return;
+        }
+        // The answer left the backend before a charge, win or refund made here meanwhile. A reload
+        // asked for goes again, after every call waiting for the next one, so it answers them too;
+        // a tick's is dropped, and the next tick asks anew.
+        if (onlyWhenChanged || !me.ok() || !onlyLocalPointsMovedSince(stamp))
+            co_return;
+        takeNextTurn();
     }
-    m_isRefreshing = false;
 }
 
 void AuthProvider::startSync()
@@ -310,9 +381,9 @@ bool AuthProvider::isSyncRunning() const
 void AuthProvider::onSyncTick()
 {
     // A tick falling due while the previous reload still waits for its reply does nothing.
-    if (!m_user || m_isRefreshing)
+    if (!m_user || m_reloadRunning)
         return;
-    reload(true);
+    runReloads(true);
 }
 
 // ---- local changes, bank binding, logout ----
@@ -321,6 +392,7 @@ void AuthProvider::updatePoints(double points)
 {
     if (!m_user)
         return;
+    ++m_pointsChanges;
     m_user = m_user->copyWith({.points = points});
     Q_EMIT changed();
 }
@@ -338,7 +410,7 @@ void AuthProvider::updateAvatar(const QString& avatar)
 QCoro::Task<bool> AuthProvider::bindBank(QString accountName, QString accountNumber, QString bankName)
 {
     QPointer<AuthProvider> self(this);
-    const Stamp stamp = reloadStamp();
+    const Stamp stamp = accountStamp();
     m_isLoading = true;
     m_error.reset();
     Q_EMIT changed();
@@ -368,6 +440,8 @@ QCoro::Task<> AuthProvider::logout()
     // Every sign-in path still running has just been superseded.
     m_isLoading = false;
     m_syncTakesNextRecord = false;
+    // Reloads asked for the account signed out now are not sent any more.
+    finish({std::exchange(m_nextTurn, nullptr)});
     ++m_loggingOut;
     co_await AuthService::logout();
     if (!self)

@@ -4,6 +4,7 @@
 #include "services/api_client.h"
 #include "services/auth_service.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QRandomGenerator;
@@ -27,7 +29,8 @@ class Timer;
 // Every operation that waits carries a stamp of when it started. A reload, sync tick or bank
 // binding whose reply arrives after a logout or another sign-in, and a sign-in path whose reply
 // arrives after a logout, leave the state alone: an answer for an account that was signed out or
-// replaced meanwhile never brings it back.
+// replaced meanwhile never brings it back. A reload also gives way to a local change of points
+// made after it was sent: its answer left the backend before that change.
 class AuthProvider final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AuthProvider)
@@ -54,7 +57,9 @@ public:
     // says the session expired; when it cannot be reached the session stays and the next sync tick
     // takes the fresh record.
     QCoro::Task<bool> checkAuth();
-    // Reloads the user; never fails. Skipped while a reload or sync tick runs.
+    // Reloads the user; never fails. Completes once a reload sent after this call has answered
+    // (or failed): called while another reload runs, it waits for that one and sends its own
+    // after it, shared by every call made meanwhile. Skipped while a logout clears the store.
     QCoro::Task<> refreshUser();
 
     // Local changes, never sent to the backend.
@@ -67,6 +72,10 @@ public:
     QCoro::Task<> logout();
 
     bool isSyncRunning() const;
+    // A reload or sync tick runs, or one was asked for and waits its turn.
+    bool isReloading() const { return m_reloadRunning; }
+    // How many reloads have been sent; a reload's number is this count just after it was sent.
+    quint64 reloadsSent() const { return m_reloadsSent; }
 
     // ---- rules ----
 
@@ -88,6 +97,9 @@ public:
 Q_SIGNALS:
     // Listeners redraw when the state changes.
     void changed();
+    // A reload or sync tick got the backend's record, newer than every local change of points, and
+    // the held user agrees with it now; request is the reload's number (reloadsSent()).
+    void reloadAnswered(quint64 request);
 
 private:
     using SignInRequest = std::function<QCoro::Task<ApiResult<AuthReply>>()>;
@@ -95,15 +107,26 @@ private:
     struct Stamp {
         quint64 signIns = 0;
         quint64 logouts = 0;
-        // Reloads give way to a newer sign-in too; sign-in paths only to a logout, as two sign-ins
-        // may overlap.
+        quint64 pointsChanges = 0;
+        // Reloads and the bank binding give way to a newer sign-in too; sign-in paths only to a
+        // logout, as two sign-ins may overlap.
         bool givesWayToSignIn = false;
+        // Reloads give way to a local change of points as well.
+        bool givesWayToLocalPoints = false;
     };
-    Stamp reloadStamp() const { return {m_signIns, m_logouts, true}; }
-    Stamp signInStamp() const { return {m_signIns, m_logouts, false}; }
+    Stamp signInStamp() const { return {m_signIns, m_logouts, m_pointsChanges, false, false}; }
+    Stamp accountStamp() const { return {m_signIns, m_logouts, m_pointsChanges, true, false}; }
+    Stamp reloadStamp() const { return {m_signIns, m_logouts, m_pointsChanges, true, true}; }
     bool isCurrent(const Stamp& stamp) const
     {
-        return m_logouts == stamp.logouts && (!stamp.givesWayToSignIn || m_signIns == stamp.signIns);
+        return m_logouts == stamp.logouts && (!stamp.givesWayToSignIn || m_signIns == stamp.signIns) &&
+               (!stamp.givesWayToLocalPoints || m_pointsChanges == stamp.pointsChanges);
+    }
+    // The same account is signed in, but its points were changed here since the stamp.
+    bool onlyLocalPointsMovedSince(const Stamp& stamp) const
+    {
+        return m_logouts == stamp.logouts && m_signIns == stamp.signIns &&
+               m_pointsChanges != stamp.pointsChanges;
     }
 
     // Starts a sign-in path: loading, no error; notifies.
@@ -123,17 +146,34 @@ private:
     // Takes a freshly loaded user with the local avatar applied, unless the stamp is stale.
     QCoro::Task<bool> applyLocalAvatar(UserModel fresh, Stamp stamp);
 
+    // The callers of refreshUser waiting for one reload to answer.
+    struct ReloadTurn;
+    // Resumes the turns' callers from the event loop, also when the state has gone meanwhile.
+    static void finish(QList<std::shared_ptr<ReloadTurn>> turns);
+
     void startSync();
     void stopSync();
     void onSyncTick();
-    // refreshUser and the sync tick, one at a time; the tick takes only a changed record.
+    // The sync tick (when tick is set) and the reloads asked for, one at a time, until none waits.
+    QCoro::Task<> runReloads(bool tick);
+    // One reload; the tick takes only a changed record. An answer older than a local change of
+    // points is dropped, and a reload asked for is then sent again.
     QCoro::Task<> reload(bool onlyWhenChanged);
+    // The callers waiting for the next reload are answered by the one about to be sent.
+    void takeNextTurn();
 
     std::optional<UserModel> m_user;
     bool m_isLoading = false;
     std::optional<QString> m_error;
     QPointer<platform::Timer> m_syncTimer;
-    bool m_isRefreshing = false;
+    // The guard the sync tick and refreshUser share: a reload runs.
+    bool m_reloadRunning = false;
+    // The turns the reload now running answers, and the turn of the one to send after it.
+    QList<std::shared_ptr<ReloadTurn>> m_servingTurns;
+    std::shared_ptr<ReloadTurn> m_nextTurn;
+    quint64 m_reloadsSent = 0;
+    // Advanced by every local change of points.
+    quint64 m_pointsChanges = 0;
     // Logouts still clearing the stored sign-in: a reload started meanwhile could read the old token.
     int m_loggingOut = 0;
     // Set when a re-check could not reach the backend: the next sync tick takes the fresh record

@@ -229,9 +229,12 @@ QCoro::Task<> GameProvider::occupySeatInBackground(QString gameId)
 QCoro::Task<> GameProvider::leaveSeat(QString gameId)
 {
     QPointer<GameProvider> self(this);
+    ++m_seatLeavesInFlight;
     co_await GameService::leaveSeat(std::move(gameId));
     if (!self)
         co_return;
+    if (--self->m_seatLeavesInFlight == 0)
+        Q_EMIT self->seatLeavesAnswered();
     co_await self->loadGames();
 }
 

@@ -63,6 +63,8 @@ public:
     bool occupySeat(const QString& gameId);
     QCoro::Task<> leaveSeat(QString gameId);
     QCoro::Task<> sendHeartbeat(QString gameId);
+    // Seat leaves sent and not answered yet (quitting waits for them).
+    int seatLeavesInFlight() const { return m_seatLeavesInFlight; }
 
     void playClickSound();
     // Starts the hall music unless it plays already; force restarts it.
@@ -85,6 +87,8 @@ public:
 Q_SIGNALS:
     // Listeners redraw when the state changes.
     void changed();
+    // The last seat leave in flight has been answered (or has failed).
+    void seatLeavesAnswered();
 
 private:
     static AssetMap defaultAssets(const QString& siteBaseUrl);
@@ -112,4 +116,5 @@ private:
     QStringList m_playerAvatars;
     QList<nlohmann::json> m_paymentAccounts;
     QStringList m_withdrawMethods;
+    int m_seatLeavesInFlight = 0;
 };

@@ -139,6 +139,15 @@ void Navigator::popToFirst()
     popUntil([this](const Page& page) { return m_stack.first().page == &page; });
 }
 
+void Navigator::removeAll()
+{
+    finishTransition();
+    Q_EMIT closeDialogsOf(nullptr);
+    const QList<QPointer<Page>> removed = removeAbove(0, {});
+    Q_EMIT currentChanged(nullptr);
+    notifyRemoved(removed);
+}
+
 void Navigator::popTo(int keepCount, const QVariant& result)
 {
     finishTransition();

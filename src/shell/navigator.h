@@ -42,6 +42,9 @@ public:
     // Closes the top page's dialogs and removes pages until keep(top) holds, never the first page.
     void popUntil(const std::function<bool(const Page&)>& keep);
     void popToFirst();
+    // Closes every dialog and removes every page, the first one too, leaving the stack empty:
+    // the end of the app, with each page's leaving steps run while the event loop still does.
+    void removeAll();
 
     Page* current() const;
     QList<Page*> pages() const;

@@ -6,6 +6,8 @@
 // Root window. The minimum keeps every screen's size limits from inverting.
 inline constexpr QSize kDefaultWindowSize(1280, 720);
 inline constexpr QSize kMinimumWindowSize(960, 540);
+// On quit, how long the seat leaves may take to be answered before the process ends.
+inline constexpr int kQuitSeatLeaveWaitMs = 1500;
 
 // Pages.
 inline constexpr int kStandardTransitionMs = 300;

@@ -1,9 +1,12 @@
 #include "shell/velmora_app.h"
 
 #include "config/theme.h"
+#include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/font_loader.h"
 #include "platform/image_cache.h"
+#include "platform/process_quit.h"
+#include "providers/game_provider.h"
 #include "shell/dialog_host.h"
 #include "shell/first_frame_probe.h"
 #include "shell/message_bar.h"
@@ -13,7 +16,9 @@
 #include "shell/shell_texts.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +67,33 @@ VelmoraApp::~VelmoraApp()
     delete m_navigator;
 }
 
+void VelmoraApp::closeForQuit(int boundMs)
+{
+    hide();
+    m_navigator->removeAll();
+    waitForSeatLeaves(boundMs);
+}
+
+void VelmoraApp::waitForSeatLeaves(int boundMs)
+{
+    QEventLoop loop;
+    platform::Env::get().clock().singleShot(&loop, boundMs, [&loop] { loop.quit(); });
+    // Looked at behind the pages' completions, so that a leave sent as a route completes (the
+    // seat screen's) is waited for too.
+    QMetaObject::invokeMethod(
+        &loop,
+        [this, &loop] {
+            GameProvider* games = m_providers.peek<GameProvider>();
+            if (!games || games->seatLeavesInFlight() == 0) {
+                loop.quit();
+                return;
+            }
+            connect(games, &GameProvider::seatLeavesAnswered, &loop, &QEventLoop::quit);
+        },
+        Qt::QueuedConnection);
+    loop.exec();
+}
+
 void VelmoraApp::resizeEvent(QResizeEvent*)
 {
     layOutLayers();
@@ -82,14 +114,22 @@ void prepareStartup(QApplication& application)
 
 int runVelmora(QApplication& application, const PageFactory& firstPage)
 {
-    platform::Env::install(platform::Env::createReal());
+    return runVelmora(application, firstPage, platform::Env::createReal());
+}
+
+int runVelmora(QApplication& application, const PageFactory& firstPage, std::unique_ptr<platform::Env> env)
+{
+    platform::Env::install(std::move(env));
     prepareStartup(application);
+    platform::quitOnTerminationSignals();
     int rc = 0;
     {
         VelmoraApp app(firstPage);
         FirstFrameProbe::installIfRequested(app);
         app.show();
+        platform::quitWhenNativeWindowDestroyed(*app.windowHandle());
         rc = application.exec();
+        app.closeForQuit(kQuitSeatLeaveWaitMs);
     }
     platform::Env::uninstall();
     return rc;

@@ -5,12 +5,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class DialogHost;
 class MessageBar;
 class Navigator;
 class Page;
 class QApplication;
+namespace platform {
+class Env;
+}
 
 // Makes the first page; called once the shared state scope is current.
 using PageFactory = std::function<Page*()>;
@@ -25,6 +29,11 @@ public:
     explicit VelmoraApp(const PageFactory& firstPage = {}, QWidget* parent = nullptr);
     ~VelmoraApp() override;
 
+    // The end of the app, run after the event loop has stopped (the window closed or destroyed,
+    // SIGTERM, SIGINT) and before the process ends: the window goes, every page closes (the
+    // game's teardown sends its seat leave) and the seat leaves are waited for, at most boundMs.
+    void closeForQuit(int boundMs);
+
     ProviderScope& providers() { return m_providers; }
     Navigator& navigator() const { return *m_navigator; }
     DialogHost& dialogs() const { return *m_dialogs; }
@@ -35,6 +44,7 @@ protected:
 
 private:
     void layOutLayers();
+    void waitForSeatLeaves(int boundMs);
 
     // Declared first: every page and dialog is gone before the shared state they look up.
     ProviderScope m_providers;
@@ -49,3 +59,5 @@ void prepareStartup(QApplication& application);
 
 // The whole start-up: installs the real platform, prepares, shows the root window and runs.
 int runVelmora(QApplication& application, const PageFactory& firstPage = {});
+// The same on the platform given (the real one but for a part a test replaces).
+int runVelmora(QApplication& application, const PageFactory& firstPage, std::unique_ptr<platform::Env> env);

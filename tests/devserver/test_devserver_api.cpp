@@ -1,16 +1,39 @@
 #include "core/devserver_texts.h"
+#include "support/child_process.h"
 #include "support/devserver_fixture.h"
+#include "support/generous_wait.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <unistd.h>
 
 using nlohmann::json;
 
 // Compares JSON values by their serialised form, so failures print both sides.
 #define JCOMPARE(actual, expected)                                                                           \
     QCOMPARE(QByteArray::fromStdString(json(actual).dump()), QByteArray::fromStdString(json(expected).dump()))
+
+namespace {
+
+// The processor time a process has used, in ms; -1 when it cannot be read.
+qint64 processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // From the field after the command name on: user time is the 12th, system time the 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+} // namespace
 
 // The development backend through its real HTTP stack: the built executable, started once on a
 // free port with its test controls.
@@ -37,6 +60,7 @@ private Q_SLOTS:
     void mediaAndHallSoundsAreServed();
     void forcedRepliesApplyOnce_data();
     void forcedRepliesApplyOnce();
+    void aFaultOnEveryNthRequestLetsTheOthersPass();
     void faultsBreakTheExchange_data();
     void faultsBreakTheExchange();
     void requestLogKeepsBodiesButNoSecrets();
@@ -49,10 +73,11 @@ private:
 
 void TestDevserverApi::initTestCase()
 {
-    QElapsedTimer started;
-    started.start();
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY2(started.elapsed() < 1000, "the server must start well under a second");
+    // Processor time, not the clock on the wall: a busy machine stretches the latter at will.
+    const qint64 used = processorMs(m_server.processId());
+    QVERIFY2(used >= 0 && used < 1000,
+             qPrintable(QStringLiteral("the start took %1 ms of processor time").arg(used)));
 }
 
 void TestDevserverApi::init()
@@ -211,7 +236,7 @@ void TestDevserverApi::everyRouteAnswersItsContract()
     const QByteArray token = tokenFor(auth);
     if (!token.isEmpty())
         headers.append({"Authorization", "Bearer " + token});
-    const auto reply = m_server.call(method, path, nullptr, headers, 5000, body);
+    const auto reply = m_server.call(method, path, nullptr, headers, kGenerousWaitMs, body);
     QCOMPARE(reply.status, status);
     QVERIFY2(reply.json.is_object() && reply.json.value("success", json()).is_boolean(),
              reply.body.constData());
@@ -227,13 +252,13 @@ void TestDevserverApi::healthHeadHasNoBody()
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(kGenerousWaitMs));
     socket.write("HEAD /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/health HTTP/1.1\r\nHost: "
                  "127.0.0.1\r\n\r\n");
     QByteArray got;
     QElapsedTimer t;
     t.start();
-    while (!got.contains("{\"success\":true}") && t.elapsed() < 3000)
+    while (!got.contains("{\"success\":true}") && t.elapsed() < kGenerousWaitMs)
         if (socket.waitForReadyRead(200))
             got += socket.readAll();
     // The HEAD reply ends with its headers; the next bytes are the GET reply's status line.
@@ -451,9 +476,9 @@ void TestDevserverApi::dotSegmentsOnTheWireNeverLeaveTheMediaFolder()
          {QByteArray("/api/uploads/../.stamp"), QByteArray("/media/../devserver")}) {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
-        QVERIFY(socket.waitForConnected(2000));
+        QVERIFY(socket.waitForConnected(kGenerousWaitMs));
         socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        QVERIFY(socket.waitForReadyRead(2000));
+        QVERIFY(socket.waitForReadyRead(kGenerousWaitMs));
         const QByteArray head = socket.readAll();
         QVERIFY2(!head.startsWith("HTTP/1.1 200"), head.constData());
     }
@@ -511,19 +536,33 @@ void TestDevserverApi::forcedRepliesApplyOnce()
     QCOMPARE(m_server.callAs(token, "GET", "/auth/me").status, 200);
 }
 
+void TestDevserverApi::aFaultOnEveryNthRequestLetsTheOthersPass()
+{
+    QVERIFY(m_server.forceReply("GET", "/api/health", {{"status", 503}, {"every", 3}, {"count", 2}}));
+    QList<int> statuses;
+    for (int i = 0; i < 8; ++i)
+        statuses.append(m_server.call("GET", "/health").status);
+    QCOMPARE(statuses, QList<int>({200, 200, 503, 200, 200, 503, 200, 200}));
+    QVERIFY(!m_server.forceReply("GET", "/api/health", {{"every", 0}}));
+    QVERIFY(!m_server.forceReply("GET", "/api/health", {{"every", "3"}}));
+    QCOMPARE(m_server.call("GET", "/health").status, 200);
+}
+
 void TestDevserverApi::faultsBreakTheExchange_data()
 {
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<int>("status");
     QTest::newRow("delay past the time-out") << QByteArray(R"({"delayMs":1500})") << 300 << 0;
-    QTest::newRow("delay within the time-out") << QByteArray(R"({"delayMs":200})") << 3000 << 200;
+    QTest::newRow("delay within the time-out") << QByteArray(R"({"delayMs":200})") << kGenerousWaitMs << 200;
     // The network library resends a request whose connection closed unanswered, so the drop stays on.
-    QTest::newRow("dropped connection") << QByteArray(R"({"action":"drop","count":-1})") << 3000 << 0;
+    QTest::newRow("dropped connection")
+        << QByteArray(R"({"action":"drop","count":-1})") << kGenerousWaitMs << 0;
     QTest::newRow("never answered") << QByteArray(R"({"action":"hang"})") << 400 << 0;
     QTest::newRow("trickle outlasts the time-out")
         << QByteArray(R"({"action":"trickle","intervalMs":100})") << 500 << 0;
-    QTest::newRow("trickle completes") << QByteArray(R"({"action":"trickle","intervalMs":1})") << 4000 << 200;
+    QTest::newRow("trickle completes")
+        << QByteArray(R"({"action":"trickle","intervalMs":1})") << kGenerousWaitMs << 200;
 }
 
 void TestDevserverApi::faultsBreakTheExchange()
@@ -545,12 +584,13 @@ void TestDevserverApi::faultsBreakTheExchange()
 void TestDevserverApi::requestLogKeepsBodiesButNoSecrets()
 {
     QVERIFY(m_server.clearRequests());
-    const auto reg = m_server.call("POST", "/auth/register", nullptr, {{"Content-Type", "application/json"}},
-                                   5000, R"({"username":"logcheck","password":"hunter22","phone":""})");
+    const auto reg =
+        m_server.call("POST", "/auth/register", nullptr, {{"Content-Type", "application/json"}},
+                      kGenerousWaitMs, R"({"username":"logcheck","password":"hunter22","phone":""})");
     const QByteArray token = QByteArray::fromStdString(reg.json["token"].get<std::string>());
     m_server.call("POST", "/user/deposit", nullptr,
-                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}, 5000,
-                  R"({"amount":1000.0,"paymentMethod":"kpay","note":"Trx: 11111"})");
+                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}},
+                  kGenerousWaitMs, R"({"amount":1000.0,"paymentMethod":"kpay","note":"Trx: 11111"})");
     m_server.call("GET", "/auth/me", nullptr, {{"Authorization", "Bearer null"}});
     const json log = m_server.requests();
     QCOMPARE(log.size(), std::size_t{3});
@@ -568,20 +608,21 @@ void TestDevserverApi::requestLogKeepsBodiesButNoSecrets()
 void TestDevserverApi::controlsExistOnlyWithTheTestFlag()
 {
     QProcess demo;
+    endWithParent(demo);
     demo.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--no-data")});
-    QVERIFY(demo.waitForReadyRead(3000));
+    QVERIFY(demo.waitForReadyRead(kGenerousWaitMs));
     const QByteArray line = demo.readAllStandardOutput();
     QVERIFY2(line.startsWith("listening on 127.0.0.1:"), line.constData());
     const QByteArray port = line.mid(line.lastIndexOf(':') + 1).trimmed();
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(kGenerousWaitMs));
     socket.write("POST /__dev/reset HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
-    QVERIFY(socket.waitForReadyRead(2000));
+    QVERIFY(socket.waitForReadyRead(kGenerousWaitMs));
     QVERIFY(socket.readAll().startsWith("HTTP/1.1 404"));
     demo.terminate();
-    demo.waitForFinished(2000);
+    demo.waitForFinished(kGenerousWaitMs);
 }
 
 QTEST_GUILESS_MAIN(TestDevserverApi)

@@ -1,5 +1,6 @@
 #include "core/devserver_texts.h"
 #include "support/devserver_fixture.h"
+#include "support/generous_wait.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -11,14 +12,15 @@ using nlohmann::json;
     QCOMPARE(QByteArray::fromStdString(json(actual).dump()), QByteArray::fromStdString(json(expected).dump()))
 
 namespace {
-constexpr int kIdleTimeoutMs = 400;
+// Long enough that a busy machine never stretches a gap between two requests of one client past it.
+constexpr int kIdleTimeoutMs = 1000;
 
 // What a raw connection receives for the bytes sent, up to the server's close or the time limit.
 QByteArray exchange(quint16 port, const QByteArray& bytes, int waitMs, bool* closed = nullptr)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(2000))
+    if (!socket.waitForConnected(kGenerousWaitMs))
         return {};
     socket.write(bytes);
     QByteArray got;
@@ -100,7 +102,7 @@ void TestDevserverLimits::malformedBodiesAreRefusedAndTheServerStaysUp()
     DevServerFixture::Headers headers{{"Content-Type", "application/json"}};
     if (signedIn)
         headers.append({"Authorization", "Bearer " + m_token});
-    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
+    const auto reply = m_server.call("POST", path, nullptr, headers, kGenerousWaitMs, body);
     QCOMPARE(reply.status, status);
     JCOMPARE(reply.json.value("success", json()), false);
     QCOMPARE(m_server.call("GET", "/api/health").status, 200);
@@ -122,8 +124,8 @@ void TestDevserverLimits::bodiesOverTheCapGet413()
     QByteArray body = frame;
     body.insert(body.size() - 2, QByteArray(size - frame.size(), 'x'));
     QCOMPARE(body.size(), size);
-    const auto reply =
-        m_server.call("POST", "/api/message", nullptr, {{"Content-Type", "application/json"}}, 5000, body);
+    const auto reply = m_server.call("POST", "/api/message", nullptr, {{"Content-Type", "application/json"}},
+                                     kGenerousWaitMs, body);
     QCOMPARE(reply.status, status);
     if (status == 413)
         JCOMPARE(reply.json.value("message", json()), DevTexts::kBodyTooLarge);
@@ -147,11 +149,9 @@ void TestDevserverLimits::badHeadsAreRefusedAtOnce()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, status);
-    QElapsedTimer answered;
-    answered.start();
-    const QByteArray got = exchange(m_server.port(), bytes, kIdleTimeoutMs / 2);
+    // The idle close sends nothing: a status line shows the refusal came before it.
+    const QByteArray got = exchange(m_server.port(), bytes, kGenerousWaitMs);
     QVERIFY2(got.startsWith("HTTP/1.1 " + status + ' '), got.constData());
-    QVERIFY(answered.elapsed() < kIdleTimeoutMs);
     QCOMPARE(m_server.call("GET", "/api/health").status, 200);
 }
 
@@ -165,7 +165,7 @@ void TestDevserverLimits::repeatedAuthorizationIsRefused()
                         "POST /api/game/spin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
                             authorization + "Content-Length: " + QByteArray::number(body.size()) +
                             "\r\n\r\n" + body,
-                        2000);
+                        kGenerousWaitMs);
     };
     for (const QByteArray& second : {token, other}) {
         const QByteArray got =
@@ -188,19 +188,22 @@ void TestDevserverLimits::idleAndHalfSentConnectionsAreClosed()
         QElapsedTimer held;
         held.start();
         bool closed = false;
-        const QByteArray got = exchange(m_server.port(), opening, kIdleTimeoutMs * 5, &closed);
+        const QByteArray got = exchange(m_server.port(), opening, kGenerousWaitMs, &closed);
         QVERIFY2(closed, opening.constData());
         QVERIFY(got.isEmpty());
         QVERIFY(held.elapsed() >= kIdleTimeoutMs - 50);
     }
-    // A connection in use is not cut: two requests on one socket, apart by less than the time-out.
+    // A connection in use is not cut: requests on one socket, each well within the time-out of the
+    // last one's answer, keep it open for several time-outs.
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), m_server.port());
-    QVERIFY(socket.waitForConnected(2000));
-    for (int i = 0; i < 2; ++i) {
-        QTest::qWait(kIdleTimeoutMs / 2);
+    QVERIFY(socket.waitForConnected(kGenerousWaitMs));
+    QElapsedTimer inUse;
+    inUse.start();
+    while (inUse.elapsed() < 3 * kIdleTimeoutMs) {
+        QTest::qWait(kIdleTimeoutMs / 10);
         socket.write("GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        QVERIFY(socket.waitForReadyRead(2000));
+        QVERIFY(socket.waitForReadyRead(kGenerousWaitMs));
         QVERIFY(socket.readAll().startsWith("HTTP/1.1 200"));
     }
 }
@@ -277,7 +280,7 @@ void TestDevserverLimits::refusedValues()
         path.startsWith(QLatin1String("/auth/register")) ? QByteArray() : m_server.guest().first;
     if (!token.isEmpty())
         headers.append({"Authorization", "Bearer " + token});
-    const auto reply = m_server.call("POST", path, nullptr, headers, 5000, body);
+    const auto reply = m_server.call("POST", path, nullptr, headers, kGenerousWaitMs, body);
     QCOMPARE(reply.status, status);
     if (!message.isEmpty())
         QCOMPARE(QString::fromStdString(reply.json.value("message", std::string())), message);

@@ -1,5 +1,7 @@
 #include "core/devserver_texts.h"
+#include "support/child_process.h"
 #include "support/devserver_fixture.h"
+#include "support/generous_wait.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +25,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -83,15 +91,47 @@ private:
     QSqlDatabase m_db;
 };
 
+// Sets or clears a file's immutable flag; false where the process or the filesystem may not.
+bool setImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Turns a database as this server writes it, with one account, into one of an older backend:
+// a rollback journal, no unique index on names, and a second account; the two are named as given.
+bool makeOlder(SideConnection& side, const QString& first, const QString& second)
+{
+    const bool made =
+        side.run({"DROP INDEX accounts_by_name", "CREATE TEMP TABLE second AS SELECT * FROM accounts",
+                  QStringLiteral("UPDATE second SET id = id || '-2', username = '%1'").arg(second),
+                  "INSERT INTO accounts SELECT * FROM second",
+                  QStringLiteral("UPDATE accounts SET username = '%1' WHERE id NOT LIKE '%-2'").arg(first)});
+    // The pragma answers with the mode it ended in rather than failing.
+    QSqlQuery mode(side.db());
+    return made && mode.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && mode.next() &&
+           mode.value(0).toString() == QLatin1String("delete");
+}
+
 // A start that must fail: its exit status and what it printed.
 std::pair<int, QByteArray> failedStart(const QString& dataFolder)
 {
     QProcess server;
+    endWithParent(server);
     server.start(QStringLiteral(VELMORA_DEVSERVER_PATH),
                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataFolder});
-    if (!server.waitForFinished(5000)) {
+    if (!server.waitForFinished(kGenerousWaitMs)) {
         server.kill();
-        server.waitForFinished(2000);
+        server.waitForFinished(kGenerousWaitMs);
         return {-1, server.readAll()};
     }
     return {server.exitCode(), server.readAllStandardOutput() + server.readAllStandardError()};
@@ -144,6 +184,7 @@ private Q_SLOTS:
     void fullDiskRefusesWritesWithNothingHalfApplied();
     void betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne();
     void depositsResolveWhenDueAcrossARestart();
+    void olderDatabaseGainsTheNameIndex();
     void unusableStorageStopsTheStart_data();
     void unusableStorageStopsTheStart();
 };
@@ -202,12 +243,20 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
     }
     for (auto& chain : chains)
         chain->send();
+    const auto acknowledgedSpins = [&] {
+        int spins = 0;
+        for (const Player& player : players)
+            spins += player.paidSpins;
+        return spins;
+    };
+    // A busy machine runs less of the load in that time: the kill waits for enough of it.
     QTest::qWait(800);
+    QVERIFY2(QTest::qWaitFor([&] { return acknowledgedSpins() > 20 && !guests.empty(); }, kGenerousWaitMs),
+             "the load must have been running when the server was killed");
     server.kill();
     QTest::qWait(100); // the replies still on their way fail now
 
     QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
-    int spins = 0;
     for (const Player& player : players) {
         const json user = server.callAs(player.token, "GET", "/auth/me").json["user"];
         QVERIFY(user.is_object());
@@ -223,9 +272,7 @@ void TestDevserverStorage::acknowledgedOperationsSurviveAKillUnderLoad()
             kept.insert(tx["_id"].get<std::string>());
         for (const std::string& id : player.deposits)
             QVERIFY2(kept.contains(id), id.c_str());
-        spins += player.paidSpins;
     }
-    QVERIFY2(spins > 20 && !guests.empty(), "the load must have been running when the server was killed");
     for (const QByteArray& token : guests)
         QCOMPARE(server.callAs(token, "GET", "/auth/me").status, 200);
 }
@@ -306,7 +353,10 @@ void TestDevserverStorage::betIsRefusedWhenTheStoredBalanceIsNotTheCheckedOne()
 void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
 {
     QTemporaryDir data;
-    const QStringList arguments = dataArguments(data.path()) + QStringList{"--demo-delay", "1"};
+    // Long enough for the checks before the kill on a busy machine.
+    constexpr int kDelaySeconds = 5;
+    const QStringList arguments =
+        dataArguments(data.path()) + QStringList{"--demo-delay", QString::number(kDelaySeconds)};
     DevServerFixture server;
     QVERIFY2(server.start(arguments), qPrintable(server.error()));
     QElapsedTimer sinceDeposits;
@@ -328,9 +378,36 @@ void TestDevserverStorage::depositsResolveWhenDueAcrossARestart()
     // Still pending when the server goes down; the restart must know they fall due.
     server.kill();
     QVERIFY2(server.start(arguments), qPrintable(server.error()));
-    QTest::qWait(std::max<qint64>(0, 1100 - sinceDeposits.elapsed()));
+    QTest::qWait(std::max<qint64>(0, kDelaySeconds * 1000 + 100 - sinceDeposits.elapsed()));
     QCOMPARE(state(tokens[0]), (std::pair<double, std::string>{kStartingPoints + 1000, "approved"}));
     QCOMPARE(state(tokens[1]), (std::pair<double, std::string>{kStartingPoints + 2500, "approved"}));
+}
+
+void TestDevserverStorage::olderDatabaseGainsTheNameIndex()
+{
+    QTemporaryDir data;
+    const QString database = QDir(data.path()).filePath(QStringLiteral("state.db"));
+    DevServerFixture server;
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const QByteArray token = server.guest().first;
+    server.stop();
+    {
+        SideConnection side(database);
+        QVERIFY(makeOlder(side, QStringLiteral("Alice"), QStringLiteral("Bob")));
+    }
+
+    QVERIFY2(server.start(dataArguments(data.path())), qPrintable(server.error()));
+    const json user = server.callAs(token, "GET", "/auth/me").json["user"];
+    QCOMPARE(QString::fromStdString(user.value("username", std::string())), QStringLiteral("Alice"));
+    server.stop();
+    SideConnection side(database);
+    QSqlQuery q(side.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'accounts_by_name'")) &&
+            q.next());
+    QCOMPARE(q.value(0).toString(),
+             QStringLiteral("CREATE UNIQUE INDEX accounts_by_name ON accounts (username COLLATE NOCASE)"));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart_data()
@@ -340,6 +417,8 @@ void TestDevserverStorage::unusableStorageStopsTheStart_data()
     QTest::newRow("data folder is a regular file") << "file" << QByteArray("is not a folder");
     QTest::newRow("database is not a database") << "garbage" << QByteArray("file is not a database");
     QTest::newRow("database cannot be written") << "unwritable" << QByteArray("readonly database");
+    QTest::newRow("database file read-only (mode 0444)") << "read-only" << QByteArray("it is read-only");
+    QTest::newRow("database file immutable") << "immutable" << QByteArray("it is read-only");
     // Files that are databases, but not ours to take over or write back.
     QTest::newRow("another program's accounts table")
         << "foreign" << QByteArray("another program's tables (accounts)");
@@ -350,6 +429,8 @@ void TestDevserverStorage::unusableStorageStopsTheStart_data()
     QTest::newRow("newer schema") << "newer" << QByteArray("newer development backend (schema 2;");
     QTest::newRow("newer schema, still in the write-ahead log")
         << "newer, in the log" << QByteArray("newer development backend (schema 2;");
+    QTest::newRow("older database with names that differ only in case")
+        << "case twins" << QByteArray(R"(its account names "Alice" and "alice" differ only in case)");
 }
 
 void TestDevserverStorage::unusableStorageStopsTheStart()
@@ -361,13 +442,20 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
     const QString database = QDir(folder).filePath(QStringLiteral("state.db"));
     QByteArray token;
     std::unique_ptr<SideConnection> side;
+    bool immutable = false;
+    const auto mutableAgain = qScopeGuard([&] {
+        if (immutable)
+            setImmutable(database, false);
+    });
     auto ours = [&] {
-        // A database as this server writes it, closed cleanly.
+        // A database as this server writes it, closed cleanly: the side connection, the last to
+        // close it, folds the log into the file and removes the log files.
         DevServerFixture server;
         QVERIFY2(server.start(dataArguments(folder)), qPrintable(server.error()));
         QVERIFY(!server.guest().first.isEmpty());
         server.stop();
         side = std::make_unique<SideConnection>(database);
+        QVERIFY(side->run({"PRAGMA wal_checkpoint(TRUNCATE)"}));
     };
     if (kind == QLatin1String("foreign") || kind == QLatin1String("unrelated")) {
         QVERIFY(QDir().mkpath(folder));
@@ -389,6 +477,20 @@ void TestDevserverStorage::unusableStorageStopsTheStart()
         if (kind.endsWith(QLatin1String("log")))
             QVERIFY(side->run({"PRAGMA wal_autocheckpoint = 0"}));
         QVERIFY(side->run({"UPDATE meta SET value = 2 WHERE key = 'schema'"}));
+    } else if (kind == QLatin1String("case twins")) {
+        ours();
+        QVERIFY(makeOlder(*side, QStringLiteral("Alice"), QStringLiteral("alice")));
+    } else if (kind == QLatin1String("read-only") || kind == QLatin1String("immutable")) {
+        ours();
+        side.reset();
+        // Closed cleanly, so the file is the whole database and has no logs beside it.
+        QVERIFY(!QFileInfo::exists(database + QStringLiteral("-wal")) &&
+                !QFileInfo::exists(database + QStringLiteral("-shm")));
+        if (kind == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                        QFileDevice::ReadOther));
+        else if (!(immutable = setImmutable(database, true)))
+            QSKIP("this process or filesystem cannot make a file immutable");
     } else if (kind == QLatin1String("file")) {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);

@@ -1,5 +1,6 @@
 #include "devserver_fixture.h"
 #include "fake_platform.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "platform/clock.h"
@@ -88,22 +89,23 @@ private Q_SLOTS:
         app.resize(1280, 720);
         app.show();
 
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<LandingScreen>(app), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<LandingScreen>(app), kGenerousWaitMs);
         LandingScreen* landing = currentPage<LandingScreen>(app);
-        QTRY_VERIFY_WITH_TIMEOUT(landing->quickEntryButton() && landing->quickEntryButton()->isVisible(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(landing->quickEntryButton() && landing->quickEntryButton()->isVisible(),
+                                 kGenerousWaitMs);
         // Input reaches the page once the splash's fade has ended.
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         QTest::mouseClick(landing->quickEntryButton(), Qt::LeftButton);
 
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameLoadingScreen>(app), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameLoadingScreen>(app), kGenerousWaitMs);
         const auto& auth = app.providers().get<AuthProvider>();
         QVERIFY(auth.user() && auth.user()->isGuest());
 
         // The loading screen waits at least 4 s before it goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<HomeScreen>(app), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<HomeScreen>(app), kGenerousWaitMs);
         HomeScreen* home = currentPage<HomeScreen>(app);
         QVERIFY(home->lobby());
-        QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), kGenerousWaitMs);
         const QList<GameModel>& games = app.providers().get<GameProvider>().games();
         QVERIFY(games.size() >= 3);
     }
@@ -115,16 +117,17 @@ private Q_SLOTS:
         VelmoraApp app([] { return new SplashScreen; });
         app.resize(windowSize());
         app.show();
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<LandingScreen>(app), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<LandingScreen>(app), kGenerousWaitMs);
         shoot(app, QStringLiteral("1-landing"));
         LandingScreen* landing = currentPage<LandingScreen>(app);
-        QTRY_VERIFY_WITH_TIMEOUT(landing->quickEntryButton() && landing->quickEntryButton()->isVisible(), 5'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(landing->quickEntryButton() && landing->quickEntryButton()->isVisible(),
+                                 kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         QTest::mouseClick(landing->quickEntryButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<HomeScreen>(app), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<HomeScreen>(app), kGenerousWaitMs);
         HomeScreen* home = currentPage<HomeScreen>(app);
-        QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->lobby()->cards().isEmpty(), kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         shoot(app, QStringLiteral("2-hall"));
 
         // The first game with rooms goes through the curtain to its room list.
@@ -137,15 +140,15 @@ private Q_SLOTS:
             }
         QVERIFY(withRooms);
         tap(withRooms);
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<SubGameLobbyScreen>(app), 5'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<SubGameLobbyScreen>(app), kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         SubGameLobbyScreen* rooms = currentPage<SubGameLobbyScreen>(app);
         QVERIFY(!rooms->cards().isEmpty());
         shoot(app, QStringLiteral("3-rooms"));
 
         tap(rooms->cards().first());
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app), 5'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app), kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         GameSeatScreen* seats = currentPage<GameSeatScreen>(app);
         QVERIFY(!seats->isOffline());
         shoot(app, QStringLiteral("4-seats"));
@@ -157,11 +160,11 @@ private Q_SLOTS:
         QVERIFY(free != machines.end());
         const GameModel machine = *free;
         seats->tapMachine(machine);
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameTransitionScreen>(app), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameTransitionScreen>(app), kGenerousWaitMs);
         QTest::qWait(1200);
         shoot(app, QStringLiteral("5-transition"));
         QTRY_VERIFY_WITH_TIMEOUT(currentPage<GamePlayScreen>(app), 65'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         QTest::qWait(1500);
         shoot(app, QStringLiteral("6-game"));
 
@@ -175,7 +178,7 @@ private Q_SLOTS:
         const double before = backendPoints();
         state.spin();
         QVERIFY(state.isSpinning());
-        QTRY_VERIFY_WITH_TIMEOUT(backendPoints() != before || !state.isSpinning(), 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(backendPoints() != before || !state.isSpinning(), kGenerousWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(state.displayCredit().value_or(-1.0), backendPoints(), 60'000);
 
         // Another player cannot take the machine while it is held.
@@ -186,14 +189,15 @@ private Q_SLOTS:
         QVERIFY2(!held.json.value("success", false), held.body.constData());
 
         currentPage<GamePlayScreen>(app)->closeGameRoute();
-        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app) == seats, 10'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage<GameSeatScreen>(app) == seats, kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.navigator().isTransitioning(), kGenerousWaitMs);
         shoot(app, QStringLiteral("7-seats-again"));
 
         // The seat is free again: the other player takes it.
         QTRY_VERIFY_WITH_TIMEOUT(
-            m_server.callAs(otherToken, "POST", QStringLiteral("/api/game/seat/occupy"), seat).json.value("success", false),
-            10'000);
+            m_server.callAs(otherToken, "POST", QStringLiteral("/api/game/seat/occupy"), seat)
+                .json.value("success", false),
+            kGenerousWaitMs);
     }
 
 private:

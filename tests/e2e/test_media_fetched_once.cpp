@@ -1,7 +1,12 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
+#include "loopback_server.h"
 
+#include "platform/audio_player.h"
 #include "platform/env.h"
+#include "platform/http_client.h"
+#include "platform/image_loader.h"
 #include "providers/network_monitor.h"
 #include "screens/game/game_page_factory.h"
 #include "screens/game/game_play_screen.h"
@@ -14,6 +19,7 @@
 #include "shell/velmora_app.h"
 
 #include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +37,17 @@ QHash<QString, int> mediaRequests(const nlohmann::json& journal)
             ++counts[path];
     }
     return counts;
+}
+
+// The machine whose game names a font and music, as the development backend describes it.
+std::optional<GameModel> machineWithFontAndMusic()
+{
+    const QList<GameModel> games = QCoro::waitFor(GameService::getGames());
+    for (const GameModel& game : games) {
+        if (game.level() == 2 && !game.customFontUrl().isEmpty() && !game.bgmUrl().isEmpty())
+            return game;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -63,18 +80,16 @@ private Q_SLOTS:
             made.env->installMedia(cache.path());
             platform::Env::install(std::move(made.env));
             {
-                const QList<GameModel> games = QCoro::waitFor(GameService::getGames());
-                const auto machine = std::find_if(games.begin(), games.end(), [](const GameModel& game) {
-                    return game.level() == 2 && !game.customFontUrl().isEmpty() && !game.bgmUrl().isEmpty();
-                });
-                QVERIFY(machine != games.end());
+                const std::optional<GameModel> machine = machineWithFontAndMusic();
+                QVERIFY(machine);
                 VelmoraApp app([game = *machine] { return new GameTransitionScreen(game); });
                 app.resize(1280, 720);
                 app.show();
                 QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GamePlayScreen*>(app.navigator().current()), 65'000);
                 GamePlayScreenState& state = qobject_cast<GamePlayScreen*>(app.navigator().current())->state();
-                QTRY_VERIFY_WITH_TIMEOUT(state.customFontLoaded(), 10'000);
-                QTRY_VERIFY_WITH_TIMEOUT(state.bgmPlayer() && state.bgmPlayer()->isPlaying(), 10'000);
+                QTRY_VERIFY_WITH_TIMEOUT(state.customFontLoaded(), kGenerousWaitMs);
+                QTRY_VERIFY_WITH_TIMEOUT(state.bgmPlayer() && state.bgmPlayer()->isPlaying(),
+                                         kGenerousWaitMs);
             }
             platform::Env::uninstall();
         };
@@ -97,6 +112,79 @@ private Q_SLOTS:
             return;
         const QHash<QString, int> second = mediaRequests(m_server.requests());
         QVERIFY2(second.isEmpty(), qPrintable(QStringList(second.keys()).join(u' ')));
+    }
+
+    // The same game's files from a server that sends no cache headers at all (no Cache-Control,
+    // Expires, Last-Modified or ETag), each fetched the way the app fetches it: pictures through
+    // the picture loader, the font as the transition and then the game ask for it, the music
+    // through a sound player. Each is fetched once in all.
+    void aSecondStartWithoutCacheHeadersFetchesNoMedia()
+    {
+        QStringList pictures;
+        QString font;
+        QString music;
+        LoopbackServer bare;
+        QVERIFY(bare.listen());
+        {
+            LoopbackEnv made = makeLoopbackEnv();
+            platform::Env::install(std::move(made.env));
+            GameService::resetCacheForTests();
+            const std::optional<GameModel> machine = machineWithFontAndMusic();
+            platform::Env::uninstall();
+            QVERIFY(machine);
+            // In the order each start asks for them.
+            const QStringList sources = {machine->gameBgUrl(), machine->slotFrameUrl(),
+                                         machine->customFontUrl(), machine->bgmUrl()};
+            for (const QString& source : sources) {
+                const QString path = QUrl(source).path();
+                const DevServerFixture::Reply file = m_server.call("GET", path);
+                QCOMPARE(file.status, 200);
+                LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, file.body);
+                answer.headers = {{"Content-Type", file.contentType}};
+                bare.replyOnce(answer);
+            }
+            pictures = {bare.url(QUrl(sources[0]).path()), bare.url(QUrl(sources[1]).path())};
+            font = bare.url(QUrl(sources[2]).path());
+            music = bare.url(QUrl(sources[3]).path());
+        }
+        // A file asked for again is not found, and its start fails there.
+        bare.reply(404, "{}");
+
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        const auto start = [&] {
+            LoopbackEnv made = makeLoopbackEnv();
+            made.env->installMedia(cache.path());
+            platform::Env::install(std::move(made.env));
+            platform::Env& env = platform::Env::get();
+            for (const QString& picture : pictures) {
+                const platform::ImageResult loaded =
+                    QCoro::waitFor(env.images().load(platform::ImageSource::network(picture)));
+                QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+            }
+            // The transition pre-caches the font as it does pictures, then the game loads it.
+            QCoro::waitFor(env.images().precache(platform::ImageSource::network(font), 0, 0));
+            platform::HttpRequest fontRequest;
+            fontRequest.url = QUrl(font);
+            QCOMPARE(QCoro::waitFor(env.media().send(fontRequest)).status, 200);
+            {
+                std::unique_ptr<platform::AudioPlayer> player(env.audio().create(nullptr));
+                QSignalSpy playing(player.get(), &platform::AudioPlayer::playingChanged);
+                player->setSource(music);
+                player->play();
+                QTRY_VERIFY_WITH_TIMEOUT(playing.contains(QVariantList{true}), 30'000);
+            }
+            platform::Env::uninstall();
+        };
+
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bare.received.size(), 4);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(bare.received.size(), 4);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "devserver_fixture.h"
 #include "fake_platform.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 #include "loopback_server.h"
 #include "virtual_clock.h"
@@ -375,7 +376,7 @@ private:
     }
 
     static constexpr qint64 kStepMs = 50;
-    static constexpr qint64 kRealWaitMs = 2'000;
+    static constexpr qint64 kRealWaitMs = kGenerousWaitMs;
 
     DevServerFixture m_server;
     LoopbackServer m_silent;

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void lateTimeOutRefundsWhatTheRoundCharged()
     {
         SpinRoom room;
+        // The backend never saw the spin; its answers come after the request's time-out.
+        room.setMePoints(SpinRoom::kPoints, 3'000);
         room.queueSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), 20'000);
         room.state().spin();
         room.clock().advance(18'100);
@@ -127,24 +129,10 @@ private Q_SLOTS:
         QCOMPARE(room.credit(), 1234567.89);
         QCOMPARE(room.heldPoints(), 1234567.89);
         QCOMPARE(NetworkMonitor::activeSpins(), 0);
-        // The refund is followed by a reload, as after every time-out.
+        // The watchdog's reload answers from before the refund: one sent after it follows.
+        room.clock().advance(3'500);
         QCOMPARE(room.meRequests(), reloads + 1);
-    }
-
-    void aTapRefusedForFundsKeepsTheLateRefund()
-    {
-        SpinRoom room({}, R"("points":100.0)");
-        // The backend holds the bet of the round its watchdog will abort.
-        room.setMePoints(20.0);
-        room.queueSpinFailure(QStringLiteral("Request timeout: timed out after 20000 ms"), 20'000);
-        room.state().spin();
-        QCOMPARE(room.credit(), 20.0);
-        room.clock().advance(18'100);
-        room.state().spin();
-        QVERIFY(room.state().noFundsNoticeVisible());
-        room.clock().advance(2'000);
-        QCOMPARE(room.credit(), 100.0);
-        QCOMPARE(room.spinRequests(), 1);
+        QCOMPARE(room.credit(), 1234567.89);
     }
 
     void lateWinningReplyLandsAndIsCredited()

@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "platform/env.h"
@@ -13,6 +14,11 @@
 #include "shell/page.h"
 #include "shell/velmora_app.h"
 
+#include <QDir>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -34,6 +40,46 @@ json savannaGrid(int scatters)
     return grid;
 }
 
+// A reading connection of the test's own to the backend's database, beside the server's.
+class StoredBalances final {
+public:
+    explicit StoredBalances(const QString& dataFolder)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("balances"));
+        m_db.setDatabaseName(QDir(dataFolder).filePath(QStringLiteral("state.db")));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_db.open();
+    }
+    ~StoredBalances()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("balances"));
+    }
+    StoredBalances(const StoredBalances&) = delete;
+    StoredBalances& operator=(const StoredBalances&) = delete;
+
+    // The points the database holds for the account; -1 when it cannot be read.
+    double points(const QString& username)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT points FROM accounts WHERE username = ?"));
+        query.addBindValue(username);
+        return query.exec() && query.next() ? query.value(0).toDouble() : -1.0;
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The auto spins of the credit run: a short form in the suite, the long one on request.
+int creditRunSpins()
+{
+    bool ok = false;
+    const int spins = qEnvironmentVariableIntValue("CREDIT_RUN_SPINS", &ok);
+    return ok && spins > 0 ? spins : 14;
+}
+
 } // namespace
 
 // Spin rounds of a game screen against the development backend, on the real clock and HTTP client.
@@ -42,7 +88,9 @@ class TestGameSpinBackend final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        QVERIFY2(m_server.start({QStringLiteral("--data"), m_data.path(), QStringLiteral("--seed"),
+                                 QStringLiteral("7")}),
+                 qPrintable(m_server.error()));
         connectBackend(m_server.baseUrl());
     }
     void cleanupTestCase()
@@ -70,14 +118,14 @@ private Q_SLOTS:
         QVERIFY(m_server.forceGrid(savannaGrid(0), kMachine));
         state.spin();
         QCOMPARE(state.displayCredit().value_or(-1), startPoints - 80.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!state.isSpinning(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isSpinning(), kGenerousWaitMs);
         QCOMPARE(state.displayCredit().value_or(-1), backendPoints());
         QVERIFY(!state.isFreeSpinMode());
 
         // Three scatters award free spins; the round is cut to one further spin that wins nothing.
         QVERIFY(m_server.forceGrid(savannaGrid(3), kMachine));
         state.spin();
-        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinAwardVisible(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinAwardVisible(), kGenerousWaitMs);
         QCOMPARE(state.awardedFreeSpins(), 8);
         const json cut{{"username", provider<AuthProvider>().user()->username().toStdString()},
                        {"gameId", kMachine.toStdString()},
@@ -85,10 +133,10 @@ private Q_SLOTS:
                        {"bet", 80}};
         QCOMPARE(m_server.call("POST", QStringLiteral("/__dev/freespins"), cut).status, 200);
         QVERIFY(m_server.forceGrid(savannaGrid(0), kMachine));
-        QTRY_VERIFY_WITH_TIMEOUT(state.isFreeSpinMode(), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.isFreeSpinMode(), kGenerousWaitMs);
         QCOMPARE(state.freeSpinBetAmount(), 80.0);
-        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinSummaryVisible(), 30'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!state.freeSpinSummaryVisible() && !state.isSpinning(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.freeSpinSummaryVisible(), kGenerousWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.freeSpinSummaryVisible() && !state.isSpinning(), kGenerousWaitMs);
         QTest::qWait(300);
         QVERIFY(!state.isFreeSpinMode());
         QCOMPARE(state.displayCredit().value_or(-1), backendPoints());
@@ -123,7 +171,80 @@ private Q_SLOTS:
         QVERIFY(!spin().json["data"]["isJackpot"].get<bool>());
     }
 
+    // Auto-spin with every 7th spin answered 500 after the backend ran it and every 3rd user reload
+    // answered 3 s late: whenever the screen rests with no reload owed, and at the end, the credit
+    // is the balance in the backend's database.
+    void creditIsTheStoredBalanceThroughAutoSpin()
+    {
+        VelmoraApp app([] { return new Page; });
+        const std::optional<GameModel> machine = guestAtMachine(kMachine);
+        QVERIFY(machine);
+        AuthProvider& auth = provider<AuthProvider>();
+        const QString username = auth.user()->username();
+        auto* screen = new GamePlayScreen(*machine);
+        app.navigator().push(screen);
+        GamePlayScreenState& state = screen->state();
+        QTest::qWait(700);
+
+        QVERIFY(m_server.clearRequests());
+        const json everySeventhSpin{{"status", 500}, {"every", 7}, {"count", -1}};
+        const json everyThirdReload{{"delayMs", 3'000}, {"every", 3}, {"count", -1}};
+        QVERIFY(m_server.forceReply("POST", "/api/game/spin", everySeventhSpin));
+        QVERIFY(m_server.forceReply("GET", "/api/auth/me", everyThirdReload));
+        StoredBalances stored(m_data.path());
+        struct Rest {
+            double credit;
+            double stored;
+        };
+        QList<Rest> rests;
+        const auto atRest = [&] {
+            return !state.isSpinning() && !state.isFreeSpinMode() && !state.freeSpinSummaryVisible() &&
+                   !state.bigWinVisible() && !auth.isReloading() && NetworkMonitor::activeSpins() == 0;
+        };
+        const auto noteRest = [&] {
+            if (atRest())
+                rests.append({state.displayCredit().value_or(-1), stored.points(username)});
+        };
+        // After the reload's own step, when the screen has taken its answer.
+        const QMetaObject::Connection noting =
+            connect(&auth, &AuthProvider::reloadAnswered, &state, noteRest, Qt::QueuedConnection);
+        const auto stopNoting = qScopeGuard([&] { disconnect(noting); });
+
+        const int spins = creditRunSpins();
+        const qint64 start = platform::Env::get().clock().now();
+        state.startAutoSpin(spins);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isAutoSpin() && !state.isSpinning(), spins * 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 15'000);
+        const Rest end{state.displayCredit().value_or(-1), stored.points(username)};
+        QVERIFY(m_server.clearFaults());
+        int spinRequests = 0;
+        int failed = 0;
+        int reloads = 0;
+        for (const json& entry : m_server.requests()) {
+            const std::string path = entry.value("path", "");
+            reloads += path == "/api/auth/me" ? 1 : 0;
+            if (path == "/api/game/spin") {
+                ++spinRequests;
+                failed += entry.value("status", 0) == 500 ? 1 : 0;
+            }
+        }
+        int mismatches = 0;
+        for (const Rest& rest : rests) {
+            mismatches += rest.credit == rest.stored ? 0 : 1;
+            qInfo("rest: credit %.2f, database %.2f", rest.credit, rest.stored);
+        }
+        qInfo("%d auto spins, %d spin requests (%d answered 500), %d user reloads (every 3rd 3 s late), "
+              "%d rests with no reload owed, %d mismatches; end: credit %.2f, database %.2f; %lld ms",
+              spins, spinRequests, failed, reloads, int(rests.size()), mismatches, end.credit, end.stored,
+              platform::Env::get().clock().now() - start);
+        QCOMPARE(end.credit, end.stored);
+        QCOMPARE(mismatches, 0);
+        QVERIFY(failed >= spins / 7);
+        app.navigator().popToFirst();
+    }
+
 private:
+    QTemporaryDir m_data;
     DevServerFixture m_server;
 };
 

@@ -1,5 +1,6 @@
 #include "devserver_fixture.h"
 #include "fake_platform.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "platform/env.h"
@@ -67,11 +68,12 @@ private Q_SLOTS:
         auto* screen = qobject_cast<GamePlayScreen*>(GamePageFactory::make(*machine));
         QVERIFY(screen);
         app.navigator().push(screen);
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, "POST", "/api/game/seat/heartbeat").size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, "POST", "/api/game/seat/heartbeat").size(), 1,
+                                  kGenerousWaitMs);
         const nlohmann::json heartbeat = requestsTo(m_server, "POST", "/api/game/seat/heartbeat").first();
         QVERIFY(heartbeat.value("auth", "") == "valid");
         QCOMPARE(QString::fromStdString(heartbeat.value("body", "")), kSeatBody);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->state().customFontLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->state().customFontLoaded(), kGenerousWaitMs);
         // This game has neither symbol pictures nor music of its own: both come from its parent.
         const GamePlayScreenState& state = screen->state();
         QVERIFY(state.bgmPlayer());
@@ -86,7 +88,8 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, "POST", "/api/game/seat/leave").isEmpty());
 
         app.navigator().popToFirst();
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, "POST", "/api/game/seat/leave").size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, "POST", "/api/game/seat/leave").size(), 1,
+                                  kGenerousWaitMs);
         const nlohmann::json leave = requestsTo(m_server, "POST", "/api/game/seat/leave").first();
         QVERIFY(leave.value("auth", "") == "valid");
         QCOMPARE(QString::fromStdString(leave.value("body", "")), kSeatBody);

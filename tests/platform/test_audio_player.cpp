@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "loopback_server.h"
 
 #include "platform/audio_player.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         player->setLooping(true);
         player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         // Eight rounds of a 150 ms sound.
         QTest::qWait(1200);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(!startedPlaying(playing));
         player->setSource(m_server->url(QStringLiteral("/api/uploads/bgm.wav")));
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         QCOMPARE(m_server->received.size(), 1);
     }
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
         const QString url = m_server->url(QStringLiteral("/api/uploads/missing.wav"));
         player->setSource(url);
         player->play();
-        QTRY_COMPARE(errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, kGenerousWaitMs);
         QCOMPARE(errors.first().first().toString(), QStringLiteral("HTTP status 404"));
         QVERIFY(!player->isPlaying());
 
@@ -104,9 +105,36 @@ private Q_SLOTS:
         m_server->reply(answer);
         player->setSource(url);
         player->play();
-        QTRY_VERIFY(startedPlaying(playing));
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         QCOMPARE(m_server->received.size(), 2);
         QCOMPARE(errors.size(), 1);
+    }
+
+    // A download ends with its player and with its source: destroyed, or given another source,
+    // the player closes the connection long before the sound could have arrived.
+    void aPlayerGoneOrGivenAnotherSourceAbandonsItsDownload_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("destroyed") << true;
+        QTest::newRow("given another source") << false;
+    }
+    void aPlayerGoneOrGivenAnotherSourceAbandonsItsDownload()
+    {
+        QFETCH(bool, destroyed);
+        // 8044 bytes at one every 20 ms: some 160 s.
+        const QByteArray sound = wavBytes(500);
+        m_server->reply(200, sound, LoopbackServer::Mode::Trickle, 20);
+        std::unique_ptr<platform::AudioPlayer> player(m_factory->create(nullptr));
+        player->setSource(m_server->url(QStringLiteral("/media/bgm.wav")));
+        player->play();
+        QTRY_COMPARE(m_server->received.size(), 1);
+        if (destroyed)
+            player.reset();
+        else
+            player->setSource(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
+        QVERIFY2(m_server->closedAfterBytes.first() < sound.size() / 10,
+                 qPrintable(QString::number(m_server->closedAfterBytes.first())));
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "loopback_server.h"
 
 #include "platform/clock.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
 
         Outcome outcome;
         auto sequence = sendTwice(QUrl(server.url(QStringLiteral("/api/auth/me"))), &outcome);
-        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.received.size(), 1, kGenerousWaitMs);
         QVERIFY(!outcome.finished);
         platform::Env::uninstall();
 

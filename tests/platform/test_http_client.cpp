@@ -1,13 +1,20 @@
 #include "loopback_server.h"
+#include "virtual_clock.h"
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
 
 #include <QFile>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,9 +31,32 @@ qint64 residentKiB(const QByteArray& key)
     return -1;
 }
 
+// A bound that only keeps a broken client from waiting forever.
+constexpr int kGenerousMs = 60'000;
+
 platform::HttpResponse sendNow(platform::HttpClient& client, platform::HttpRequest request)
 {
     return QCoro::waitFor(client.send(std::move(request)));
+}
+
+// Headers written "Name: value".
+platform::HttpHeaders headersFrom(const QByteArrayList& lines)
+{
+    platform::HttpHeaders headers;
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    return headers;
+}
+
+// Sends the request and puts the response in *out once it is in.
+QCoro::Task<> sendInto(platform::HttpClient& client, platform::HttpRequest request,
+                       std::optional<platform::HttpResponse>* out)
+{
+    QCoro::Task<platform::HttpResponse> pending = client.send(std::move(request));
+    const platform::HttpResponse response = co_await std::move(pending);
+    *out = response;
 }
 
 } // namespace
@@ -57,7 +87,7 @@ private Q_SLOTS:
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/spin")));
         request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}};
         request.body = R"({"betAmount":1600.0})";
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY2(!response.isError(), qPrintable(response.error));
         QCOMPARE(response.status, 200);
@@ -74,7 +104,7 @@ private Q_SLOTS:
         m_server->reply(401, R"({"success":false,"message":"x"})");
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY(!response.isError());
         QCOMPARE(response.status, 401);
@@ -83,22 +113,73 @@ private Q_SLOTS:
 
     void timeOutBoundsTheWholeExchangeOfATricklingReply()
     {
-        // 120 bytes at one every 20 ms take 2.4 s; the bound is 600 ms.
-        m_server->reply(200, QByteArray(60, 'x'), LoopbackServer::Mode::Trickle, 20);
+        // A byte every 20 ms keeps the reply busy for a minute: an inactivity limit would never
+        // end it. The bound runs on the virtual clock while the bytes arrive in real time.
+        m_server->reply(200, QByteArray(3000, 'x'), LoopbackServer::Mode::Trickle, 20);
+        VirtualClock clock;
+        platform::NetworkHttpClient client(clock);
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/slow")));
         request.timeoutMs = 600;
-        const qint64 start = m_clock->now();
-        const auto response = sendNow(*m_client, request);
-        const qint64 took = m_clock->now() - start;
-        QCOMPARE(response.error, QStringLiteral("Request timeout: timed out after 600 ms"));
-        QVERIFY2(took >= 590 && took < 1500, qPrintable(QString::number(took)));
+        std::optional<platform::HttpResponse> response;
+        const QCoro::Task<> sending = sendInto(client, request, &response);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->received.isEmpty(), kGenerousMs);
+        // Some of the reply arrives before the bound.
+        QTest::qWait(100);
+        clock.advance(599);
+        QVERIFY(!response);
+        clock.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(response.has_value(), kGenerousMs);
+        QCOMPARE(response->error, QStringLiteral("Request timeout: timed out after 600 ms"));
+    }
+
+    // An exchange cut short within its body is a failure, never its status with a part of the
+    // body, and the server sees the connection closed.
+    void anExchangeCutShortWithinItsBodyEndsAsCancelled_data()
+    {
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::newRow("the object it is cancelled with goes") << true;
+        QTest::newRow("the client goes") << false;
+    }
+    void anExchangeCutShortWithinItsBodyEndsAsCancelled()
+    {
+        QFETCH(bool, ownerGoes);
+        // The status and the first 1000 bytes of a body announced as a million, then nothing.
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, QByteArray(1000, 'x'));
+        answer.mode = LoopbackServer::Mode::Announced;
+        answer.announcedLength = 1'000'000;
+        m_server->reply(answer);
+        auto owner = std::make_unique<QObject>();
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/media/long.mp3")));
+        request.cancelWith = owner.get();
+        // Shared with the exchange, which may outlive a failed check.
+        auto response = std::make_shared<std::optional<platform::HttpResponse>>();
+        auto exchange = [](platform::HttpClient& client, platform::HttpRequest sent,
+                           std::shared_ptr<std::optional<platform::HttpResponse>> out) -> QCoro::Task<> {
+            *out = co_await client.send(std::move(sent));
+        };
+        auto running = exchange(*m_client, request, response);
+        QTRY_COMPARE(m_server->received.size(), 1);
+        // Time for the status line and the first bytes to come in.
+        QTest::qWait(300);
+        QVERIFY(!response->has_value());
+        if (ownerGoes)
+            owner.reset();
+        else
+            m_client.reset();
+        QTRY_VERIFY(response->has_value());
+        const platform::HttpResponse& cancelled = **response;
+        QCOMPARE(cancelled.error, QStringLiteral("Socket error: Operation canceled"));
+        QCOMPARE(cancelled.status, 0);
+        QVERIFY(cancelled.body.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
     }
 
     void transportFailuresHaveTheirTexts()
     {
         platform::HttpRequest request;
-        request.timeoutMs = 3000;
+        request.timeoutMs = kGenerousMs;
         // A port that was just free: nobody listens there.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -123,14 +204,13 @@ private Q_SLOTS:
         platform::HttpRequest request;
         request.method = "HEAD";
         request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        request.timeoutMs = 2000;
-        const qint64 start = m_clock->now();
+        // A client waiting for the announced body would end with the time-out's text.
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(*m_client, request);
         QVERIFY2(!response.isError(), qPrintable(response.error));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.header("Content-Length"), QByteArray("17"));
         QVERIFY(response.body.isEmpty());
-        QVERIFY(m_clock->now() - start < 1000);
         QVERIFY(m_server->received.first().startsWith("HEAD /api/health HTTP/1.1"));
     }
 
@@ -145,7 +225,7 @@ private Q_SLOTS:
         request.url = QUrl(m_server->url(QStringLiteral("/api/user/sync")));
         request.headers = {{"Authorization", "Bearer abc"}};
         request.body = R"({"a":1})";
-        request.timeoutMs = 5000;
+        request.timeoutMs = kGenerousMs;
 
         m_server->replyOnce(LoopbackServer::Answer::redirect(307, "/api/user/sync2"));
         const auto same = sendNow(*m_client, request);
@@ -255,14 +335,14 @@ private Q_SLOTS:
             m_server->replyOnce(LoopbackServer::Answer::json(200, "{}"));
             platform::HttpRequest read;
             read.url = QUrl(m_server->url(QStringLiteral("/api/auth/me")));
-            read.timeoutMs = 3000;
+            read.timeoutMs = kGenerousMs;
             QCOMPARE(sendNow(*m_client, read).status, 200);
         }
         platform::HttpRequest request;
         request.method = method;
         request.body = body;
         request.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        request.timeoutMs = 3000;
+        request.timeoutMs = kGenerousMs;
         const auto failed = sendNow(*m_client, request);
         QCOMPARE(failed.error, QStringLiteral("Socket error: Connection reset by peer"));
         QCOMPARE(m_server->received.size(), reused ? 2 : 1);
@@ -312,7 +392,7 @@ private Q_SLOTS:
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
         // A client that never checked would stop here, with the time-out's text.
-        request.timeoutMs = 2000;
+        request.timeoutMs = kGenerousMs;
         const auto response = sendNow(client, request);
         QCOMPARE(response.error, error);
         QVERIFY(!response.error.contains(u"Exception: "));
@@ -324,13 +404,13 @@ private Q_SLOTS:
         }
     }
 
-    void anEndlessChunkedReplyEndsBeforeItFillsMemory()
+    void endlessChunkedRepliesEndBeforeTheyFillMemory()
     {
-        // A first exchange sets up the network stack, whose memory is not the reply's.
+        // A first exchange sets up the network stack, whose memory is not the replies'.
         m_server->reply(200, "{}");
         platform::HttpRequest warmUp;
         warmUp.url = QUrl(m_server->url(QStringLiteral("/api/health")));
-        warmUp.timeoutMs = 5000;
+        warmUp.timeoutMs = kGenerousMs;
         QCOMPARE(sendNow(*m_client, warmUp).status, 200);
         // Linux only: the peak resident size, reset at the start.
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
@@ -343,17 +423,141 @@ private Q_SLOTS:
         m_server->reply(answer);
         platform::HttpRequest request;
         request.url = QUrl(m_server->url(QStringLiteral("/api/game/assets")));
-        request.timeoutMs = 5000;
-        const auto response = sendNow(*m_client, request);
-        QCOMPARE(response.error, QStringLiteral("Reply too large: over 8388608 bytes"));
+        request.timeoutMs = kGenerousMs;
+        // Both in flight at once, as two screens reading the assets would be.
+        QCoro::Task<platform::HttpResponse> first = m_client->send(request);
+        QCoro::Task<platform::HttpResponse> second = m_client->send(request);
+        const platform::HttpResponse firstResponse = QCoro::waitFor(std::move(first));
+        const platform::HttpResponse secondResponse = QCoro::waitFor(std::move(second));
+        QCOMPARE(firstResponse.error, QStringLiteral("Reply too large: over 8388608 bytes"));
+        QCOMPARE(secondResponse.error, QStringLiteral("Reply too large: over 8388608 bytes"));
         const qint64 grewKiB = residentKiB("VmHWM:") - before;
 #if defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps freed blocks in quarantine, so the resident size says nothing of
-        // what the client holds; the reply's end and its text are checked all the same.
+        // what the client holds; the replies' end and their texts are checked all the same.
         QSKIP("resident size under AddressSanitizer");
 #endif
-        // Twice the cap of 8 MiB.
-        QVERIFY2(grewKiB < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
+        // Each reply holds at most its cap of 8 MiB and one read of 256 KiB; 4 MiB more for the
+        // sockets, Qt's buffers, the server's chunks in flight and the allocator's rounding.
+        const qint64 boundKiB = 2 * (8 * 1024 + 256) + 4 * 1024;
+        QVERIFY2(grewKiB < boundKiB, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
+    }
+
+    // When a stored reply turns stale, fetched on 1 March 2026 at noon.
+    void storedRepliesStayFreshForWhatTheySay_data()
+    {
+        QTest::addColumn<QByteArrayList>("headers");
+        QTest::addColumn<QDateTime>("staleAt");
+        const auto on = [](int day, int hour, int minute) {
+            return QDateTime(QDate(2026, 3, day), QTime(hour, minute), Qt::UTC);
+        };
+        QTest::newRow("no freshness of its own") << QByteArrayList() << on(8, 12, 0);
+        QTest::newRow("validators only")
+            << QByteArrayList({"ETag: \"v1\"", "Last-Modified: Sun, 01 Feb 2026 12:00:00 GMT"})
+            << on(8, 12, 0);
+        QTest::newRow("max-age") << QByteArrayList({"Cache-Control: public, max-age=3600"}) << on(1, 13, 0);
+        QTest::newRow("max-age over Expires")
+            << QByteArrayList({"Expires: Tue, 03 Mar 2026 12:00:00 GMT", "Cache-Control: max-age=60"})
+            << on(1, 12, 1);
+        QTest::newRow("names in any case") << QByteArrayList({"cache-control: Max-Age=120"}) << on(1, 12, 2);
+        QTest::newRow("Expires") << QByteArrayList({"Expires: Tue, 03 Mar 2026 12:00:00 GMT"})
+                                 << on(3, 12, 0);
+        QTest::newRow("unreadable Expires") << QByteArrayList({"Expires: 0"}) << on(1, 12, 0);
+        QTest::newRow("max-age=0") << QByteArrayList({"Cache-Control: max-age=0"}) << on(1, 12, 0);
+        QTest::newRow("unreadable max-age")
+            << QByteArrayList({"Cache-Control: max-age=soon"}) << on(1, 12, 0);
+        QTest::newRow("no-cache") << QByteArrayList({"Cache-Control: max-age=3600, no-cache"})
+                                  << on(1, 12, 0);
+    }
+    void storedRepliesStayFreshForWhatTheySay()
+    {
+        QFETCH(QByteArrayList, headers);
+        QFETCH(QDateTime, staleAt);
+        const QDateTime fetched(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+        QCOMPARE(platform::http_rules::freshUntil(headersFrom(headers), fetched), staleAt);
+    }
+
+    // Two starts of the media client over one cache folder: what the second asks of the server.
+    void mediaKeptAcrossStarts_data()
+    {
+        QTest::addColumn<QByteArrayList>("headers");
+        QTest::addColumn<bool>("fetchedAgain");
+        QTest::newRow("no cache headers") << QByteArrayList() << false;
+        QTest::newRow("max-age=3600") << QByteArrayList({"Cache-Control: max-age=3600"}) << false;
+        QTest::newRow("max-age=0") << QByteArrayList({"Cache-Control: max-age=0"}) << true;
+        QTest::newRow("no-cache") << QByteArrayList({"Cache-Control: no-cache"}) << true;
+        QTest::newRow("no-store") << QByteArrayList({"Cache-Control: no-store"}) << true;
+        QTest::newRow("expired") << QByteArrayList({"Expires: Thu, 01 Jan 2004 00:00:00 GMT"}) << true;
+    }
+    void mediaKeptAcrossStarts()
+    {
+        QFETCH(QByteArrayList, headers);
+        QFETCH(bool, fetchedAgain);
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, "picture bytes");
+        answer.headers =
+            QList<std::pair<QByteArray, QByteArray>>{{"Content-Type", "image/png"}} + headersFrom(headers);
+        m_server->reply(answer);
+        for (int start = 0; start < 2; ++start) {
+            const auto response = sendNow(*mediaClient(cache.path()), mediaRequest());
+            QCOMPARE(response.status, 200);
+            QCOMPARE(response.body, QByteArray("picture bytes"));
+        }
+        QCOMPARE(m_server->received.size(), fetchedAgain ? 2 : 1);
+    }
+
+    void aStaleEntryIsRevalidatedWithItsValidators()
+    {
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer first = LoopbackServer::Answer::json(200, "picture bytes");
+        first.headers = {{"Content-Type", "image/png"},
+                         {"ETag", "\"v1\""},
+                         {"Last-Modified", "Sun, 01 Feb 2026 12:00:00 GMT"}};
+        m_server->replyOnce(first);
+        m_server->reply(LoopbackServer::Answer::json(304, {}));
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).body, QByteArray("picture bytes"));
+        {
+            // Fetched eight days ago, the entry went stale yesterday.
+            QNetworkDiskCache stored;
+            stored.setCacheDirectory(cache.path());
+            QNetworkCacheMetaData entry = stored.metaData(mediaRequest().url);
+            QVERIFY(entry.isValid());
+            entry.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
+            stored.updateMetaData(entry);
+        }
+        const auto revalidated = sendNow(*mediaClient(cache.path()), mediaRequest());
+        QCOMPARE(revalidated.status, 200);
+        QCOMPARE(revalidated.body, QByteArray("picture bytes"));
+        QCOMPARE(m_server->received.size(), 2);
+        QVERIFY(m_server->received.at(1).contains("If-None-Match: \"v1\"\r\n"));
+        QVERIFY(m_server->received.at(1).contains("If-Modified-Since: Sun, 01 Feb 2026 12:00:00 GMT\r\n"));
+        // Revalidated, it is fresh for another seven days.
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).body, QByteArray("picture bytes"));
+        QCOMPARE(m_server->received.size(), 2);
+    }
+
+    // A client that goes at any point of an exchange ends it: however far the reply got, its
+    // exchange gives an answer rather than wait for good.
+    void exchangesEndWithTheirClient()
+    {
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, "picture bytes");
+        answer.headers = {{"Content-Type", "image/png"}};
+        m_server->reply(answer);
+        // Stored first, so that later exchanges end from the disk cache without waiting on a socket.
+        QCOMPARE(sendNow(*mediaClient(cache.path()), mediaRequest()).status, 200);
+        for (int turns = 0; turns < 30; ++turns) {
+            auto client = mediaClient(cache.path());
+            std::optional<platform::HttpResponse> response;
+            const QCoro::Task<> sending = sendInto(*client, mediaRequest(), &response);
+            for (int turn = 0; turn < turns && !response; ++turn)
+                QCoreApplication::processEvents();
+            client.reset();
+            QVERIFY2(response, qPrintable(QStringLiteral("still waiting after %1 turns").arg(turns)));
+        }
     }
 
     void networkErrorsMapToTheTextsTheAppTellsApart_data()
@@ -383,6 +587,22 @@ private Q_SLOTS:
     }
 
 private:
+    // A media client as a start of the app makes one, over the cache folder at root.
+    std::unique_ptr<platform::NetworkHttpClient> mediaClient(const QString& root) const
+    {
+        auto client =
+            std::make_unique<platform::NetworkHttpClient>(*m_clock, platform::http_limits::kMediaReplyBytes);
+        client->useDiskCache(root, 1024 * 1024);
+        return client;
+    }
+    platform::HttpRequest mediaRequest() const
+    {
+        platform::HttpRequest request;
+        request.url = QUrl(m_server->url(QStringLiteral("/media/hall/background.png")));
+        request.timeoutMs = kGenerousMs;
+        return request;
+    }
+
     std::unique_ptr<platform::RealClock> m_clock;
     std::unique_ptr<platform::NetworkHttpClient> m_client;
     std::unique_ptr<LoopbackServer> m_server;

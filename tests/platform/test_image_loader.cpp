@@ -198,6 +198,88 @@ private Q_SLOTS:
         QCOMPARE(kept.results.size(), 1);
     }
 
+    // A fetch belongs to the views that asked for it: it goes on while one of them lives, a view
+    // rebuilt within one pass of the event loop takes it over, and it is given up once they are
+    // all gone; the address is then fetched anew for whoever asks next.
+    void aFetchEndsWhenNoOneWhoAskedForItIsLeft()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        env.http().setRoute("GET", url(1), picture({10, 10}, 60'000));
+        auto first = std::make_unique<Receiver>();
+        auto second = std::make_unique<Receiver>();
+        loader.request(ImageSource::network(url(1)), 0, &first->context, first->sink());
+        loader.request(ImageSource::network(url(1)), 0, &second->context, second->sink());
+        first.reset();
+        env.clock().flush();
+        QCOMPARE(loader.pendingFetches(), 1);
+        QCOMPARE(env.http().cancelled(), 0);
+
+        second.reset();
+        auto rebuilt = std::make_unique<Receiver>();
+        loader.request(ImageSource::network(url(1)), 0, &rebuilt->context, rebuilt->sink());
+        env.clock().flush();
+        QCOMPARE(loader.pendingFetches(), 1);
+        QCOMPARE(env.http().requests().size(), 1);
+        QCOMPARE(env.http().cancelled(), 0);
+
+        rebuilt.reset();
+        env.clock().flush();
+        QCOMPARE(loader.pendingFetches(), 0);
+        QCOMPARE(env.http().cancelled(), 1);
+
+        env.http().setRoute("GET", url(1), picture({10, 10}, 100));
+        Receiver next;
+        loader.request(ImageSource::network(url(1)), 0, &next.context, next.sink());
+        env.clock().advance(100);
+        QCOMPARE(env.http().requests().size(), 2);
+        QCOMPARE(next.results.size(), 1);
+        QVERIFY(next.results.first().ok());
+        QVERIFY(loader.isCached(ImageSource::network(url(1))));
+    }
+
+    // A screen's pre-caching: a load past its bound goes on while the screen lives, and ends with
+    // it; a wait the screen leaves ends at once as failed; what was cached stays cached.
+    void precacheOwnedByAScreenEndsWithIt()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        env.http().setRoute("GET", url(1), picture({10, 10}, 100));
+        env.http().setRoute("GET", url(2), picture({10, 10}, 60'000));
+        env.http().setRoute("GET", url(3), picture({10, 10}, 60'000));
+        auto wait = [](QCoro::Task<bool> task, std::optional<bool>* out) -> QCoro::Task<> {
+            *out = co_await std::move(task);
+        };
+        auto screen = std::make_unique<QObject>();
+        QCOMPARE(env.await(loader.precache(ImageSource::network(url(1)), 0, 5000, screen.get())),
+                 std::optional<bool>(true));
+
+        std::optional<bool> slow;
+        QCoro::Task<bool> slowLoad = loader.precache(ImageSource::network(url(2)), 0, 5000, screen.get());
+        auto slowWait = wait(std::move(slowLoad), &slow);
+        env.clock().advance(5000);
+        QCOMPARE(slow, std::optional<bool>(false));
+        QCOMPARE(loader.pendingFetches(), 1);
+        screen.reset();
+        env.clock().flush();
+        QCOMPARE(loader.pendingFetches(), 0);
+        QCOMPARE(env.http().cancelled(), 1);
+        QVERIFY(loader.isCached(ImageSource::network(url(1))));
+
+        auto other = std::make_unique<QObject>();
+        std::optional<bool> left;
+        QCoro::Task<bool> leftLoad = loader.precache(ImageSource::network(url(3)), 0, 5000, other.get());
+        auto leftWait = wait(std::move(leftLoad), &left);
+        const qint64 before = env.clock().now();
+        other.reset();
+        env.clock().flush();
+        QCOMPARE(left, std::optional<bool>(false));
+        QCOMPARE(env.clock().now(), before);
+        QCOMPARE(env.http().cancelled(), 2);
+        // The bound's timer went with the wait.
+        QCOMPARE(env.clock().activeTimerCount(), 0);
+    }
+
     void decodeWidthScalesDownOnlyAndIsPartOfTheKey_data()
     {
         QTest::addColumn<QSize>("source");

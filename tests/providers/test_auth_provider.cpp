@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "platform/secure_store.h"
 #include "providers/auth_provider.h"
 #include "services/auth_service.h"
 #include "services/auth_texts.h"
@@ -295,25 +296,122 @@ private Q_SLOTS:
         QCOMPARE(m_auth->user()->avatar(), QStringLiteral("mine.png"));
     }
 
+    // Each sync stores the record it loaded; the keyring sees only the records that changed, and
+    // nothing more once it refused a write.
+    void syncWritesTheKeyringOnlyWhenTheRecordChanged()
+    {
+        auto keyring = std::make_unique<FakeSecureStore>(m_env->clock());
+        FakeSecureStore& held = *keyring;
+        held.delayMs = 5;
+        platform::Env::get().setSecureStore(
+            std::make_unique<platform::SparingSecureStore>(std::move(keyring)));
+        const auto recordWrites = [&held] {
+            return held.operations.count(QStringLiteral("write ") + kSecureUser);
+        };
+        // The ticks, and the reply to the last of them.
+        const auto sync = [this](int ticks) {
+            m_env->clock().advance(ticks * AuthProvider::kSyncIntervalMs + 100);
+        };
+        signInAs(record("u1"));
+        QCOMPARE(recordWrites(), 1);
+        sync(10);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), 11);
+        QCOMPARE(recordWrites(), 1);
+
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":150})")));
+        sync(3);
+        QCOMPARE(recordWrites(), 2);
+        QCOMPARE(held.values.value(kSecureUser), QStringLiteral(R"({"_id":"u1","points":150})"));
+
+        held.refuseWrites = true;
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":160})")));
+        sync(1);
+        QCOMPARE(recordWrites(), 3);
+        held.refuseWrites = false;
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(R"({"_id":"u1","points":170})")));
+        sync(3);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), 18);
+        QCOMPARE(recordWrites(), 3);
+        QCOMPARE(m_auth->user()->points(), 170.0);
+    }
+
     void reloadsNeverOverlap()
     {
         signInAs(record("u1"));
         m_env->secure().delayMs = 0;
         const qint64 start = m_env->clock().now();
         QList<qint64> sent;
+        // The n-th reload answers a balance of n, 9 s after it was sent.
         m_env->http().setHandler("GET", kMe, [&](const platform::HttpRequest&) {
             sent.append(m_env->clock().now() - start);
-            return answer(200, meBody(record("u1", R"("points":1)")), 9'000);
+            const QByteArray points = QByteArray::number(sent.size());
+            return answer(200, meBody(record("u1", R"("points":)" + points)), 9'000);
         });
-        // The first tick waits 9 s for its reply: the tick at 10 s and a reload asked for meanwhile do
-        // nothing.
+        // The first tick waits 9 s for its reply: the tick at 10 s does nothing, and two reloads asked
+        // for meanwhile wait for it, then share one reload sent when it has answered.
         m_env->clock().advance(10'000);
-        auto skipped = m_auth->refreshUser();
-        m_env->clock().advance(14'500);
-        // A reload asked for now runs; the ticks at 25 s and 30 s fall due while it waits.
+        auto first = m_auth->refreshUser();
+        auto second = m_auth->refreshUser();
+        m_env->clock().advance(4'000);
+        QVERIFY(!first.isReady());
+        QCOMPARE(m_auth->user()->points(), 1.0);
+        m_env->clock().advance(8'999);
+        QVERIFY(!first.isReady());
+        m_env->clock().advance(1);
+        QVERIFY(first.isReady());
+        QVERIFY(second.isReady());
+        QCOMPARE(m_auth->user()->points(), 2.0);
+        // A reload asked for while none runs goes at once; the ticks at 25 s and 30 s fall due while
+        // it waits.
+        m_env->clock().advance(1'500);
         auto reload = m_auth->refreshUser();
         m_env->clock().advance(11'000);
-        QCOMPARE(sent, QList<qint64>({5'000, 15'000, 24'500, 35'000}));
+        QCOMPARE(sent, QList<qint64>({5'000, 14'000, 24'500, 35'000}));
+    }
+
+    // A reload's answer left the backend before a local change of points made while it was out: it
+    // is dropped, and a reload asked for goes again.
+    void anAnswerOlderThanALocalChangeOfPointsIsDropped_data()
+    {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<int>("requestsAfterAnswer");
+        QTest::addColumn<QList<quint64>>("answered");
+        QTest::newRow("reload asked for") << false << 2 << QList<quint64>{2};
+        QTest::newRow("sync tick") << true << 1 << QList<quint64>{};
+    }
+    void anAnswerOlderThanALocalChangeOfPointsIsDropped()
+    {
+        QFETCH(bool, tick);
+        QFETCH(int, requestsAfterAnswer);
+        QFETCH(QList<quint64>, answered);
+        signInAs(record("u1"));
+        m_env->secure().delayMs = 0;
+        auto& http = m_env->http();
+        http.clearRequests();
+        // The backend's balance when each request reaches it, answered a second later.
+        double backend = 100;
+        http.setHandler("GET", kMe, [&](const platform::HttpRequest&) {
+            return answer(200, meBody(record("u1", R"("points":)" + QByteArray::number(backend))), 1'000);
+        });
+        QSignalSpy reloaded(m_auth.get(), &AuthProvider::reloadAnswered);
+        QCoro::Task<> reload = tick ? QCoro::Task<>() : m_auth->refreshUser();
+        m_env->clock().advance(tick ? AuthProvider::kSyncIntervalMs : 0);
+        QCOMPARE(http.requestsTo(kMe).size(), 1);
+        m_env->clock().advance(500);
+        // A bet of 80 is charged here and at the backend.
+        backend = 20;
+        m_auth->updatePoints(20);
+        m_env->clock().advance(500);
+        QCOMPARE(m_auth->user()->points(), 20.0);
+        QCOMPARE(http.requestsTo(kMe).size(), requestsAfterAnswer);
+        QCOMPARE(reload.isReady(), tick);
+        m_env->clock().advance(1'000);
+        QVERIFY(reload.isReady());
+        QCOMPARE(m_auth->user()->points(), 20.0);
+        QList<quint64> numbers;
+        for (const QList<QVariant>& signal : reloaded)
+            numbers.append(signal.at(0).toULongLong());
+        QCOMPARE(numbers, answered);
     }
 
     // A reload or tick that started before a logout or another sign-in answers too late to matter.
@@ -447,6 +545,23 @@ private Q_SLOTS:
         m_env->clock().advance(1'000);
         QCOMPARE(m_env->http().requestLines(), QStringList());
         QVERIFY(!m_auth->user());
+    }
+
+    // A reload asked for behind a running tick belongs to the account signed out meanwhile.
+    void reloadWaitingAtALogoutIsNotSent()
+    {
+        signInAs(record("u1"));
+        m_env->http().setRoute("GET", kMe, answer(200, meBody(record("u1")), 3'000));
+        m_env->clock().advance(AuthProvider::kSyncIntervalMs + 50);
+        QCOMPARE(m_env->http().inFlight(), 1);
+        QCoro::Task<> reload = m_auth->refreshUser();
+        const qsizetype sent = m_env->http().requestsTo(kMe).size();
+        QVERIFY(m_env->await(m_auth->logout()));
+        m_env->clock().advance(4'000);
+        QCOMPARE(m_env->http().requestsTo(kMe).size(), sent);
+        QVERIFY(reload.isReady());
+        QVERIFY(!m_auth->user());
+        QVERIFY(!m_auth->isReloading());
     }
 
     // Two sign-ins may overlap and both complete; one answered after a logout is dropped.
@@ -616,7 +731,8 @@ private Q_SLOTS:
     void operationsOutliveTheirOwner_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* op : {"login", "guest", "check", "refresh", "tick", "bank", "logout"})
+        for (const char* op :
+             {"login", "guest", "check", "refresh", "tick", "refresh behind a tick", "bank", "logout"})
             QTest::newRow(op) << op;
     }
     void operationsOutliveTheirOwner()
@@ -642,7 +758,10 @@ private Q_SLOTS:
             task = m_auth->refreshUser();
         else if (operation == u"tick")
             m_env->clock().advance(AuthProvider::kSyncIntervalMs);
-        else if (operation == u"bank")
+        else if (operation == u"refresh behind a tick") {
+            m_env->clock().advance(AuthProvider::kSyncIntervalMs);
+            task = m_auth->refreshUser();
+        } else if (operation == u"bank")
             flagged = m_auth->bindBank(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("kpay"));
         else
             task = m_auth->logout();
@@ -650,8 +769,11 @@ private Q_SLOTS:
         const qsizetype sent = http.requests().size();
         m_auth.reset();
         m_env->clock().advance(20'000);
-        // Each step stops at its first re-check once the state is gone: nothing more is sent.
+        // Each step stops at its first re-check once the state is gone: nothing more is sent, and
+        // whoever waited for it carries on.
         QCOMPARE(http.requests().size(), sent);
+        QVERIFY(task.isReady());
+        QVERIFY(flagged.isReady());
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "test_env.h"
 
 #include "shell/dialog_host.h"
@@ -62,7 +63,7 @@ private:
         Fixture()
         {
             app.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&app));
+            QVERIFY(QTest::qWaitForWindowExposed(&app, kGenerousWaitMs));
             env.clock().flush();
         }
         DialogHost& dialogs() { return app.dialogs(); }

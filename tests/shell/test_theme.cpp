@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "test_env.h"
 
 #include "config/theme.h"
@@ -65,11 +66,11 @@ private Q_SLOTS:
         layout->addWidget(other);
         root.resize(300, 220);
         root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(QTest::qWaitForWindowExposed(&root, kGenerousWaitMs));
         other->setFocus();
         if (kind == QLatin1String("focused input")) {
             probed->setFocus();
-            QTRY_VERIFY(probed->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(probed->hasFocus(), kGenerousWaitMs);
         }
         const QImage image = probed->grab().toImage();
         const QPoint at(probe.x() < 0 ? image.width() / 2 : probe.x(),

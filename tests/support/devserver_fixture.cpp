@@ -1,5 +1,7 @@
 #include "support/devserver_fixture.h"
 
+#include "support/child_process.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -24,12 +26,13 @@ bool DevServerFixture::start(const QStringList& extraArguments)
     m_dataDir = std::make_unique<QTemporaryDir>();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
+    endWithParent(*m_process);
     m_process->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
                                         QStringLiteral("--test"), QStringLiteral("--data"), m_dataDir->path(),
                                         QStringLiteral("--hash-iterations"), QStringLiteral("1000")} +
                             extraArguments);
     m_process->start();
-    if (!m_process->waitForStarted(5000)) {
+    if (!m_process->waitForStarted(kGenerousWaitMs)) {
         m_error = QStringLiteral("cannot start ") + program + QStringLiteral(": ") + m_process->errorString();
         return false;
     }
@@ -37,7 +40,7 @@ bool DevServerFixture::start(const QStringList& extraArguments)
     QByteArray out;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000) {
+    while (waited.elapsed() < kGenerousWaitMs) {
         if (!m_process->waitForReadyRead(100) && m_process->state() != QProcess::Running)
             break;
         out += m_process->readAllStandardOutput();
@@ -59,9 +62,9 @@ void DevServerFixture::stop()
         m_log += m_process->readAllStandardError();
         if (m_process->state() != QProcess::NotRunning) {
             m_process->terminate();
-            if (!m_process->waitForFinished(2000)) {
+            if (!m_process->waitForFinished(kGenerousWaitMs)) {
                 m_process->kill();
-                m_process->waitForFinished(2000);
+                m_process->waitForFinished(kGenerousWaitMs);
             }
         }
         m_process.reset();
@@ -73,7 +76,7 @@ void DevServerFixture::kill()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(2000);
+        m_process->waitForFinished(kGenerousWaitMs);
     }
     stop();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generous_wait.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -36,7 +38,7 @@ public:
     DevServerFixture& operator=(const DevServerFixture&) = delete;
 
     // Starts the server (extra command-line arguments may be given); false with error() set
-    // when it did not print its port within a few seconds.
+    // when it did not print its port. It ends with this process, however that ends.
     bool start(const QStringList& extraArguments = {});
     void stop();
     // Ends the server at once (SIGKILL), as a crash would; its data folder stays for a later start()
@@ -45,6 +47,7 @@ public:
     QString error() const { return m_error; }
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString siteUrl() const; // "http://127.0.0.1:PORT"
     QString baseUrl() const; // "http://127.0.0.1:PORT/api"
 
@@ -52,7 +55,7 @@ public:
     // site root, any other from baseUrl(). A JSON body (not null) is sent with
     // Content-Type application/json; rawBody wins over it when not empty.
     Reply call(const QByteArray& method, const QString& path, const nlohmann::json& body = nullptr,
-               const Headers& headers = {}, int timeoutMs = 5000, const QByteArray& rawBody = {});
+               const Headers& headers = {}, int timeoutMs = kGenerousWaitMs, const QByteArray& rawBody = {});
     // call() with "Authorization: Bearer <token>".
     Reply callAs(const QByteArray& token, const QByteArray& method, const QString& path,
                  const nlohmann::json& body = nullptr);
@@ -62,9 +65,10 @@ public:
 
     // Test controls (POST /__dev/...). Each gives true when the server accepted it.
     // fault: {"status", "body" | "bodyText", "contentType", "action": "reply"|"drop"|"hang"|"trickle",
-    //        "delayMs", "intervalMs", "count" (-1: until clearFaults)}. Qt's network stack resends a
-    //        request whose connection closed unanswered, so a drop meant for one request needs
-    //        "count": -1 (then clearFaults) to be seen by the caller.
+    //        "delayMs", "intervalMs", "count" (-1: until clearFaults), "every" (only each N-th
+    //        matching request)}. Qt's network stack resends a request whose connection closed
+    //        unanswered, so a drop meant for one request needs "count": -1 (then clearFaults) to be
+    //        seen by the caller.
     bool forceReply(const QByteArray& method, const QString& path, nlohmann::json fault);
     bool clearFaults();
     bool forceGrid(const nlohmann::json& grid, const QString& gameId = QStringLiteral("*"));

@@ -52,10 +52,14 @@ QCoro::Task<platform::HttpResponse> FakeHttpClient::send(platform::HttpRequest r
     const bool timesOut = request.timeoutMs > 0 && reply.delayMs >= request.timeoutMs;
     const int wait = timesOut ? request.timeoutMs : reply.delayMs;
     // Always suspends, as a real exchange does, so callers' resumption paths are exercised.
-    const bool answered = co_await m_waits.sleep(wait);
+    const QPointer<QObject> cancelWith = request.cancelWith;
+    const bool cancellable = !cancelWith.isNull();
+    const bool answered = co_await m_waits.sleep(wait, cancelWith);
     --m_inFlight;
     platform::HttpResponse response;
     if (!answered) {
+        if (cancellable && !cancelWith)
+            ++m_cancelled;
         response.error = platform::http_errors::other(QStringLiteral("Operation canceled"));
         co_return response;
     }

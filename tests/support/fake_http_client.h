@@ -26,8 +26,8 @@ struct FakeReply {
 
 // Answers scripted routes on the virtual clock and records every request it was given.
 // A route is a method plus a path that the request's path-and-query ends with, or a full URL.
-// Unscripted requests fail as a refused connection; requests still waiting when the client goes
-// fail as cancelled.
+// Unscripted requests fail as a refused connection; requests still waiting when the client goes,
+// or when the object they are cancelled with goes, fail as cancelled.
 class FakeHttpClient final : public platform::HttpClient {
 public:
     using Handler = std::function<FakeReply(const platform::HttpRequest&)>;
@@ -49,6 +49,8 @@ public:
     QStringList requestLines() const;
     void clearRequests() { m_requests.clear(); }
     int inFlight() const { return m_inFlight; }
+    // Requests given up by their cancelWith object while they waited.
+    int cancelled() const { return m_cancelled; }
 
 private:
     struct Route {
@@ -62,6 +64,7 @@ private:
     QList<Route> m_routes;
     QList<platform::HttpRequest> m_requests;
     int m_inFlight = 0;
+    int m_cancelled = 0;
     // Last: cut short first, while the rest of the fake is whole.
     FakeWaits m_waits;
 };

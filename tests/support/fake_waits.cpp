@@ -2,6 +2,8 @@
 
 #include "virtual_clock.h"
 
+#include <algorithm>
+
 struct FakeWaits::Wait {
     std::coroutine_handle<> handle;
     bool* passed = nullptr;
@@ -20,6 +22,19 @@ void FakeWaits::Awaiter::await_suspend(std::coroutine_handle<> handle)
         *wait->passed = true;
         wait->handle.resume();
     });
+    if (m_cancelWith)
+        QObject::connect(m_cancelWith, &QObject::destroyed, wait->timer,
+                         [&owner, wait] { owner.cutShort(wait); });
+}
+
+void FakeWaits::cutShort(const std::shared_ptr<Wait>& wait)
+{
+    if (std::find(m_waits.begin(), m_waits.end(), wait) == m_waits.end())
+        return;
+    m_waits.remove(wait);
+    wait->timer->stop();
+    wait->timer->deleteLater();
+    wait->handle.resume();
 }
 
 FakeWaits::~FakeWaits()

@@ -82,6 +82,9 @@ void LoopbackServer::serve(QTcpSocket* socket)
         buffer->clear();
         answer(socket, m_queued.isEmpty() ? m_default : m_queued.takeFirst());
     });
+    auto written = std::make_shared<qint64>(0);
+    connect(socket, &QTcpSocket::bytesWritten, this, [written](qint64 bytes) { *written += bytes; });
+    connect(socket, &QTcpSocket::disconnected, this, [this, written] { closedAfterBytes.append(*written); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 

@@ -67,6 +67,8 @@ public:
     QList<QByteArray> received;
     // Connections accepted so far.
     int connections = 0;
+    // The bytes written to each connection that has closed since, in the order they closed.
+    QList<qint64> closedAfterBytes;
 
 private:
     void serve(QTcpSocket* socket);

@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include "generous_wait.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QThreadPool>
@@ -61,7 +63,8 @@ bool TestEnv::await(QCoro::Task<> task, qint64 maxMs)
 bool TestEnv::runUntil(const std::function<bool()>& done, qint64 maxMs)
 {
     const qint64 limit = m_clock->now() + maxMs;
-    const QDeadlineTimer realLimit(10'000);
+    // Virtual time costs real time too (painting, decoding), which a busy machine stretches.
+    const QDeadlineTimer realLimit(4 * kGenerousWaitMs);
     QThreadPool* pool = QThreadPool::globalInstance();
     while (!m_clock->runUntil(done, limit - m_clock->now())) {
         if (m_clock->now() >= limit || realLimit.hasExpired())

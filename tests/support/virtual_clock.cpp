@@ -1,5 +1,7 @@
 #include "virtual_clock.h"
 
+#include "generous_wait.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThreadPool>
@@ -25,7 +27,7 @@ void VirtualClock::flush()
     for (int round = 0; round < 8; ++round) {
         // Work handed to worker threads finishes before time moves on, so results arrive in
         // virtual-time order whatever the machine's load.
-        QThreadPool::globalInstance()->waitForDone(10'000);
+        QThreadPool::globalInstance()->waitForDone(kGenerousWaitMs);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -1,3 +1,4 @@
+#include "generous_wait.h"
 #include "widget_fixture.h"
 
 #include "providers/game_provider.h"
@@ -179,7 +180,7 @@ private Q_SLOTS:
         f.navigator->push(seat);
         f.env.clock().flush();
         below->setFocus();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window, kGenerousWaitMs));
 
         auto* overlay = new NoInternetOverlay(seat);
         overlay->show();

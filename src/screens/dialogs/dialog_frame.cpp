@@ -1,5 +1,6 @@
 #include "screens/dialogs/dialog_frame.h"
 
+#include "screens/dialogs/character_limit.h"
 #include "screens/dialogs/home_dialogs.h"
 #include "screens/dialogs/style.h"
 #include "widgets/custom_home_widgets.h"
@@ -290,7 +291,7 @@ QLineEdit* buildDialogInput(const QString& hint, std::optional<int> maxLength, Q
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     field->setFixedHeight(kInputHeight);
     if (maxLength)
-        field->setMaxLength(*maxLength);
+        field->setValidator(new CharacterLimit(*maxLength, field));
     const QColor border = QColor::fromRgba(kYellowAccentHalf);
     field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: #%1; border: %2px solid rgba(%3, %4, %5, %6);"
                                         " border-radius: 8px; padding: %7px %8px; font-weight: bold; }")

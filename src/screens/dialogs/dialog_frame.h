@@ -114,7 +114,8 @@ private:
 };
 
 // The single-line numeric input of the money dialogs: 44 high, near-black, a half yellow border,
-// centred bold white text. maxLength caps what can be typed; no counter is shown.
+// centred bold white text. maxLength caps it in whole characters, however it is entered; no
+// counter is shown.
 QLineEdit* buildDialogInput(const QString& hint, std::optional<int> maxLength = std::nullopt,
                             QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/env.h"
 #include "platform/font_loader.h"
 #include "platform/http_client.h"
+#include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/network_monitor.h"
 #include "providers/provider_scope.h"
@@ -51,6 +52,8 @@ GamePlayScreenState::GamePlayScreenState(GamePlayScreen& screen, const GameModel
             &GamePlayScreenState::onApplicationStateChanged);
     // A desktop window has no page-unload notification: closing the window ends in disposal.
     m_gameProvider = &provider<GameProvider>();
+    connect(&provider<AuthProvider>(), &AuthProvider::reloadAnswered, this,
+            &GamePlayScreenState::onUserReloaded);
     initGrid();
     // Ready before the first reply, which then costs no more than the later ones.
     replyCells().warmUp();
@@ -162,8 +165,10 @@ QCoro::Task<> GamePlayScreenState::loadCustomFont()
             continue;
         platform::HttpRequest request;
         request.url = url;
-        // Not awaited by the start sequence, so it waits as long as the transport does.
+        // Not awaited by the start sequence, so it waits as long as the transport does, or until
+        // the screen goes.
         request.timeoutMs = 0;
+        request.cancelWith = self.data();
         const platform::HttpResponse response = co_await platform::Env::get().media().send(std::move(request));
         if (!self || !self->isAlive() || response.isError())
             co_return;

@@ -336,8 +336,8 @@ private:
     // Starts a spin after delayMs when the screen's state then allows it.
     void startSpinLater(int delayMs, std::function<bool(const gameplay::SpinStartState&)> mayStart);
     void refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind);
-    // Reloads the user; the credit shown then follows the reloaded points unless a round runs.
-    QCoro::Task<> showReloadedCredit();
+    // At rest the credit follows the backend's balance each time a reload answers.
+    void onUserReloaded(quint64 request);
     void endSpinRound(SpinRoundContext& round);
     void endLanding();
     void stopRoundWatchdog(SpinRoundContext& round);
@@ -476,6 +476,10 @@ private:
 
     // Rounds that got past their charge; a tap refused for want of funds is none.
     quint64 m_roundsBegun = 0;
+    // The sign-in state's count of reloads sent when the latest round began.
+    quint64 m_reloadsSentAtRoundStart = 0;
+    // Reloads whose balance the credit took.
+    quint64 m_reloadsShown = 0;
     // Numbers each connectivity poll, so that answers of a cancelled one are dropped.
     quint64 m_connectivityPoll = 0;
     // The application went inactive or was suspended: the next activation is a resume.

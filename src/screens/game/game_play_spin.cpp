@@ -106,6 +106,7 @@ QCoro::Task<> GamePlayScreenState::spin()
     if (charge.outcome == gameplay::Charge::Outcome::Charged)
         auth.updatePoints(*charge.displayCredit);
     round.round.charged = charge.charged;
+    round.reloadsShownAtCharge = m_reloadsShown;
     round.round.shape = {reelCountOfGrid(), m_grid.isEmpty() ? 0 : static_cast<int>(m_grid.first().size())};
 
     SpinMark mark;
@@ -145,6 +146,7 @@ void GamePlayScreenState::showNoFundsNotice()
 void GamePlayScreenState::beginSpinRound(SpinRoundContext& round)
 {
     ++m_roundsBegun;
+    m_reloadsSentAtRoundStart = provider<AuthProvider>().reloadsSent();
     if (m_scatterSpinController) {
         m_scatterSpinController->stop();
         m_scatterSpinController->reset();
@@ -301,21 +303,10 @@ QCoro::Task<> GamePlayScreenState::handleSpinFailure(SpinRoundContext& round, QS
     }
     if (isShown())
         abortSpinSession(round.reels(), plan.statusMessage);
-    // A 500 after the backend ran the spin, or a reply it could not read: the backend's balance is
-    // what the credit shows once reloaded.
-    showReloadedCredit();
+    // A 500 after the backend ran the spin, or a reply it could not read: the reload puts the
+    // backend's balance on the credit (onUserReloaded).
+    auth.refreshUser();
     followSpinFailure(plan.kind);
-}
-
-QCoro::Task<> GamePlayScreenState::showReloadedCredit()
-{
-    const QPointer<GamePlayScreenState> self(this);
-    const QPointer<AuthProvider> auth(&provider<AuthProvider>());
-    co_await auth->refreshUser();
-    if (!self || !auth || !isAlive() || m_isSpinning || !auth->user())
-        co_return;
-    const double points = auth->user()->points();
-    safeSetState([&] { m_displayCredit = points; });
 }
 
 void GamePlayScreenState::refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind)
@@ -325,11 +316,30 @@ void GamePlayScreenState::refundAfterWatchdog(const SpinRoundContext& round, gam
     if (kind == gameplay::SpinFailureKind::General || round.roundsBegunAtAbort != m_roundsBegun ||
         m_isSpinning || round.round.charged <= 0.0)
         return;
-    m_displayCredit = gameplay::refundedCredit(m_displayCredit, round.round.charged);
     AuthProvider& auth = provider<AuthProvider>();
-    auth.updatePoints(*m_displayCredit);
-    safeSetState([] {});
+    // The watchdog's reload may have put the backend's balance on the credit meanwhile; the
+    // refund would then count the bet a second time (or give back one the backend kept).
+    if (m_reloadsShown == round.reloadsShownAtCharge) {
+        m_displayCredit = gameplay::refundedCredit(m_displayCredit, round.round.charged);
+        auth.updatePoints(*m_displayCredit);
+        safeSetState([] {});
+    }
     auth.refreshUser();
+}
+
+void GamePlayScreenState::onUserReloaded(quint64 request)
+{
+    const std::optional<UserModel>& user = provider<AuthProvider>().user();
+    const bool countUp = (m_countUpTimer && m_countUpTimer->isActive()) ||
+                         (m_summaryCountUpTimer && m_summaryCountUpTimer->isActive());
+    if (!user || !gameplay::reloadShowsOnCredit({isAlive(), m_isSpinning, m_isFreeSpinMode, countUp,
+                                                 m_reloadsSentAtRoundStart, request}))
+        return;
+    ++m_reloadsShown;
+    const double points = user->points();
+    // Every sync tick answers: the screen redraws only when the credit moves.
+    if (m_displayCredit != points)
+        safeSetState([&] { m_displayCredit = points; });
 }
 
 void GamePlayScreenState::followSpinFailure(gameplay::SpinFailureKind kind)

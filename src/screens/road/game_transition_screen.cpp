@@ -124,7 +124,7 @@ QCoro::Task<> GameTransitionScreen::prewarmAllGameAssets()
 
     if (!m_game.gameBgUrl().isEmpty()) {
         const QString background = gameplay::fixUrl(m_game.gameBgUrl());
-        const bool cached = co_await images.precache(platform::ImageSource::network(background), 0, 0);
+        const bool cached = co_await images.precache(platform::ImageSource::network(background), 0, 0, this);
         Q_UNUSED(cached);
         if (!mounted(self))
             co_return;
@@ -146,7 +146,8 @@ QCoro::Task<> GameTransitionScreen::prewarmAllGameAssets()
         co_return;
     // The rest of the frames ordinary rounds show, so that the game decodes none of them while it
     // plays; the bar does not wait for them, and the game may be open already.
-    transition_pictures::warm(platform::Env::get().images(), transition_pictures::ordinaryRoundFrames(self->m_game));
+    transition_pictures::warm(platform::Env::get().images(),
+                              transition_pictures::ordinaryRoundFrames(self->m_game), self);
 }
 
 QCoro::Task<> GameTransitionScreen::precacheOne(QString address)
@@ -154,8 +155,9 @@ QCoro::Task<> GameTransitionScreen::precacheOne(QString address)
     QPointer<GameTransitionScreen> self(this);
     // At the width the game decodes it at, so that the game finds it in the cache.
     const int width = transition_pictures::decodeWidthFor(address, m_frames);
-    const bool cached = co_await platform::Env::get().images().precache(platform::ImageSource::network(address),
-                                                                         width, kPictureLimitMs);
+    // An attempt past its limit goes on unobserved until this screen goes.
+    const bool cached = co_await platform::Env::get().images().precache(
+        platform::ImageSource::network(address), width, kPictureLimitMs, this);
     Q_UNUSED(cached);
     if (mounted(self) && !self->m_navigated)
         self->recordAttempt();

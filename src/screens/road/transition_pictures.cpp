@@ -86,11 +86,11 @@ int decodeWidthFor(const QString& address, const QList<Picture>& frames)
     return 0;
 }
 
-void warm(platform::ImageLoader& images, const QList<Picture>& frames)
+void warm(platform::ImageLoader& images, const QList<Picture>& frames, QObject* owner)
 {
     for (const Picture& frame : frames) {
         if (!images.isCached(frame.source, frame.decodeWidth))
-            images.precache(frame.source, frame.decodeWidth, 0);
+            images.precache(frame.source, frame.decodeWidth, 0, owner);
     }
 }
 

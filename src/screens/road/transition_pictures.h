@@ -29,7 +29,7 @@ QList<Picture> ordinaryRoundFrames(const GameModel& game);
 // width, any other picture at full size.
 int decodeWidthFor(const QString& address, const QList<Picture>& frames);
 // Starts loading into the cache each frame it does not hold yet, waiting for none; the loads run
-// on their own.
-void warm(platform::ImageLoader& images, const QList<Picture>& frames);
+// on their own until owner goes (without one, as long as the loader does).
+void warm(platform::ImageLoader& images, const QList<Picture>& frames, QObject* owner = nullptr);
 
 } // namespace transition_pictures

@@ -7,6 +7,7 @@
 std::unique_ptr<QObject> makeCanvasLayoutTests();
 std::unique_ptr<QObject> makeBarReadoutTests();
 std::unique_ptr<QObject> makeGameCanvasTests();
+std::unique_ptr<QObject> makePaintedTextTests();
 #ifdef VELMORA_DEMO_SHOTS
 std::unique_ptr<QObject> makeDemoShotTests();
 std::unique_ptr<QObject> makeDemoFitTests();
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     suites.push_back(makeCanvasLayoutTests());
     suites.push_back(makeBarReadoutTests());
     suites.push_back(makeGameCanvasTests());
+    suites.push_back(makePaintedTextTests());
 #ifdef VELMORA_DEMO_SHOTS
     suites.push_back(makeDemoShotTests());
     suites.push_back(makeDemoFitTests());

@@ -1,12 +1,15 @@
 #include "overlays_fixture.h"
 
+#include "config/theme.h"
 #include "screens/game/canvas/image_fill_text.h"
 #include "screens/game/round/media_urls.h"
 
 #include "test_env.h"
 #include "test_pictures.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -137,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(countIn(filled, above, isBlue), 0);
         QVERIFY(countIn(filled, below, isBlue) > 200);
         QCOMPARE(countIn(filled, below, isGreen), 0);
+    }
+
+    // With the Burmese face the game draws in, ၆ rises above the text's line box: filled with the
+    // picture, the letters reach as far as they do in gold.
+    void lettersPastTheLineBoxKeepAllTheirInk()
+    {
+        TestEnv env;
+        const QFont before = QApplication::font();
+        QApplication::setFont(AppTheme::darkTheme().font());
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        env.http().setRoute("GET", kFirst, test_pictures::pictureReply(QSize(40, 10), Qt::blue, 100));
+        ImageFillAnimText view(QStringLiteral("၁၆"), kFirst, 96, QString());
+        QSignalSpy changed(&view, &ImageFillAnimText::changed);
+        const QImage gold = paintView(view);
+        QVERIFY(env.runUntil([&] { return changed.size() == 1; }, 1000));
+        const QImage filled = paintView(view);
+
+        const std::optional<std::pair<int, int>> goldRows = rowsWith(gold, gold.rect(), isGold);
+        const std::optional<std::pair<int, int>> blueRows = rowsWith(filled, filled.rect(), isBlue);
+        QVERIFY(goldRows && blueRows);
+        QVERIFY2(goldRows->first < lineBox(view).top(), qPrintable(QString::number(goldRows->first)));
+        QVERIFY2(std::abs(blueRows->first - goldRows->first) <= 1 && std::abs(blueRows->second - goldRows->second) <= 1,
+                 qPrintable(QStringLiteral("gold %1..%2, picture %3..%4")
+                                .arg(goldRows->first)
+                                .arg(goldRows->second)
+                                .arg(blueRows->first)
+                                .arg(blueRows->second)));
     }
 
     void anEmbeddedPictureComesFromTheScreensCacheAtOnce()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void failureJudgement();
     void lateFailureOfAStaleRoundTouchesNothing();
     void refundAddsToTheDisplayedCredit();
+    void reloadShowsOnCreditOnlyAtRest_data();
+    void reloadShowsOnCreditOnlyAtRest();
     void charge_data();
     void charge();
     void replyValidation_data();
@@ -165,6 +167,34 @@ void TestSpinRound::charge()
     QCOMPARE(result.displayCredit.value_or(-1.0), displayCredit);
     QCOMPARE(result.charged, charged);
     QCOMPARE(round_texts::kNoFunds, QStringLiteral("သင့်တွင် အကြွေစေ့မလုံလောက်ပါ"));
+}
+
+void TestSpinRound::reloadShowsOnCreditOnlyAtRest_data()
+{
+    QTest::addColumn<bool>("alive");
+    QTest::addColumn<bool>("spinning");
+    QTest::addColumn<bool>("freeSpinMode");
+    QTest::addColumn<bool>("countUp");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<bool>("shows");
+    // The latest round began when 7 reloads had been sent.
+    QTest::newRow("at rest, sent after the round began") << true << false << false << false << 8 << true;
+    QTest::newRow("screen gone") << false << false << false << false << 8 << false;
+    QTest::newRow("a round runs") << true << true << false << false << 8 << false;
+    QTest::newRow("between free spins") << true << false << true << false << 8 << false;
+    QTest::newRow("a win counts up") << true << false << false << true << 8 << false;
+    QTest::newRow("sent before the round began") << true << false << false << false << 7 << false;
+}
+
+void TestSpinRound::reloadShowsOnCreditOnlyAtRest()
+{
+    QFETCH(bool, alive);
+    QFETCH(bool, spinning);
+    QFETCH(bool, freeSpinMode);
+    QFETCH(bool, countUp);
+    QFETCH(int, request);
+    QFETCH(bool, shows);
+    QCOMPARE(reloadShowsOnCredit({alive, spinning, freeSpinMode, countUp, 7, quint64(request)}), shows);
 }
 
 void TestSpinRound::replyValidation_data()

@@ -1,5 +1,6 @@
 #include "hall_fixture.h"
 
+#include "screens/dialogs/character_limit.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/home_dialogs.h"
 #include "screens/dialogs/money/bind_bank_dialog.h"
@@ -120,11 +121,65 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("cbpay")));
     }
 
+    void countsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("ascii") << "12345" << 5;
+        QTest::newRow("myanmar digits") << "၁၂၃၄၅" << 5;
+        QTest::newRow("medials, asat and vowel signs") << "ကျွန်ုပ်" << 3;
+        QTest::newRow("kinzi over its consonant") << "အင်္ဂလိပ်" << 4;
+        QTest::newRow("emoji") << "💰💰💰💰💰" << 5;
+        QTest::newRow("skin tone") << "👍🏽👍🏽" << 2;
+        QTest::newRow("zwj family") << "👨‍👩‍👧" << 1;
+        QTest::newRow("variation selector") << "🏛️" << 1;
+        QTest::newRow("flags") << "🇲🇲🇲🇲" << 2;
+    }
+    void countsWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(characterCount(text), count);
+    }
+
+    void limitKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("keptCursor");
+        QTest::newRow("ascii below") << "1234" << 4 << 5 << "1234" << 4;
+        QTest::newRow("ascii at") << "12345" << 5 << 5 << "12345" << 5;
+        QTest::newRow("ascii over") << "123456" << 6 << 5 << "12345" << 5;
+        QTest::newRow("five emoji in ten units") << "💰💰💰💰💰" << 10 << 5 << "💰💰💰💰💰" << 10;
+        QTest::newRow("six emoji") << "💰💰💰💰💰💰" << 12 << 5 << "💰💰💰💰💰" << 10;
+        QTest::newRow("skin tone") << "👍🏽👍🏽👍🏽" << 12 << 2 << "👍🏽👍🏽" << 8;
+        QTest::newRow("zwj family") << "👨‍👩‍👧👨‍👩‍👧" << 16 << 1 << "👨‍👩‍👧" << 8;
+        QTest::newRow("burmese syllables") << "မြန်မာစာ" << 8 << 3 << "မြန်မာ" << 6;
+        QTest::newRow("pasted in the middle") << "12💰💰💰34" << 8 << 5 << "12💰34" << 4;
+        QTest::newRow("cursor at the start") << "123456" << 0 << 5 << "12345" << 0;
+    }
+    void limitKeepsWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QFETCH(int, keptCursor);
+        const LimitedText limited = limitCharacters(text, cursor, limit);
+        QCOMPARE(limited.text, kept);
+        QCOMPARE(limited.cursor, keptCursor);
+    }
+
     void dialogInputCapsItsLength()
     {
         std::unique_ptr<QLineEdit> capped(buildDialogInput(QStringLiteral("hint"), 5));
         QTest::keyClicks(capped.get(), QStringLiteral("1234567"));
         QCOMPARE(capped->text(), QStringLiteral("12345"));
+        capped->setText(QStringLiteral("💰💰💰💰💰💰"));
+        QCOMPARE(capped->text(), QStringLiteral("💰💰💰💰💰"));
         QCOMPARE(capped->placeholderText(), QStringLiteral("hint"));
         QCOMPARE(capped->height(), 44);
         std::unique_ptr<QLineEdit> open(buildDialogInput(QStringLiteral("hint")));

@@ -5,6 +5,7 @@
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "providers/wallet_provider.h"
+#include "screens/dialogs/character_limit.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/home_dialogs.h"
 #include "screens/dialogs/money/style.h"
@@ -315,7 +316,7 @@ void DepositDialog::copyAccountNumber()
 QCoro::Task<> DepositDialog::confirmDeposit()
 {
     const QString transfer = m_transfer->text().trimmed();
-    if (transfer.size() < kTransferLength) {
+    if (characterCount(transfer) < kTransferLength) {
         mw::showMessage(this, money_texts::kTransferTooShort, QColor::fromRgba(kMessageFailure));
         co_return;
     }

@@ -31,7 +31,11 @@ QString rgba(QRgb colour)
 
 QLabel* label(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    return styled(new QLabel(text, parent), colour, pixelSize, bold);
+}
+
+QLabel* styled(QLabel* l, QRgb colour, int pixelSize, bool bold)
+{
     l->setTextFormat(Qt::PlainText);
     QFont font = l->font();
     font.setPixelSize(pixelSize);

@@ -17,6 +17,8 @@ QString hex(QRgb colour);
 QString rgba(QRgb colour);
 // A label in plain text with a pixel size, weight and colour.
 QLabel* label(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent = nullptr);
+// l in plain text with a pixel size, weight and colour; gives l.
+QLabel* styled(QLabel* l, QRgb colour, int pixelSize, bool bold);
 // A push button on a top-to-bottom gradient (top == bottom: a flat fill) with a border.
 QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize,
                     QWidget* parent = nullptr);

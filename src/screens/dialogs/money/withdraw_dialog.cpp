@@ -12,6 +12,7 @@
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
 #include "shell/shell_style.h"
+#include "widgets/elided_label.h"
 #include "widgets/smart_cached_image.h"
 
 #include <QHBoxLayout>
@@ -210,8 +211,7 @@ QWidget* WithdrawDialog::buildContent()
     amountRow->addWidget(m_record);
     column->addLayout(amountRow);
 
-    m_bank = mw::label(QString(), dialog_style::kWhite, 12, true);
-    m_bank->setMinimumWidth(10);
+    m_bank = mw::styled(new ElidedLabel, dialog_style::kWhite, 12, true);
     auto* bankRow = new QHBoxLayout;
     bankRow->addWidget(rowBox(money_texts::kBankLabel, m_bank, right), 1);
     m_bind = mw::button(money_texts::kBindBankButton, kPurple, kPurple, kPurple, dialog_style::kWhite, 12, right);
@@ -242,10 +242,14 @@ QWidget* WithdrawDialog::buildAmountPanel(QWidget* parent)
     auto* column = new QVBoxLayout(panel);
     column->addWidget(mw::label(money_texts::kWithdrawAmountHeading, dialog_style::kOrangeAccent, 14, true, panel));
     auto* row = new QHBoxLayout;
-    row->addStretch();
     row->addWidget(coin(panel));
-    m_shown = mw::label(QStringLiteral("0"), dialog_style::kWhite, 24, true, panel);
-    row->addWidget(m_shown);
+    // The amount takes the row's free width, so that however long it grows the column keeps its
+    // width and the buttons stay where they are.
+    m_shown = mw::styled(new ElidedLabel(panel), dialog_style::kWhite, 24, true);
+    m_shown->setText(QStringLiteral("0"));
+    m_shown->setAlignment(Qt::AlignCenter);
+    m_shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_shown, 1);
     m_clear = mw::button(QStringLiteral("✕"), kBackRed, kBackRed, kBackRed, dialog_style::kWhite, 14, panel);
     m_clear->setFixedSize(28, 28);
     connect(m_clear, &QPushButton::clicked, this, [this] {
@@ -256,7 +260,6 @@ QWidget* WithdrawDialog::buildAmountPanel(QWidget* parent)
     m_maximum = mw::button(money_texts::kMaximum, kPurple, kPurple, kPurple, dialog_style::kWhite, 12, panel);
     connect(m_maximum, &QPushButton::clicked, this, &WithdrawDialog::setMaximum);
     row->addWidget(m_maximum);
-    row->addStretch();
     column->addLayout(row);
 
     m_slider = new QSlider(Qt::Horizontal, panel);

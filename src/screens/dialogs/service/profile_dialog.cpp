@@ -13,7 +13,6 @@
 #include "shell/toast.h"
 #include "widgets/smart_cached_image.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +21,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using service_widgets::css;
@@ -321,6 +321,55 @@ void ProfileDialog::resizeEvent(QResizeEvent* /*event*/)
 
 // ---- avatar grid ----
 
+QRect AvatarGrid::cellRect(int index, int width)
+{
+    constexpr int columns = style::kAvatarColumns;
+    constexpr int gap = style::kAvatarSpacing;
+    const int side = std::max(0, (width - (columns - 1) * gap) / columns);
+    // The pixels left over by the whole-pixel cells go half to each side.
+    const int spare = std::max(0, width - columns * side - (columns - 1) * gap);
+    return {spare / 2 + (index % columns) * (side + gap), (index / columns) * (side + gap), side, side};
+}
+
+AvatarGrid::AvatarGrid(QWidget* parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+AvatarGrid::~AvatarGrid() = default;
+
+void AvatarGrid::setCells(const QList<QPushButton*>& cells)
+{
+    m_cells = cells;
+    place();
+    updateGeometry();
+}
+
+int AvatarGrid::heightForWidth(int width) const
+{
+    if (m_cells.isEmpty())
+        return 0;
+    return cellRect(static_cast<int>(m_cells.size()) - 1, width).bottom() + 1;
+}
+
+QSize AvatarGrid::sizeHint() const
+{
+    return {width(), heightForWidth(width())};
+}
+
+void AvatarGrid::resizeEvent(QResizeEvent* /*event*/)
+{
+    place();
+}
+
+void AvatarGrid::place()
+{
+    for (int i = 0; i < m_cells.size(); ++i)
+        m_cells.at(i)->setGeometry(cellRect(i, width()));
+}
+
 AvatarDialog::AvatarDialog(QWidget* parent)
     : ProfilePanel(style::kAvatarOverhang, parent), m_close(service_widgets::roundCloseButton(this)),
       m_title(service_widgets::titlePlate(texts::kAvatarTitle, 16, this))
@@ -332,6 +381,8 @@ AvatarDialog::AvatarDialog(QWidget* parent)
     box->setStyleSheet(
         QStringLiteral("QWidget#avatarGridBox { background: %1; border-radius: 8px; }").arg(css(0xB33A0000)));
     auto* boxLayout = new QVBoxLayout(box);
+    // The grid fills the box: its cells take the whole width but the gaps.
+    boxLayout->setContentsMargins(0, 0, 0, 0);
     if (avatars.isEmpty()) {
         QLabel* none = service_widgets::label(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
         none->setWordWrap(true);
@@ -343,14 +394,10 @@ AvatarDialog::AvatarDialog(QWidget* parent)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } ") +
                               service_widgets::scrollBarStyle());
-        auto* grid = new QWidget;
+        auto* grid = new AvatarGrid;
         grid->setStyleSheet(QStringLiteral("background: transparent;"));
-        auto* layout = new QGridLayout(grid);
-        layout->setSpacing(style::kAvatarSpacing);
-        constexpr int kCell = 96;
         for (int i = 0; i < avatars.size(); ++i) {
             auto* cell = new QPushButton(grid);
-            cell->setFixedSize(kCell, kCell);
             cell->setCursor(Qt::PointingHandCursor);
             cell->setStyleSheet(
                 QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }")
@@ -358,13 +405,12 @@ AvatarDialog::AvatarDialog(QWidget* parent)
             CachedNetworkImage::Fields fields;
             fields.imageUrl = avatars.at(i);
             fields.fit = BoxFit::Cover;
-            fields.width = kCell;
-            fields.height = kCell;
             fields.fallbackBuilder = [](QWidget* p, const QString&, const QString&) { return personIcon(p); };
             auto* picture = new CachedNetworkImage(fields, cell);
-            picture->setGeometry(0, 0, kCell, kCell);
             picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-            layout->addWidget(cell, i / style::kAvatarColumns, i % style::kAvatarColumns);
+            auto* fill = new QVBoxLayout(cell);
+            fill->setContentsMargins(0, 0, 0, 0);
+            fill->addWidget(picture);
             const QString address = avatars.at(i);
             connect(cell, &QPushButton::clicked, this, [this, address] {
                 HomeDialogs::playSound(this);
@@ -373,7 +419,7 @@ AvatarDialog::AvatarDialog(QWidget* parent)
             });
             m_cells.append(cell);
         }
-        layout->setRowStretch(layout->rowCount(), 1);
+        grid->setCells(m_cells);
         scroll->setWidget(grid);
         boxLayout->addWidget(scroll);
     }

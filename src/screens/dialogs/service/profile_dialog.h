@@ -94,6 +94,32 @@ private:
     DialogHandle m_handle;
 };
 
+// Rows of square cells, as many a row as the grid has columns, filling its width but the gaps;
+// as tall as its rows.
+class AvatarGrid final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AvatarGrid)
+public:
+    explicit AvatarGrid(QWidget* parent = nullptr);
+    ~AvatarGrid() override;
+
+    // Where cell index stands in a grid width wide.
+    static QRect cellRect(int index, int width);
+
+    void setCells(const QList<QPushButton*>& cells);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QList<QPushButton*> m_cells;
+};
+
 // The grid of avatar pictures the player may choose from; the choice is kept on this machine.
 class AvatarDialog final : public ProfilePanel {
     Q_OBJECT

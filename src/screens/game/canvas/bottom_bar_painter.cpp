@@ -32,19 +32,21 @@ QColor white(double opacity = 1.0)
     return c;
 }
 
-// Two centred lines of the given sizes and line height inside box.
+// Two centred lines of the given sizes and line height inside box; a line whose glyphs reach
+// further takes the room they need.
 void drawTwoLines(QPainter& painter, const QRectF& box, const QFont& first, const QFont& second,
                   const QString& top, const QString& bottom, double lineHeight, const QColor& colour)
 {
-    const double firstHeight = first.pixelSize() * lineHeight;
-    const double secondHeight = second.pixelSize() * lineHeight;
-    const double y = box.center().y() - (firstHeight + secondHeight) / 2;
+    const canvas_paint::LineFit firstFit = canvas_paint::fitLine(first, top, first.pixelSize() * lineHeight);
+    const canvas_paint::LineFit secondFit = canvas_paint::fitLine(second, bottom, second.pixelSize() * lineHeight);
+    const double y = box.center().y() - (firstFit.height + secondFit.height) / 2;
     painter.setFont(first);
-    canvas_paint::drawText(painter, QRectF(box.left(), y, box.width(), firstHeight),
+    canvas_paint::drawText(painter, firstFit.textBox(first, top, QRectF(box.left(), y, box.width(), firstFit.height)),
                            Qt::AlignCenter | Qt::TextSingleLine, top, colour);
     painter.setFont(second);
-    canvas_paint::drawText(painter, QRectF(box.left(), y + firstHeight, box.width(), secondHeight),
-                           Qt::AlignCenter | Qt::TextSingleLine, bottom, colour);
+    const QRectF secondBox(box.left(), y + firstFit.height, box.width(), secondFit.height);
+    canvas_paint::drawText(painter, secondFit.textBox(second, bottom, secondBox), Qt::AlignCenter | Qt::TextSingleLine,
+                           bottom, colour);
 }
 
 } // namespace
@@ -129,23 +131,30 @@ QRectF BottomBarPainter::paintBetControl(QPainter& painter, const Input& input, 
     canvas_paint::drawText(painter, coin, Qt::AlignCenter, texts.coinValue, Qt::white);
     painter.setOpacity(1.0);
 
-    const double labelHeight = style::kTotalLabelSize * style::kTotalValueLineHeight;
-    const double totalHeight = style::kTotalValueSize * style::kTotalValueLineHeight;
-    const double formulaHeight = style::kFormulaSize * style::kTotalValueLineHeight;
-    double y = column.center().y() - (labelHeight + totalHeight + formulaHeight) / 2;
+    const struct {
+        const QFont& font;
+        const QString& text;
+        double size;
+        QColor colour;
+    } lines[] = {{labelFont, texts.label, style::kTotalLabelSize, colourOr(input.game.bbTextColor(), style::kBarTextColour)},
+                 {totalFont, texts.total, style::kTotalValueSize, Qt::white},
+                 {formulaFont, texts.formula, style::kFormulaSize, white(style::kFormulaOpacity)}};
+    QList<canvas_paint::LineFit> fits;
+    double columnHeight = 0;
+    for (const auto& line : lines) {
+        fits.append(canvas_paint::fitLine(line.font, line.text, line.size * style::kTotalValueLineHeight));
+        columnHeight += fits.last().height;
+    }
+    double y = column.center().y() - columnHeight / 2;
     const QRectF textColumn = column.adjusted(style::kTotalColumnInset, 0, -style::kTotalColumnInset, 0);
-    painter.setFont(labelFont);
-    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), labelHeight),
-                           Qt::AlignCenter | Qt::TextSingleLine, texts.label,
-                           colourOr(input.game.bbTextColor(), style::kBarTextColour));
-    y += labelHeight;
-    painter.setFont(totalFont);
-    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), totalHeight),
-                           Qt::AlignCenter | Qt::TextSingleLine, texts.total, Qt::white);
-    y += totalHeight;
-    painter.setFont(formulaFont);
-    canvas_paint::drawText(painter, QRectF(textColumn.left(), y, textColumn.width(), formulaHeight),
-                           Qt::AlignCenter | Qt::TextSingleLine, texts.formula, white(style::kFormulaOpacity));
+    for (qsizetype i = 0; i < fits.size(); ++i) {
+        const auto& line = lines[i];
+        painter.setFont(line.font);
+        const QRectF lineBox(textColumn.left(), y, textColumn.width(), fits.at(i).height);
+        canvas_paint::drawText(painter, fits.at(i).textBox(line.font, line.text, lineBox),
+                               Qt::AlignCenter | Qt::TextSingleLine, line.text, line.colour);
+        y += fits.at(i).height;
+    }
     painter.setTransform(base);
 
     const QTransform controlToPage = local * toPage;
@@ -181,33 +190,42 @@ void BottomBarPainter::paintInfoBox(QPainter& painter, const Input& input, const
     QFont secondFont = second.isWin ? canvas_paint::font(style::kInfoWinSize, QFont::Bold, input.customFont)
                                     : canvas_paint::font(style::kInfoLabelSize, QFont::Bold, false);
     const double inner = box.width() - 2 * style::kStatusInset;
-    const double statusHeight = style::kStatusSize * style::kTotalValueLineHeight;
-    const double secondHeight = secondFont.pixelSize() * style::kTotalValueLineHeight;
+    const QString status = QFontMetricsF(statusFont).elidedText(input.statusMessage, Qt::ElideRight, inner);
+    const canvas_paint::LineFit statusFit =
+        canvas_paint::fitLine(statusFont, status, style::kStatusSize * style::kTotalValueLineHeight);
+    const canvas_paint::LineFit secondFit =
+        canvas_paint::fitLine(secondFont, second.text, secondFont.pixelSize() * style::kTotalValueLineHeight);
+    const double statusHeight = statusFit.height;
+    // Shrunk to fit: the line is scaled down about its centre when wider than the box, or when
+    // its glyphs would reach over the box's border.
+    const double width = canvas_paint::textWidth(secondFont, second.text);
+    const double glow = second.isWin ? style::kInfoWinGlowSpread : 0.0;
+    const double room = box.height() - 2 * (style::kInfoBorder + glow) - statusHeight - style::kInfoLineGap;
+    const double shrink = std::min({1.0, width > 0 ? inner / width : 1.0, room / secondFit.height});
+    const double secondHeight = secondFit.height * shrink;
     const double y = box.center().y() - (statusHeight + style::kInfoLineGap + secondHeight) / 2;
 
     painter.setFont(statusFont);
-    const QString status = QFontMetricsF(statusFont).elidedText(input.statusMessage, Qt::ElideRight, inner);
-    canvas_paint::drawText(painter, QRectF(box.left() + style::kStatusInset, y, inner, statusHeight),
+    const QRectF statusBox(box.left() + style::kStatusInset, y, inner, statusHeight);
+    canvas_paint::drawText(painter, statusFit.textBox(statusFont, status, statusBox),
                            Qt::AlignCenter | Qt::TextSingleLine, status,
                            colourOr(input.game.bbTextColor(), style::kBarTextColour));
 
-    // Shrunk to fit: the line is scaled down about its centre when wider than the box.
-    const QRectF secondBox(box.left() + style::kStatusInset, y + statusHeight + style::kInfoLineGap, inner,
-                           secondHeight);
-    const double width = canvas_paint::textWidth(secondFont, second.text);
-    const double shrink = width > inner && width > 0 ? inner / width : 1.0;
-    painter.setTransform(scaleAbout(secondBox.center(), shrink, shrink) * painter.transform());
-    const QRectF wide(secondBox.center().x() - std::max(width, inner) / 2, secondBox.top(), std::max(width, inner),
-                      secondHeight);
+    const QPointF secondCentre(box.center().x(), y + statusHeight + style::kInfoLineGap + secondHeight / 2);
+    painter.setTransform(scaleAbout(secondCentre, shrink, shrink) * painter.transform());
+    const double wideWidth = std::max(width, inner);
+    const QRectF wide = secondFit.textBox(secondFont, second.text,
+                                          QRectF(secondCentre.x() - wideWidth / 2,
+                                                 secondCentre.y() - secondFit.height / 2, wideWidth,
+                                                 secondFit.height));
     painter.setFont(secondFont);
     if (second.isWin) {
-        QColor glow = QColor::fromRgba(style::kInfoWinGlow);
-        glow.setAlphaF(0.6);
-        for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
-            painter.setPen(glow);
-            painter.drawText(wide.translated(d), Qt::AlignCenter | Qt::TextSingleLine, second.text);
-        }
-        canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text, Qt::white);
+        QColor glowColour = QColor::fromRgba(style::kInfoWinGlow);
+        glowColour.setAlphaF(0.6);
+        const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+        for (const QPointF d : {QPointF(-glow, 0), QPointF(glow, 0), QPointF(0, -glow), QPointF(0, glow)})
+            canvas_paint::drawText(painter, wide.translated(d), flags, second.text, glowColour);
+        canvas_paint::drawText(painter, wide, flags, second.text, Qt::white);
     } else {
         canvas_paint::drawText(painter, wide, Qt::AlignCenter | Qt::TextSingleLine, second.text,
                                QColor::fromRgba(style::kInfoLabelColour));

@@ -7,6 +7,7 @@
 #include "screens/game/canvas/texts.h"
 #include "screens/game/round/media_urls.h"
 
+#include <QMarginsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,17 +19,28 @@ namespace style = canvas_style;
 
 namespace {
 
-// Room at the sides of the letters for glyphs that reach past their advance; the picture is
-// clamped (its edge columns stretched) over it.
+// Room at the sides of the letters for glyphs that reach past their advance.
 constexpr double kSideShare = 0.1;
 
-void drawClamped(QPainter& painter, const QRectF& box, double side, const QImage& picture)
+// The picture stretched over box, its edge rows and columns stretched on over the margins around
+// it, its corner pixels over the corners: glyphs reaching out of the text's box show the
+// picture's edge there.
+void drawClamped(QPainter& painter, const QRectF& box, const QMarginsF& margins, const QImage& picture)
 {
-    painter.drawImage(box, picture);
-    const QRect left(0, 0, 1, picture.height());
-    const QRect right(picture.width() - 1, 0, 1, picture.height());
-    painter.drawImage(QRectF(box.left() - side, box.top(), side, box.height()), picture, left);
-    painter.drawImage(QRectF(box.right(), box.top(), side, box.height()), picture, right);
+    const double xs[] = {box.left() - margins.left(), box.left(), box.right(), box.right() + margins.right()};
+    const double ys[] = {box.top() - margins.top(), box.top(), box.bottom(), box.bottom() + margins.bottom()};
+    const int w = picture.width();
+    const int h = picture.height();
+    const std::pair<int, int> columns[] = {{0, 1}, {0, w}, {w - 1, 1}};
+    const std::pair<int, int> rows[] = {{0, 1}, {0, h}, {h - 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRectF target(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+            if (target.width() > 0 && target.height() > 0)
+                painter.drawImage(target, picture,
+                                  QRect(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
+        }
+    }
 }
 
 } // namespace
@@ -139,9 +151,14 @@ QImage ImageFillAnimText::renderLetters(double density, QRectF& rect) const
 {
     const QFont font = amountFont(m_fontSize, m_fontFamily);
     const double lineHeight = m_fontSize * style::kAmountLineHeight;
-    const double side = m_fontSize * kSideShare;
     const double width = size().width();
-    rect = QRectF(-side, m_fontSize * style::kAmountPadTopShare, width + 2 * side, lineHeight);
+    const QPainterPath glyphs = amountTextPath(font, m_text, QPointF(0, 0), lineHeight);
+    // Burmese digits rise above and fall below the line box: the letters keep all of their ink.
+    const QRectF ink = glyphs.boundingRect();
+    const double side = std::max({m_fontSize * kSideShare, -ink.left(), ink.right() - width});
+    const QMarginsF margins(side, std::max(0.0, -ink.top()), side, std::max(0.0, ink.bottom() - lineHeight));
+    const QRectF box(0, 0, width, lineHeight);
+    rect = box.marginsAdded(margins).translated(0, m_fontSize * style::kAmountPadTopShare);
     QImage letters(std::max(1, int(std::ceil(rect.width() * density))),
                    std::max(1, int(std::ceil(rect.height() * density))), QImage::Format_ARGB32_Premultiplied);
     letters.fill(Qt::transparent);
@@ -149,10 +166,10 @@ QImage ImageFillAnimText::renderLetters(double density, QRectF& rect) const
     l.setRenderHint(QPainter::Antialiasing);
     l.setRenderHint(QPainter::SmoothPixmapTransform);
     l.scale(letters.width() / rect.width(), letters.height() / rect.height());
-    l.translate(side, 0);
-    l.fillPath(amountTextPath(font, m_text, QPointF(0, 0), lineHeight), Qt::white);
+    l.translate(margins.left(), margins.top());
+    l.fillPath(glyphs, Qt::white);
     l.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    drawClamped(l, QRectF(0, 0, width, lineHeight), side, m_imageInfo);
+    drawClamped(l, box, margins, m_imageInfo);
     return letters;
 }
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace canvas_paint {
 
@@ -24,17 +25,73 @@ QFont font(double pixelSize, int weight, bool customFont, double letterSpacing)
 void drawText(QPainter& painter, const QRectF& box, int flags, const QString& text, const QColor& colour,
               double shadowOffset, const QColor& shadow)
 {
+    const int unclipped = flags | Qt::TextDontClip;
     if (shadowOffset != 0 && shadow.isValid()) {
         painter.setPen(shadow);
-        painter.drawText(box.translated(0, shadowOffset), flags, text);
+        painter.drawText(box.translated(0, shadowOffset), unclipped, text);
     }
     painter.setPen(colour);
-    painter.drawText(box, flags, text);
+    painter.drawText(box, unclipped, text);
 }
 
 double textWidth(const QFont& font, const QString& text)
 {
     return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+namespace {
+
+// The text with what reaches furthest in each kind of character it holds, so that a line keeps
+// its height as its words or its amount change. Digits differ in reach (Myanmar ၆ rises above the
+// others, ၂ falls below them): every digit of the text's numeral systems. Burmese letters: the
+// medial ra with a vowel above, which spans the deepest and the tallest of the texts shown.
+QString withFurthestReach(const QString& text)
+{
+    QString measured = text;
+    QList<char16_t> zeros;
+    bool burmese = false;
+    for (const QChar c : text) {
+        if (!c.isDigit()) {
+            burmese = burmese || c.script() == QChar::Script_Myanmar;
+            continue;
+        }
+        const auto zero = char16_t(c.unicode() - c.digitValue());
+        if (zeros.contains(zero))
+            continue;
+        zeros.append(zero);
+        for (int d = 0; d < 10; ++d)
+            measured += QChar(char16_t(zero + d));
+    }
+    if (burmese)
+        measured += QStringLiteral("ပြီ");
+    return measured;
+}
+
+double lineMiddle(const QFont& font, const QString& text)
+{
+    // A vertically centred line puts the middle of its ascent and descent on the box's middle.
+    const QRectF line = QFontMetricsF(font).boundingRect(text);
+    return (line.top() + line.bottom()) / 2;
+}
+
+} // namespace
+
+LineFit fitLine(const QFont& font, const QString& text, double nominal)
+{
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, withFurthestReach(text));
+    const QRectF reach = glyphs.boundingRect();
+    const double middle = lineMiddle(font, text);
+    if (reach.isEmpty() || 2 * std::max(middle - reach.top(), reach.bottom() - middle) <= nominal)
+        return {nominal, std::nullopt};
+    return {std::max(nominal, reach.height()), reach.center().y()};
+}
+
+QRectF LineFit::textBox(const QFont& font, const QString& text, const QRectF& lineBox) const
+{
+    if (!reachMiddle)
+        return lineBox;
+    return lineBox.translated(0, lineMiddle(font, text) - *reachMiddle);
 }
 
 void drawButtonBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border,

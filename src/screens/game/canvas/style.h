@@ -114,6 +114,8 @@ inline constexpr double kInfoLineGap = 1;
 inline constexpr int kInfoWinSize = 20;
 inline constexpr QRgb kInfoWinGlow = 0xFFFF0000;
 inline constexpr double kInfoWinGlowBlur = 4;
+// The glow is the win drawn again this far to each side, above and below.
+inline constexpr double kInfoWinGlowSpread = 1;
 inline constexpr QRgb kInfoLabelColour = 0xFFD84315;
 inline constexpr int kInfoLabelSize = 12;
 

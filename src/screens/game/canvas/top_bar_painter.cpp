@@ -15,6 +15,20 @@ namespace gameplay {
 
 namespace style = canvas_style;
 
+namespace {
+
+QFont readoutTitleFont(bool customFont)
+{
+    return canvas_paint::font(style::kReadoutTitleSize, QFont::Black, customFont, style::kReadoutTitleSpacing);
+}
+
+QFont readoutValueFont(bool customFont)
+{
+    return canvas_paint::font(style::kReadoutValueSize, QFont::Black, customFont);
+}
+
+} // namespace
+
 void TopBarPainter::paintBand(QPainter& painter, const GameModel& game)
 {
     if (game.topBarBgHeight() <= 0)
@@ -44,19 +58,35 @@ void TopBarPainter::paintTopBar(QPainter& painter, const Input& input)
     painter.setTransform(layout.pictureTransform * base);
     canvas_paint::drawStretched(painter, layout.box, picture);
     painter.setTransform(layout.rowTransform * base);
-    paintReadout(painter, layout.credit, creditReadout(input.game, input.values), input);
-    paintReadout(painter, layout.bet, betReadout(input.game, input.values), input);
-    paintReadout(painter, layout.win, winReadout(input.game, input.values), input);
+    const QList<Readout> readouts{creditReadout(input.game, input.values), betReadout(input.game, input.values),
+                                  winReadout(input.game, input.values)};
+    const ReadoutLines lines = readoutLines(readouts, input.customFont);
+    const QList<QRectF> spaces{layout.credit, layout.bet, layout.win};
+    for (qsizetype i = 0; i < readouts.size(); ++i)
+        paintReadout(painter, spaces.at(i), readouts.at(i), input, lines);
     painter.restore();
 }
 
-void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input)
+TopBarPainter::ReadoutLines TopBarPainter::readoutLines(const QList<Readout>& readouts, bool customFont)
 {
-    const QFont titleFont = canvas_paint::font(style::kReadoutTitleSize, QFont::Black, input.customFont,
-                                               style::kReadoutTitleSpacing);
-    const QFont valueFont = canvas_paint::font(style::kReadoutValueSize, QFont::Black, input.customFont);
-    const double titleHeight = style::kReadoutTitleSize * style::kReadoutTitleLineHeight;
-    const double valueHeight = style::kReadoutValueSize;
+    QString titles;
+    QString values;
+    for (const Readout& readout : readouts) {
+        titles += readout.title;
+        values += readout.value;
+    }
+    return {canvas_paint::fitLine(readoutTitleFont(customFont), titles,
+                                  style::kReadoutTitleSize * style::kReadoutTitleLineHeight),
+            canvas_paint::fitLine(readoutValueFont(customFont), values, style::kReadoutValueSize)};
+}
+
+void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input,
+                                 const ReadoutLines& lines)
+{
+    const QFont titleFont = readoutTitleFont(input.customFont);
+    const QFont valueFont = readoutValueFont(input.customFont);
+    const double titleHeight = lines.title.height;
+    const double valueHeight = lines.value.height;
     const double top = space.center().y() - (titleHeight + style::kReadoutGap + valueHeight) / 2;
     const QColor shadow = QColor::fromRgba(style::kBlack54);
     const QColor titleColour = readout.freeSpinTitle
@@ -66,7 +96,9 @@ void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const R
 
     painter.setFont(titleFont);
     // Outside texts from the configuration: drawn as plain text.
-    canvas_paint::drawText(painter, QRectF(space.left(), top, space.width(), titleHeight),
+    canvas_paint::drawText(painter,
+                           lines.title.textBox(titleFont, readout.title,
+                                               QRectF(space.left(), top, space.width(), titleHeight)),
                            Qt::AlignCenter | Qt::TextSingleLine, readout.title, titleColour,
                            style::kReadoutShadowOffset, shadow);
 
@@ -78,7 +110,9 @@ void TopBarPainter::paintReadout(QPainter& painter, const QRectF& space, const R
         paintCoin(painter, QRectF(rowLeft, rowTop + (valueHeight - style::kCoinSize) / 2, style::kCoinSize,
                                   style::kCoinSize));
     painter.setFont(valueFont);
-    canvas_paint::drawText(painter, QRectF(rowLeft + coinWidth, rowTop, valueWidth + 1, valueHeight),
+    canvas_paint::drawText(painter,
+                           lines.value.textBox(valueFont, readout.value,
+                                               QRectF(rowLeft + coinWidth, rowTop, valueWidth + 1, valueHeight)),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, readout.value, valueColour,
                            style::kReadoutShadowOffset, shadow);
 }

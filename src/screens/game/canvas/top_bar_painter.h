@@ -1,8 +1,10 @@
 #pragma once
 
 #include "screens/game/canvas/bar_readouts.h"
+#include "screens/game/canvas/paint.h"
 
 #include <QImage>
+#include <QList>
 #include <QTransform>
 
 class GameModel;
@@ -33,7 +35,14 @@ public:
     static void registerMenuButton(HitMap& hits, const GameModel& game, const QTransform& toPage);
 
 private:
-    static void paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input);
+    // The lines the three read-outs share, so that their titles and values line up.
+    struct ReadoutLines {
+        canvas_paint::LineFit title;
+        canvas_paint::LineFit value;
+    };
+    static ReadoutLines readoutLines(const QList<Readout>& readouts, bool customFont);
+    static void paintReadout(QPainter& painter, const QRectF& space, const Readout& readout, const Input& input,
+                             const ReadoutLines& lines);
     static void paintCoin(QPainter& painter, const QRectF& box);
 };
 

@@ -91,4 +91,10 @@ double refundedCredit(std::optional<double> displayCredit, double refund)
     return displayCredit.value_or(0.0) + refund;
 }
 
+bool reloadShowsOnCredit(const ReloadedCreditState& state)
+{
+    return state.alive && !state.spinning && !state.freeSpinMode && !state.countUpRunning &&
+           state.request > state.reloadsSentAtRoundStart;
+}
+
 } // namespace gameplay

@@ -10,9 +10,14 @@
 #include "screens/dialogs/money/withdraw_record_dialog.h"
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
+#include "widgets/elided_label.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 namespace mt = money_texts;
@@ -29,6 +34,26 @@ private:
         QTest::keyClicks(dialog->amountInput(), amount);
         MoneyFixture::click(dialog->nextButton());
         return dialog;
+    }
+
+    static QByteArray depositBody(const QByteArray& note)
+    {
+        return "{\"amount\":5000.0,\"paymentMethod\":\"kpay\",\"note\":\"" + note + "\"}";
+    }
+
+    // The right column of the withdraw dialog as laid out now: each control's box in the
+    // scroll area's view.
+    static QList<QRect> rightColumn(WithdrawDialog* dialog, QScrollArea* scroll)
+    {
+        QList<QRect> boxes{scroll->widget()->geometry()};
+        QLabel* notice = nullptr;
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            notice = l->text().startsWith(mt::kWithdrawNotice1) ? l : notice;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{notice, dialog->recordButton(), dialog->bindButton(),
+                                             dialog->clearButton(), dialog->maximumButton()})
+            boxes << (w ? QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()) : QRect());
+        return boxes;
     }
 
 private Q_SLOTS:
@@ -157,6 +182,49 @@ private Q_SLOTS:
         QCOMPARE(f.message(), mt::kTransferTooShort);
         QVERIFY(f.requestsTo(QStringLiteral("/user/deposit")).isEmpty());
         QVERIFY(!dialog->isSubmitting());
+    }
+
+    // What a paste into the transfer field shows and what the request carries: whole
+    // characters only, counted as characters by the five-character check too.
+    void pastedTransferNumberKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("body"); // empty: refused, nothing sent
+        // Five U+1F4B0 in UTF-8.
+        const QByteArray bags =
+            "\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0\xF0\x9F\x92\xB0";
+        QTest::newRow("five emoji") << "💰💰💰💰💰" << "💰💰💰💰💰" << depositBody("Trx: " + bags);
+        QTest::newRow("six emoji") << "💰💰💰💰💰💰" << "💰💰💰💰💰" << depositBody("Trx: " + bags);
+        QTest::newRow("three characters in five units") << "💰💰a" << "💰💰a" << QByteArray();
+    }
+    void pastedTransferNumberKeepsWholeCharacters()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, body);
+        MoneyFixture f;
+        QVERIFY(f.start());
+        f.hall.env.http().setRoute(
+            "POST", QStringLiteral("/user/deposit"),
+            FakeReply::json(200, R"({"success":true,"transaction":{"_id":"t1"}})", 30));
+        DepositDialog* dialog = toStep2(f);
+        QVERIFY(dialog);
+        QGuiApplication::clipboard()->setText(pasted);
+        dialog->transferInput()->setFocus();
+        QTest::keySequence(dialog->transferInput(), QKeySequence::Paste);
+        QCOMPARE(dialog->transferInput()->text(), shown);
+        MoneyFixture::click(dialog->confirmButton());
+        QVERIFY(f.runUntil([&] { return !f.message().isEmpty(); }));
+        const QList<platform::HttpRequest> sent = f.requestsTo(QStringLiteral("/user/deposit"));
+        if (body.isEmpty()) {
+            QCOMPARE(f.message(), mt::kTransferTooShort);
+            QVERIFY(sent.isEmpty());
+            return;
+        }
+        QCOMPARE(f.message(), mt::kDepositSent);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).body, body);
     }
 
     void accountsTilesChipsAndCopy()
@@ -372,6 +440,56 @@ private Q_SLOTS:
         QCOMPARE(f.message(), mt::kNotEnoughPoints);
         QCOMPARE(f.clicks(), 1);
         QVERIFY(f.requestsTo(QStringLiteral("/user/withdraw")).isEmpty());
+    }
+
+    void longAmountScrollsInItsFieldOnly()
+    {
+        MoneyFixture f;
+        QVERIFY(f.start(R"("boundBank":"kpay","boundAccountNumber":"555")"));
+        WithdrawDialog* dialog = f.open<WithdrawDialog>(&HomeDialogs::showWithdrawDialog);
+        QVERIFY(dialog);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        f.run(100);
+        const QList<QRect> before = rightColumn(dialog, scroll);
+        const QString digits(10'000, QLatin1Char('9'));
+        dialog->amountInput()->setText(digits);
+        f.run(100);
+        QCOMPARE(rightColumn(dialog, scroll), before);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        for (const QRect& box : before.mid(1))
+            QVERIFY2(scroll->viewport()->rect().contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                              .arg(box.x())
+                                                                              .arg(box.y())
+                                                                              .arg(box.width())
+                                                                              .arg(box.height())));
+        QCOMPARE(dialog->amountShown()->text(), digits);
+        auto* shown = qobject_cast<ElidedLabel*>(dialog->amountShown());
+        QVERIFY(shown);
+        QVERIFY(shown->shownText().endsWith(QStringLiteral("…")));
+        MoneyFixture::click(dialog->sendButton());
+        QCOMPARE(f.message(), mt::kEnterAmount);
+    }
+
+    void longAccountNumberIsCutWithAnEllipsis()
+    {
+        MoneyFixture f;
+        const QByteArray number(300, '7');
+        QVERIFY(f.start(R"("boundBank":"kpay","boundAccountNumber":")" + number + R"(")"));
+        WithdrawDialog* dialog = f.open<WithdrawDialog>(&HomeDialogs::showWithdrawDialog);
+        QVERIFY(dialog);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        f.run(100);
+        auto* bank = qobject_cast<ElidedLabel*>(dialog->bankRow());
+        QVERIFY(bank);
+        QCOMPARE(bank->text(), QStringLiteral("KBZ Pay : ") + QString::fromLatin1(number));
+        QVERIFY(bank->shownText().startsWith(QStringLiteral("KBZ Pay : 777")));
+        QVERIFY(bank->shownText().endsWith(QStringLiteral("…")));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QRect bind(dialog->bindButton()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                         dialog->bindButton()->size());
+        QVERIFY(scroll->viewport()->rect().contains(bind));
     }
 
     void closedWithdrawalsShowTheNotice()

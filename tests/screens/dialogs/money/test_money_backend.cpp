@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "models/user_model.h"
@@ -83,20 +84,20 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->transferInput(), QStringLiteral("12345"));
         QPointer<DialogFrame> frame = dialog->frame();
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isOpen(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isOpen(), kGenerousWaitMs);
         QCOMPARE(message(), mt::kDepositSent);
         const QStringList pending = DepositStatusService::getPendingIds();
         QCOMPARE(pending.size(), 1);
 
         auto* poll = new PendingDepositPoll(m_app->navigator().current());
         poll->check();
-        QTRY_VERIFY_WITH_TIMEOUT(!poll->isRunning(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!poll->isRunning(), kGenerousWaitMs);
         // Still pending: nothing shown, nothing forgotten.
         QCOMPARE(DepositStatusService::getPendingIds(), pending);
 
         QVERIFY(m_server.resolveDeposit(pending.at(0), true));
         poll->check();
-        QTRY_VERIFY_WITH_TIMEOUT(DepositStatusService::getPendingIds().isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(DepositStatusService::getPendingIds().isEmpty(), kGenerousWaitMs);
         QCOMPARE(points(), before + 5000);
         // The demo configures approval frames: the result dialog with its message.
         DialogHost* host = DialogHost::of(m_app.get());
@@ -106,7 +107,7 @@ private Q_SLOTS:
         for (QLabel* l : host->top().content()->findChildren<QLabel*>())
             text = text || l->text() == mt::kDepositApproved;
         QVERIFY(text);
-        QTRY_COMPARE_WITH_TIMEOUT(host->count(), 0, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->count(), 0, kGenerousWaitMs);
         delete poll;
     }
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QTest::mouseClick(bind->tiles().at(1), Qt::LeftButton);
         QPointer<DialogFrame> bindFrame = bind->frame();
         QTest::mouseClick(bind->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!bindFrame || !bindFrame->isOpen(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bindFrame || !bindFrame->isOpen(), kGenerousWaitMs);
         QCOMPARE(message(), mt::kBindSucceeded);
         QCOMPARE(withdraw->bankRow()->text(), QStringLiteral("Wave Pay : 09777"));
 
@@ -136,10 +137,10 @@ private Q_SLOTS:
         QCOMPARE(withdraw->amountInput()->text(), QStringLiteral("25000"));
         QPointer<DialogFrame> frame = withdraw->frame();
         QTest::mouseClick(withdraw->sendButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isOpen(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isOpen(), kGenerousWaitMs);
         QCOMPARE(message(), mt::kWithdrawSent);
         // The backend holds the amount; the reload brings its balance.
-        QTRY_COMPARE_WITH_TIMEOUT(points(), 0.5, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(points(), 0.5, kGenerousWaitMs);
         QCoro::waitFor(provider<AuthProvider>().refreshUser());
         QCOMPARE(points(), 0.5);
         QCOMPARE(provider<AuthProvider>().user()->boundBank(), QStringLiteral("wavepay"));
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(withdraw);
         QTest::keyClicks(withdraw->amountInput(), QStringLiteral("20000"));
         QTest::mouseClick(withdraw->sendButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("Withdrawals paused"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("Withdrawals paused"), kGenerousWaitMs);
         QVERIFY(withdraw->frame()->isOpen());
         QCOMPARE(points(), 50000.0);
         QVERIFY(m_server.clearFaults());

@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "generous_wait.h"
 #include "loopback_env.h"
 
 #include "platform/env.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
                                  {"body", "A gift for you"}}));
         MailView view([] { return true; });
         view.reload();
-        QVERIFY(QTest::qWaitFor([&] { return !view.isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isLoading(); }, kGenerousWaitMs));
         QVERIFY(!view.mail().isEmpty());
         const MailMessage expected{QStringLiteral("Bonus"), QStringLiteral("2025-01-02"),
                                    QStringLiteral("A gift for you")};

@@ -540,6 +540,46 @@ private Q_SLOTS:
                  QStringLiteral("assets/images/avatars/avatar_5.png"));
     }
 
+    // Four square cells a row, 10 apart, filling the grid's box (560 wide in a 600 panel); a
+    // grid taller than its box leaves room for the 6 px scroll bar.
+    void avatarCellsFillTheBox_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QRect>("fourth");
+        QTest::addColumn<QRect>("last");
+        QTest::newRow("1280x720") << QSize(1280, 720) << 560 << QRect(1, 0, 132, 132)
+                                  << QRect(427, 0, 132, 132) << QRect(427, 284, 132, 132);
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 560 << QRect(1, 0, 132, 132)
+                                   << QRect(427, 0, 132, 132) << QRect(427, 284, 132, 132);
+        QTest::newRow("960x540 scrolling") << QSize(960, 540) << 554 << QRect(0, 0, 131, 131)
+                                           << QRect(423, 0, 131, 131) << QRect(423, 282, 131, 131);
+    }
+    void avatarCellsFillTheBox()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, gridWidth);
+        QFETCH(QRect, first);
+        QFETCH(QRect, fourth);
+        QFETCH(QRect, last);
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.app->resize(window);
+        HomeDialogs::showAvatarSelectionDialog(page);
+        auto* dialog = qobject_cast<AvatarDialog*>(DialogHost::of(page)->top().content());
+        QVERIFY(dialog);
+        hall.env.clock().advance(300);
+        const QList<QPushButton*>& cells = dialog->cells();
+        QCOMPARE(cells.size(), 12);
+        QCOMPARE(cells.first()->parentWidget()->width(), gridWidth);
+        QCOMPARE(cells.at(0)->geometry(), first);
+        QCOMPARE(cells.at(3)->geometry(), fourth);
+        QCOMPARE(cells.at(11)->geometry(), last);
+        QVERIFY(hall.saveShot(QStringLiteral("avatar grid ") + QString::fromLatin1(QTest::currentDataTag())));
+    }
+
     void logoutEndsAtALoneLandingScreen_data()
     {
         QTest::addColumn<bool>("storeRefuses");

@@ -1,3 +1,5 @@
+#include "measured_child.h"
+
 #include "child_process.h"
 
 #include <QCoreApplication>
@@ -55,6 +57,7 @@ MeasuredChild::MeasuredChild(const QString& program, const QStringList& argument
     m_process->setProcessEnvironment(environment);
     // Its stderr says why a run never came to rest.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithParent(*m_process);
     m_process->start(program, arguments);
 }
 
