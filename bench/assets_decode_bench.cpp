@@ -1,7 +1,7 @@
 // The assets document decoded into game models against its bare parse. The document is the
-// development backend's demo hall as the client receives it (46 entries), and the same with its
-// rooms and machines repeated to 200 entries; each figure is the median of many rounds in this
-// process, each ratio the median of the rounds' own ratios.
+// development backend's demo hall as the client receives it (46 entries), and the hall grown by
+// whole games, each with its own ids and media addresses, to 200 entries; each figure is the
+// median of many rounds in this process, each ratio the median of the rounds' own ratios.
 //   build/bench/assets_decode_bench [rounds]
 
 #include "core/demo_catalog.h"

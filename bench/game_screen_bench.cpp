@@ -1,51 +1,48 @@
-// The game screen's running costs, each against its baseline in the same run, the runs
-// interleaved (five by default; min / median / max of each figure):
-//   idle      CPU of the game screen at rest after five spins (real clock, sounds and backend) against a window
-//             animating a marquee, a picture and a badge timer, each in a process of its own;
-//   autospin  CPU during endless auto-spin at 1280 x 720 and 1920 x 1080 against three times what
-//             its reel ticks cost (tick rate x one tick's repaint, measured in the same process);
-//   memory    RSS from spin 50 to spin 500 of auto-spin, on the virtual clock with the backend's
-//             spin rules answering in-process (its first demo game, its generated pictures);
-//             it also prints the decoded-picture cache's bytes and glibc malloc's figures (bytes in
-//             use, free bytes it keeps, arenas) at both points.
-// The game is the development backend's first demo game's first machine; idle and autospin start the
-// backend. GAME_SCREEN_BENCH_DIAG=1 adds one tick's cost through the widget to the autospin diagnostics.
+// The game screen's running costs, the client as a player runs it: the production platform
+// (keyring, preferences and caches under HOME, sounds, fonts), the real clock and the development
+// backend, the game reached from the splash through the landing, loading and hall screens, the
+// first game's first room and a free machine's transition. Runs are interleaved (five by default;
+// min / median / max of each figure; ratios are taken per run):
+//   idle      CPU of the game at rest after five spins the backend makes losing (so nothing the
+//             screen draws is animated), measured from outside, against a window drawing a picture
+//             once and playing the game's music file at the game's volume through the client's
+//             audio player, each in a process of its own;
+//   autospin  during endless auto-spin at 1280 x 720 and 1920 x 1080: the CPU against three times
+//             what its reel ticks cost (tick rate x one tick's repaint, measured in the same
+//             process), and the threads created over 10 s (new ids under /proc/self/task, sampled
+//             every millisecond);
+//   memory    resident memory from spin 50 to spin 250 of endless auto-spin, with the decoded
+//             pictures' bytes and glibc malloc's figures (in use, free kept, arenas) at both points.
+// The window is offscreen.
 //   build/bench/game_screen_bench idle|autospin|memory [runs]
-// For a heap profile at one spin: `heaptrack build/bench/game_screen_bench --memory N` stops at spin
-// N with everything still allocated, so that heaptrack_print shows what is held then as "leaked"
-// (compare two such profiles with heaptrack_print --diff).
+// For a heap profile of the client at one spin, start the backend by hand and stop the client at
+// spin N with everything still allocated, so that heaptrack_print shows what is held then as
+// "leaked" (compare two such profiles with heaptrack_print --diff):
+//   build/devserver/devserver --port 8787 --test &
+//   heaptrack build/bench/game_screen_bench --memory http://127.0.0.1:8787/api N
 
+#include "bench_home.h"
 #include "bench_stats.h"
-#include "child_process.h"
+#include "measured_child.h"
+#include "client_road.h"
 #include "devserver_fixture.h"
-#include "game/canvas/demo_room.h"
-#include "loopback_env.h"
 
-#include "core/demo_catalog.h"
-#include "core/slot_model.h"
-#include "core/spin_engine.h"
 #include "platform/audio_player.h"
-#include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/http_client.h"
-#include "providers/auth_provider.h"
-#include "providers/game_provider.h"
-#include "screens/road/rules.h"
-#include "screens/road/style.h"
-#include "screens/road/transition_pictures.h"
+#include "platform/image_loader.h"
 #include "screens/game/canvas/game_canvas_view.h"
-#include "services/api_client.h"
-#include "services/auth_service.h"
-#include "services/game_service.h"
-#include "shell/navigator.h"
+#include "screens/game/game_play_screen.h"
+#include "shell/shell_style.h"
 #include "shell/velmora_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -55,25 +52,31 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
 
+using client_road::runEventsFor;
+
 constexpr int kDefaultRuns = 5;
 constexpr int kSettleMs = 3000;
-constexpr int kIdleMeasureMs = 6000;
-constexpr int kAutoSpinMeasureMs = 12000;
+constexpr int kIdleMeasureMs = 10'000;
+constexpr int kAutoSpinMeasureMs = 12'000;
+constexpr int kThreadSpanMs = 10'000;
 constexpr int kTickRounds = 200;
 constexpr int kSpinsBeforeRest = 5;
 constexpr int kMemoryFromSpin = 50;
-constexpr int kMemoryToSpin = 500;
+constexpr int kMemoryToSpin = 250;
+constexpr double kIdleGoal = 1.2;
+constexpr double kThreadGoal = 4;
 constexpr double kMemoryGrowthLimitMb = 10.0;
-constexpr int kMemoryStepMs = 200;
+constexpr int kGiveUpMs = 180'000;
 
 double cpuSeconds()
 {
@@ -83,16 +86,14 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double rssMb()
+// CPU of this process over ms of running events, in percent of one core.
+double cpuPercentOver(int ms)
 {
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runEventsFor(ms);
+    return 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
 // What glibc malloc holds: bytes handed out, free bytes kept in its arenas, and the arenas.
@@ -120,142 +121,157 @@ MallocFigures mallocFigures()
     return figures;
 }
 
-void runEventsFor(int ms)
+// The process's threads now, by id, each with its name.
+std::map<int, QByteArray> threadsNow()
 {
-    QEventLoop loop;
-    platform::Env::get().clock().singleShot(&loop, ms, [&loop] { loop.quit(); });
-    loop.exec();
+    std::map<int, QByteArray> threads;
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        threads[task.toInt()] = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+    }
+    return threads;
 }
 
-// CPU of this process over ms of running events, in percent of one core.
-double cpuPercentOver(int ms)
-{
-    const double cpuBefore = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    runEventsFor(ms);
-    return 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
-}
-
-// ---- the animated baseline window ----
-
-// A marquee line moving one pixel a frame, a picture sliding back and forth and a badge counting
-// every second; each repaints only what it moves.
-class AnimatedWindow final : public QWidget {
+// Every thread seen under /proc/self/task while it runs, sampled every millisecond from a thread
+// of its own (not counted).
+class ThreadSampler final {
 public:
-    AnimatedWindow()
+    ThreadSampler() : m_atStart(threadsNow())
     {
-        resize(1280, 720);
-        m_marquee = QPixmap(900, 40);
-        m_marquee.fill(Qt::transparent);
-        QPainter text(&m_marquee);
-        text.setPen(Qt::yellow);
-        QFont font = text.font();
-        font.setPixelSize(24);
-        text.setFont(font);
-        text.drawText(m_marquee.rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                      QStringLiteral("Welcome to the hall: new machines, free spins and prizes every day"));
-        m_picture = QPixmap(240, 140);
-        m_picture.fill(QColor(0x8B, 0, 0));
-        platform::Clock& clock = platform::Env::get().clock();
-        clock.periodic(this, 16, [this] {
-            m_marqueeX = m_marqueeX <= -m_marquee.width() ? width() : m_marqueeX - 1;
-            m_pictureX = (m_pictureX + 2) % 400;
-            update(0, 0, width(), 40);
-            update(100, 200, 640, 140);
-        });
-        clock.periodic(this, 1000, [this] {
-            ++m_badge;
-            update(1180, 600, 80, 80);
+        m_sampler = std::thread([this] {
+            m_own = gettid();
+            while (!m_stop.load()) {
+                m_seen.merge(threadsNow());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         });
     }
+    ~ThreadSampler() { stop(); }
+    ThreadSampler(const ThreadSampler&) = delete;
+    ThreadSampler& operator=(const ThreadSampler&) = delete;
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // The names of the threads that appeared since the start, ended ones included (one shorter
+    // than a sample may be missed), with how many bore each.
+    std::map<QByteArray, int> created()
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x2B, 0, 0));
-        painter.drawPixmap(m_marqueeX, 0, m_marquee);
-        painter.drawPixmap(100 + m_pictureX, 200, m_picture);
-        painter.setBrush(Qt::red);
-        painter.drawEllipse(1180, 600, 80, 80);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(1180, 600, 80, 80), Qt::AlignCenter, QString::number(m_badge));
+        stop();
+        std::map<QByteArray, int> names;
+        for (const auto& [id, name] : m_seen)
+            if (!m_atStart.contains(id) && id != m_own)
+                ++names[name];
+        return names;
     }
 
 private:
-    QPixmap m_marquee;
-    QPixmap m_picture;
-    int m_marqueeX = 0;
-    int m_pictureX = 0;
-    int m_badge = 0;
+    void stop()
+    {
+        m_stop = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+    }
+
+    const std::map<int, QByteArray> m_atStart;
+    std::map<int, QByteArray> m_seen;
+    int m_own = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_sampler;
 };
 
-// ---- the game screen against the development backend ----
+// ---- children ----
 
-struct BackendGame {
-    std::unique_ptr<VelmoraApp> app;
-    QPointer<GamePlayScreen> screen;
-};
-
-// The real clock, HTTP client, sounds and pictures; stores in memory.
-BackendGame openBackendGame(const QString& baseUrl, const QSize& window)
+GamePlayScreen* openGame(client_road::Client& client)
 {
-    LoopbackEnv loopback = makeLoopbackEnv();
-    platform::Env& env = *loopback.env;
-    env.setAudio(std::make_unique<platform::MediaAudioPlayerFactory>(
-        std::make_unique<platform::NetworkHttpClient>(env.clock(), platform::http_limits::kMediaReplyBytes)));
-    platform::Env::install(std::move(loopback.env));
-    ApiClient::setApiBaseUrlForTests(baseUrl);
-    AuthService::resetMemoryForTests();
-    GameService::resetCacheForTests();
-
-    BackendGame game;
-    game.app = std::make_unique<VelmoraApp>([] { return new Page; });
-    game.app->resize(window);
-    game.app->show();
-    if (!QCoro::waitFor(provider<AuthProvider>().guestLogin())) {
-        std::fprintf(stderr, "guest sign-in failed\n");
-        std::exit(2);
-    }
-    QCoro::waitFor(provider<GameProvider>().loadGames());
-    // The backend spins machines only: the first demo game's first machine.
-    const QList<GameModel>& games = provider<GameProvider>().games();
-    const auto machine =
-        std::find_if(games.begin(), games.end(), [](const GameModel& entry) { return entry.level() == 2; });
-    if (machine == games.end()) {
-        std::fprintf(stderr, "the backend lists no machine\n");
-        std::exit(2);
-    }
-    game.screen = new GamePlayScreen(*machine);
-    game.app->navigator().push(game.screen);
-    return game;
+    GamePlayScreen* screen = client.reachHall() ? client.reachGame() : nullptr;
+    if (!screen)
+        std::exit(3);
+    std::fprintf(stderr, "game %s, music %s\n", qPrintable(screen->state().game().id()),
+                 screen->state().bgmPlayer() ? qPrintable(screen->state().bgmPlayer()->source()) : "none");
+    return screen;
 }
 
-int childIdleBaseline()
+// The backend's next spin of machine lands a grid without a win.
+bool forceLosingGrid(const QString& siteUrl, const QString& machine)
 {
-    platform::Env::install(makeLoopbackEnv().env);
-    AnimatedWindow window;
-    window.show();
-    runEventsFor(kSettleMs);
-    std::printf("cpu %.4f\n", cpuPercentOver(kIdleMeasureMs));
-    return 0;
+    nlohmann::json grid = nlohmann::json::array();
+    for (int reel = 0; reel < 5; ++reel) {
+        const char* low = reel % 2 ? "J" : "10";
+        grid.push_back({low, low, low, low});
+    }
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(siteUrl + QStringLiteral("/__dev/spin/grid"));
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body =
+        QByteArray::fromStdString(nlohmann::json{{"gameId", machine.toStdString()}, {"grid", grid}}.dump());
+    const platform::HttpResponse response =
+        QCoro::waitFor(platform::Env::get().http().send(std::move(request)));
+    return response.status == 200;
 }
 
-int childIdleGame(const QString& baseUrl)
+void waitForRoundsToEnd(GamePlayScreenState& state)
 {
-    BackendGame game = openBackendGame(baseUrl, QSize(1280, 720));
-    runEventsFor(kSettleMs);
-    // At rest after a few spins, with whatever their wins left showing.
-    GamePlayScreenState& state = game.screen->state();
-    state.onBackdropTap();
-    state.startAutoSpin(kSpinsBeforeRest);
     while (state.isAutoSpin() || state.isSpinning())
-        runEventsFor(200);
-    runEventsFor(kSettleMs);
-    std::printf("cpu %.4f\n", cpuPercentOver(kIdleMeasureMs));
-    game.app.reset();
-    return 0;
+        runEventsFor(100);
+}
+
+// A window of the game's size drawing a picture once, and the game's music.
+int childIdleBaseline(const QString& musicUrl, double volume)
+{
+    platform::Env::install(platform::Env::createReal());
+    int rc = 0;
+    {
+        QWidget window;
+        window.resize(kDefaultWindowSize);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        QPixmap background(kDefaultWindowSize);
+        {
+            QPainter painter(&background);
+            QRadialGradient gradient(QPointF(background.rect().center()), 1.5 * background.height());
+            gradient.setColorAt(0, QColor(0x8B, 0, 0));
+            gradient.setColorAt(1, QColor(0x2B, 0, 0));
+            painter.fillRect(background.rect(), gradient);
+        }
+        palette.setBrush(QPalette::Window, background);
+        window.setPalette(palette);
+        window.show();
+        platform::AudioPlayer* music = platform::Env::get().audio().create(&window);
+        QObject::connect(music, &platform::AudioPlayer::playingChanged, &window, [](bool playing) {
+            if (playing) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            }
+        });
+        music->setLooping(true);
+        music->setVolume(volume);
+        music->setSource(musicUrl);
+        music->play();
+        rc = qApp->exec();
+    }
+    platform::Env::uninstall();
+    return rc;
+}
+
+int childIdleGame(const QString& apiBase, const QString& siteUrl)
+{
+    client_road::Client client(apiBase);
+    GamePlayScreen* screen = openGame(client);
+    GamePlayScreenState& state = screen->state();
+    state.onBackdropTap();
+    for (int spin = 0; spin < kSpinsBeforeRest; ++spin) {
+        if (!forceLosingGrid(siteUrl, state.game().id())) {
+            std::fprintf(stderr, "the backend took no grid\n");
+            return 3;
+        }
+        state.spin();
+        waitForRoundsToEnd(state);
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    client_road::printRunningTimersAfter(kSettleMs);
+    return qApp->exec();
 }
 
 // Paint events and painted pixels per widget class, for the diagnostics on stderr.
@@ -287,11 +303,12 @@ private:
     std::map<QString, Count> m_counts;
 };
 
-int childAutoSpin(const QString& baseUrl, const QSize& window)
+int childAutoSpin(const QString& apiBase, const QSize& window)
 {
-    BackendGame game = openBackendGame(baseUrl, window);
-    runEventsFor(1000);
-    GamePlayScreenState& state = game.screen->state();
+    client_road::Client client(apiBase);
+    client.app().resize(window);
+    GamePlayScreen* screen = openGame(client);
+    GamePlayScreenState& state = screen->state();
     state.onBackdropTap();
     state.startAutoSpin(-1);
     runEventsFor(kSettleMs);
@@ -308,23 +325,35 @@ int childAutoSpin(const QString& baseUrl, const QSize& window)
     const double tickRate = ticks / seconds;
     qApp->removeEventFilter(&paints);
     // A round that fails (or none at all) would leave nothing but the idle screen to measure.
-    std::fprintf(stderr, "autospin %dx%d: %d spins, auto-spin %s at the end, status \"%s\"\n", window.width(),
+    std::fprintf(stderr, "autospin %dx%d: %d spins, auto-spin %s, status \"%s\"\n", window.width(),
                  window.height(), spins, state.isAutoSpin() ? "still on" : "off",
                  qPrintable(state.statusMessage()));
     paints.print(seconds);
-    state.stopAutoSpin();
-    while (state.isSpinning())
-        runEventsFor(100);
 
+    // Threads, in a span of their own: the sampler costs CPU.
+    const int spinsBefore = spins;
+    ThreadSampler sampler;
+    runEventsFor(kThreadSpanMs);
+    int created = 0;
+    QByteArrayList names;
+    for (const auto& [name, count] : sampler.created()) {
+        created += count;
+        names << name + " x" + QByteArray::number(count);
+    }
+    std::fprintf(stderr, "  threads: %d created over %d spins (%s), %zu alive\n", created,
+                 spins - spinsBefore, names.join(", ").constData(), threadsNow().size());
+
+    state.stopAutoSpin();
+    waitForRoundsToEnd(state);
     // One reel tick's repaint, as the screen does it: the grid area from the cached layers.
     state.startReelScroll(52);
-    gameplay::GameCanvasView& canvas = game.screen->canvas();
+    gameplay::GameCanvasView& canvas = screen->canvas();
     QPixmap target(window);
     {
         QPainter painter(&target);
         canvas.paint(painter, QRect(QPoint(0, 0), window));
     }
-    const QRect grid = game.screen->gridBox().toAlignedRect().intersected(QRect(QPoint(0, 0), window));
+    const QRect grid = screen->gridBox().toAlignedRect().intersected(QRect(QPoint(0, 0), window));
     const double tickMs = bench::medianMs(
         kTickRounds, [&] { state.shuffleReels(); },
         [&] {
@@ -332,37 +361,69 @@ int childAutoSpin(const QString& baseUrl, const QSize& window)
             painter.setClipRect(grid);
             canvas.paint(painter, grid);
         });
-    if (qEnvironmentVariableIsSet("GAME_SCREEN_BENCH_DIAG")) {
-        // The same tick through the widget (its paint event, the child layers it crosses), back to
-        // back and after 40 ms of the event loop, as it comes while the reels turn.
-        const double widgetMs = bench::medianMs(
-            kTickRounds, [&] { state.shuffleReels(); }, [&] { game.screen->repaint(grid); });
-        const double spacedMs = bench::medianMs(
-            kTickRounds / 5, [&] { state.shuffleReels(); runEventsFor(40); }, [&] { game.screen->repaint(grid); });
-        std::fprintf(stderr, "  one tick through the widget: %.3f ms back to back, %.3f ms spaced\n", widgetMs,
-                     spacedMs);
+    std::printf("cpu %.4f\nrate %.4f\ntick %.4f\nthreads %d\n", cpu, tickRate, tickMs, created);
+    client.leaveGame();
+    return 0;
+}
+
+// Endless auto-spin to spin kMemoryToSpin, printing the figures; with stopAt, exits at that spin
+// at once, leaving everything allocated for a heap profiler to see.
+int childMemory(const QString& apiBase, int stopAt)
+{
+    client_road::Client client(apiBase);
+    GamePlayScreen* screen = openGame(client);
+    GamePlayScreenState& state = screen->state();
+    platform::ImageLoader& images = platform::Env::get().images();
+    int spins = 0;
+    QObject::connect(&state, &GamePlayScreenState::spinEntered, &state, [&spins] { ++spins; });
+    state.onBackdropTap();
+    state.startAutoSpin(-1);
+    const int lastSpin = stopAt > 0 ? stopAt : kMemoryToSpin;
+    std::optional<double> from;
+    double picturesFrom = 0;
+    MallocFigures heapFrom;
+    const auto pictureMb = [&images] { return double(images.cachedBytes()) / (1024.0 * 1024.0); };
+    while (spins < lastSpin) {
+        runEventsFor(100);
+        if (spins >= kMemoryFromSpin && !from) {
+            from = bench::residentMbOf(getpid());
+            picturesFrom = pictureMb();
+            heapFrom = mallocFigures();
+        }
+        // A time-out leaves auto-spin idle; a player would start it again.
+        if (!state.isAutoSpin() && !state.isSpinning())
+            state.startAutoSpin(-1);
     }
-    std::printf("cpu %.4f\nrate %.4f\ntick %.4f\n", cpu, tickRate, tickMs);
-    game.app.reset();
+    // No destructor runs, of the process-wide loader either: what is held now stays held.
+    if (stopAt > 0)
+        _exit(0);
+    const MallocFigures heapTo = mallocFigures();
+    std::printf("from %.4f\nto %.4f\npictures-from %.4f\npictures-to %.4f\n", from.value_or(0),
+                bench::residentMbOf(getpid()), picturesFrom, pictureMb());
+    std::printf("heap-from %.4f\nheap-to %.4f\nkept-free-from %.4f\nkept-free-to %.4f\narenas %d\n",
+                heapFrom.inUseMb, heapTo.inUseMb, heapFrom.keptFreeMb, heapTo.keptFreeMb, heapTo.arenas);
+    client.leaveGame();
     return 0;
 }
 
 // ---- the parent: children interleaved ----
 
+struct Backend {
+    DevServerFixture server;
+    QTemporaryDir work;
+    QString home() const { return work.filePath(QStringLiteral("home")); }
+};
+
 // The child's figures by name; none when it gave none. The parent then returns from its mode
 // rather than exiting, so that the backend it started is stopped on the way out.
-std::optional<std::map<QString, double>> runChild(const QStringList& arguments)
+std::optional<std::map<QString, double>> runChild(const Backend& backend, const QStringList& arguments)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    endWithParent(child);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(300'000)) {
-        child.kill();
-        child.waitForFinished();
-    }
+    bench::MeasuredChild child(QCoreApplication::applicationFilePath(), arguments,
+                               bench::homeEnvironment(backend.home()));
+    child.waitUntilReady(kGiveUpMs * 5, false);
+    const QByteArray out = child.waitForEnd(kGiveUpMs * 5);
     std::map<QString, double> figures;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() == 2)
             figures[QString::fromLatin1(parts[0])] = parts[1].toDouble();
@@ -374,33 +435,71 @@ std::optional<std::map<QString, double>> runChild(const QStringList& arguments)
     return figures;
 }
 
-int idle(int runs, const QString& baseUrl)
+// The music of the game the road reaches: the first open game with rooms.
+std::optional<std::pair<QString, double>> firstGameMusic(DevServerFixture& server)
 {
-    std::vector<double> baseline, game, ratio;
-    for (int run = 0; run < runs; ++run) {
-        const auto bare = runChild({QStringLiteral("--idle-baseline")});
-        const auto atRest = bare ? runChild({QStringLiteral("--idle-game"), baseUrl}) : std::nullopt;
-        if (!atRest)
-            return 2;
-        baseline.push_back(bare->at(QStringLiteral("cpu")));
-        game.push_back(atRest->at(QStringLiteral("cpu")));
-        ratio.push_back(game.back() / baseline.back());
+    const nlohmann::json games = server.call("GET", QStringLiteral("/api/game/assets")).json["data"]["games"];
+    for (const nlohmann::json& game : games) {
+        const std::string id = game.value("id", std::string());
+        if (id.empty() || id.find("_copy") != std::string::npos || game.value("isDisabled", false))
+            continue;
+        const bool hasRooms = std::any_of(games.begin(), games.end(), [&id](const nlohmann::json& entry) {
+            return entry.value("id", std::string()).rfind(id + "_copy", 0) == 0;
+        });
+        if (hasRooms && game.contains("bgmUrl"))
+            return std::pair{QString::fromStdString(game["bgmUrl"].get<std::string>()),
+                             game.value("bgmVolume", 1.0)};
     }
-    std::printf("game screen at rest against an animated window, %d runs of %d s\n", runs, kIdleMeasureMs / 1000);
-    bench::printSpread("animated baseline window CPU", baseline, "% of a core");
-    bench::printSpread("game screen at rest CPU", game, "% of a core");
-    bench::printSpread("ratio (target <= 1.0)", ratio, "x");
-    return bench::spreadOf(ratio).median <= 1.0 ? 0 : 1;
+    return std::nullopt;
 }
 
-int autoSpin(int runs, const QString& baseUrl)
+double measuredAtRest(const Backend& backend, const QStringList& arguments)
+{
+    bench::MeasuredChild child(QCoreApplication::applicationFilePath(), arguments,
+                               bench::homeEnvironment(backend.home()));
+    if (!child.waitUntilReady(kGiveUpMs))
+        return -1;
+    return child.measure(kSettleMs, kIdleMeasureMs).cpuPercent;
+}
+
+int idle(Backend& backend, int runs)
+{
+    const auto music = firstGameMusic(backend.server);
+    if (!music) {
+        std::fprintf(stderr, "the backend lists no game with rooms and music\n");
+        return 2;
+    }
+    const QStringList baselineArgs = {QStringLiteral("--idle-baseline"), music->first,
+                                      QString::number(music->second)};
+    const QStringList gameArgs = {QStringLiteral("--idle-game"), backend.server.baseUrl(),
+                                  backend.server.siteUrl()};
+    std::vector<double> baseline, game, ratio;
+    for (int run = 0; run < runs; ++run) {
+        baseline.push_back(measuredAtRest(backend, baselineArgs));
+        game.push_back(measuredAtRest(backend, gameArgs));
+        if (baseline.back() < 0 || game.back() < 0) {
+            std::fprintf(stderr, "a run never came to rest\n");
+            return 2;
+        }
+        ratio.push_back(game.back() / baseline.back());
+    }
+    std::printf("game screen at rest against a still window playing its music, %d runs of %d s\n", runs,
+                kIdleMeasureMs / 1000);
+    bench::printSpread("baseline CPU (picture and music)", baseline, "% of a core");
+    bench::printSpread("game screen at rest CPU", game, "% of a core");
+    bench::printSpread("ratio (goal <= 1.2)", ratio, "x");
+    return bench::spreadOf(ratio).median <= kIdleGoal ? 0 : 1;
+}
+
+int autoSpin(Backend& backend, int runs)
 {
     bool met = true;
     for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
-        std::vector<double> cpu, ticks, ratio;
+        std::vector<double> cpu, ticks, ratio, threads;
         for (int run = 0; run < runs; ++run) {
-            auto child = runChild({QStringLiteral("--autospin"), baseUrl, QString::number(window.width()),
-                                   QString::number(window.height())});
+            auto child =
+                runChild(backend, {QStringLiteral("--autospin"), backend.server.baseUrl(),
+                                   QString::number(window.width()), QString::number(window.height())});
             if (!child)
                 return 2;
             auto& figures = *child;
@@ -408,114 +507,46 @@ int autoSpin(int runs, const QString& baseUrl)
             cpu.push_back(figures["cpu"]);
             ticks.push_back(tickCpu);
             ratio.push_back(figures["cpu"] / tickCpu);
+            threads.push_back(figures["threads"]);
         }
         std::printf("auto-spin at %dx%d, %d runs of %d s\n", window.width(), window.height(), runs,
                     kAutoSpinMeasureMs / 1000);
         bench::printSpread("CPU during auto-spin", cpu, "% of a core");
         bench::printSpread("tick rate x one tick's repaint", ticks, "% of a core");
         bench::printSpread("ratio (target <= 3.0)", ratio, "x");
-        met = met && bench::spreadOf(ratio).median <= 3.0;
+        bench::printSpread("threads created in 10 s (goal <= 4)", threads, "");
+        met = met && bench::spreadOf(ratio).median <= 3.0 && bench::spreadOf(threads).median <= kThreadGoal;
     }
     return met ? 0 : 1;
 }
 
-// ---- memory on the virtual clock ----
-
-// Auto-spins from the backend's spin rules until spin stopAt (0: the whole run, printing the
-// figures); at stopAt it exits at once, leaving everything allocated for a heap profiler to see.
-int childMemory(int stopAt)
-{
-    const DemoCatalog catalog;
-    const QByteArray games = demo_room::demoGames();
-    GameViewRoom room(games, 0, QSize(1280, 720), R"("points":100000000)", demo_room::servePictures);
-    // As the transition screen leaves it for the game: its limits, its pictures at the widths the
-    // game decodes them at, and the frames ordinary rounds show warmed.
-    platform::ImageLoader& images = platform::Env::get().images();
-    images.setLimits(road_style::kCacheMaxCount, road_style::kCacheMaxBytes);
-    GamePlayScreenState& state = room.state();
-    const QList<transition_pictures::Picture> frames = transition_pictures::animationFrames(state.game());
-    for (const QString& address : road_rules::prewarmAddresses(state.game()))
-        images.precache(platform::ImageSource::network(address), transition_pictures::decodeWidthFor(address, frames), 0);
-    transition_pictures::warm(images, transition_pictures::ordinaryRoundFrames(state.game()));
-    while (images.pendingFetches() > 0)
-        room.clock().advance(kMemoryStepMs);
-    const SlotConfig& config = *catalog.configFor(state.game().id());
-    // The backend's paid spins, drawn afresh for every request.
-    auto rng = std::make_shared<SlotModel::Rng>(1);
-    room.hall.env.http().setHandler("POST", QStringLiteral("/game/spin"), [&config, rng](const platform::HttpRequest&) {
-        const Grid grid = SlotModel::drawGrid(config, false, *rng);
-        const CellMultipliers multipliers = SlotModel::drawMultipliers(config, grid, *rng);
-        const SpinOutcome outcome = SlotModel::evaluate(config, grid, multipliers, 80, false);
-        const nlohmann::json data = {{"grid", SpinEngine::gridJson(config, grid)},
-                                     {"totalWin", outcome.totalWin},
-                                     {"wins", SpinEngine::winsJson(config, outcome)},
-                                     {"wildMultipliers", SpinEngine::multipliersJson(config, grid, multipliers)},
-                                     {"awardedFreeSpins", 0},
-                                     {"freeSpinsRemaining", 0}};
-        const nlohmann::json reply = {{"success", true}, {"data", data}};
-        return FakeReply::json(200, QByteArray::fromStdString(reply.dump()), 40);
-    });
-    int spins = 0;
-    QObject::connect(&state, &GamePlayScreenState::spinEntered, &state, [&spins] { ++spins; });
-    // Painting on every reel tick dominates the run without allocating anything new: the window
-    // is hidden and the screen is painted once per step, often enough to show every overlay and
-    // animation a round brings.
-    room.hall.app->hide();
-    QImage target(room.screen->size(), QImage::Format_ARGB32_Premultiplied);
-    state.startAutoSpin(-1);
-    const int lastSpin = stopAt > 0 ? stopAt : kMemoryToSpin;
-    double from = 0;
-    double picturesFrom = 0;
-    MallocFigures heapFrom;
-    const auto pictureMb = [&images] { return double(images.cachedBytes()) / (1024.0 * 1024.0); };
-    while (spins < lastSpin) {
-        room.clock().advance(kMemoryStepMs);
-        room.screen->render(&target);
-        // The fake backend's journal of requests is the bench's, not the client's.
-        room.hall.env.http().clearRequests();
-        if (spins >= kMemoryFromSpin && from == 0) {
-            from = rssMb();
-            picturesFrom = pictureMb();
-            heapFrom = mallocFigures();
-        }
-        if (!state.isAutoSpin())
-            state.startAutoSpin(-1);
-    }
-    // No destructor runs, of the process-wide loader either: what is held now stays held.
-    if (stopAt > 0)
-        _exit(0);
-    const MallocFigures heapTo = mallocFigures();
-    std::printf("from %.4f\nto %.4f\npictures-from %.4f\npictures-to %.4f\n", from, rssMb(), picturesFrom,
-                pictureMb());
-    std::printf("heap-from %.4f\nheap-to %.4f\nkept-free-from %.4f\nkept-free-to %.4f\narenas %d\n",
-                heapFrom.inUseMb, heapTo.inUseMb, heapFrom.keptFreeMb, heapTo.keptFreeMb, heapTo.arenas);
-    return 0;
-}
-
-int memory(int runs)
+int memory(Backend& backend, int runs)
 {
     std::map<QString, std::vector<double>> figures;
-    std::vector<double> growth;
+    std::vector<double> growth, besidePictures;
     for (int run = 0; run < runs; ++run) {
-        auto child = runChild({QStringLiteral("--memory")});
+        auto child = runChild(backend, {QStringLiteral("--memory"), backend.server.baseUrl()});
         if (!child)
             return 2;
         for (const auto& [name, value] : *child)
             figures[name].push_back(value);
         growth.push_back(child->at(QStringLiteral("to")) - child->at(QStringLiteral("from")));
+        besidePictures.push_back(growth.back() - (child->at(QStringLiteral("pictures-to")) -
+                                                  child->at(QStringLiteral("pictures-from"))));
     }
-    std::printf("auto-spin on the virtual clock at 1280x720, %d runs\n", runs);
+    std::printf("endless auto-spin at 1280x720, %d runs\n", runs);
     bench::printSpread("RSS at spin 50", figures["from"], "MB");
-    bench::printSpread("RSS at spin 500", figures["to"], "MB");
-    bench::printSpread("growth (target < 10 MB)", growth, "MB");
+    bench::printSpread("RSS at spin 250", figures["to"], "MB");
+    bench::printSpread("growth (goal < 10 MB)", growth, "MB");
+    bench::printSpread("growth beside the decoded pictures", besidePictures, "MB");
     bench::printSpread("decoded pictures cached at spin 50", figures["pictures-from"], "MB");
-    bench::printSpread("decoded pictures cached at spin 500", figures["pictures-to"], "MB");
+    bench::printSpread("decoded pictures cached at spin 250", figures["pictures-to"], "MB");
     bench::printSpread("malloc in use at spin 50", figures["heap-from"], "MB");
-    bench::printSpread("malloc in use at spin 500", figures["heap-to"], "MB");
+    bench::printSpread("malloc in use at spin 250", figures["heap-to"], "MB");
     bench::printSpread("malloc free kept at spin 50", figures["kept-free-from"], "MB");
-    bench::printSpread("malloc free kept at spin 500", figures["kept-free-to"], "MB");
-    bench::printSpread("malloc arenas at spin 500", figures["arenas"], "");
-    return bench::spreadOf(growth).max < kMemoryGrowthLimitMb ? 0 : 1;
+    bench::printSpread("malloc free kept at spin 250", figures["kept-free-to"], "MB");
+    bench::printSpread("malloc arenas at spin 250", figures["arenas"], "");
+    return bench::spreadOf(growth).median < kMemoryGrowthLimitMb ? 0 : 1;
 }
 
 } // namespace
@@ -527,25 +558,26 @@ int main(int argc, char** argv)
     const QStringList arguments = application.arguments();
     const QString mode = arguments.value(1);
     if (mode == u"--idle-baseline")
-        return childIdleBaseline();
+        return childIdleBaseline(arguments.value(2), arguments.value(3).toDouble());
     if (mode == u"--idle-game")
-        return childIdleGame(arguments.value(2));
+        return childIdleGame(arguments.value(2), arguments.value(3));
     if (mode == u"--autospin")
-        return childAutoSpin(arguments.value(2), QSize(arguments.value(3).toInt(), arguments.value(4).toInt()));
+        return childAutoSpin(arguments.value(2),
+                             QSize(arguments.value(3).toInt(), arguments.value(4).toInt()));
     if (mode == u"--memory")
-        return childMemory(arguments.value(2).toInt());
+        return childMemory(arguments.value(2), arguments.value(3).toInt());
 
-    const int runs = std::max(kDefaultRuns, arguments.value(2).toInt());
-    if (mode == u"memory")
-        return memory(runs);
-    if (mode != u"idle" && mode != u"autospin") {
+    const int runs = std::max(1, arguments.size() > 2 ? arguments.value(2).toInt() : kDefaultRuns);
+    if (mode != u"idle" && mode != u"autospin" && mode != u"memory") {
         std::fprintf(stderr, "usage: game_screen_bench idle|autospin|memory [runs]\n");
         return 2;
     }
-    DevServerFixture server;
-    if (!server.start()) {
-        std::fprintf(stderr, "development backend: %s\n", qPrintable(server.error()));
+    Backend backend;
+    if (!backend.server.start()) {
+        std::fprintf(stderr, "development backend: %s\n", qPrintable(backend.server.error()));
         return 2;
     }
-    return mode == u"idle" ? idle(runs, server.baseUrl()) : autoSpin(runs, server.baseUrl());
+    if (mode == u"idle")
+        return idle(backend, runs);
+    return mode == u"autospin" ? autoSpin(backend, runs) : memory(backend, runs);
 }

@@ -1,27 +1,29 @@
-// The hall at rest: CPU over a fixed wall time and resident memory, each run in a new process,
-// against a bare window and a window that animates what the hall must (a marquee strip, a
-// background picture and the badge's swap every 3 s), all interleaved. The hall is the real home
-// screen on the development backend, signed in as a guest, with the backend's assets document
-// as it is (46 entries) and with its rooms and machines repeated (184 and 736 entries).
-// Run it on a display:
+// The hall at rest, as a player reaches it: the client (keyring, preferences, caches, sounds and
+// fonts of the production platform) starts at the splash, signs in as a guest on the landing
+// screen, waits out the loading screen and rests in the hall with its music playing. Each run
+// starts every program in a process of its own, one after another, and measures it from outside
+// (CPU over a span of wall time, then resident memory):
+//   bare window   a Qt Widgets window of the client's size, linked against Qt Widgets alone;
+//   baseline      a window animating what the hall animates, at the hall's rates (the marquee's
+//                 1.5 px every 50 ms, the badge's swap every 3 s), with the hall's music file
+//                 playing through the client's own audio player;
+//   hall          the client on the development backend's hall (46 entries: games, rooms,
+//                 machines), and on halls of 4 and 16 times as many whole games (184, 736).
+// The figures are medians of the runs (min and max beside them); each ratio is taken per run,
+// against the baseline of the same run. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/hall_rest_bench [runs]
+// HALL_BENCH_PAINTS=1 prints, for each hall run, the widgets painted while it was measured;
+// BENCH_TIMERS=1 the timers and animations that run at rest.
 
-#include "child_process.h"
+#include "bench_home.h"
+#include "measured_child.h"
+#include "client_road.h"
 #include "devserver_fixture.h"
-#include "loopback_env.h"
 #include "scaled_hall.h"
 
+#include "platform/audio_player.h"
 #include "platform/env.h"
-#include "platform/http_client.h"
-#include "platform/image_loader.h"
-#include "providers/auth_provider.h"
-#include "providers/provider_scope.h"
-#include "screens/hall/game_lobby_screen.h"
-#include "screens/hall/home_screen.h"
-#include "services/api_client.h"
-#include "shell/navigator.h"
 #include "shell/shell_style.h"
-#include "shell/velmora_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,112 +31,86 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sys/resource.h>
+#include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <vector>
 
 namespace {
 
 constexpr int kDefaultRuns = 5;
-constexpr int kSettleMs = 2'500;
-constexpr int kMeasureMs = 6'000;
-constexpr int kGiveUpMs = 60'000;
+constexpr int kSettleMs = 3'000;
+// Two of the user record's 5 s syncs fall in every span.
+constexpr int kMeasureMs = 10'000;
+constexpr int kGiveUpMs = 90'000;
 const std::vector<int> kEntryCounts = {46, 184, 736};
+constexpr double kCpuGoal = 1.2;
+constexpr double kRssGoal = 2.5;
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// With HALL_BENCH_PAINTS set, counts the paint events each widget gets while the CPU is measured
-// and prints the busiest to stderr: what repaints at rest.
+// With HALL_BENCH_PAINTS set, counts the paint events each widget gets over the span the parent
+// measures and prints the busiest to stderr: what repaints at rest.
 class PaintCounter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (counting && event->type() == QEvent::Paint && watched->isWidgetType()) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const auto* widget = static_cast<QWidget*>(watched);
-            const QString parent = widget->parentWidget() ? QString::fromLatin1(widget->parentWidget()->metaObject()->className()) : QString();
-            ++counts[QStringLiteral("%1 \"%2\" in %3 %4x%5")
-                         .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), parent)
-                         .arg(widget->width())
-                         .arg(widget->height())];
+            const QString parent =
+                widget->parentWidget()
+                    ? QString::fromLatin1(widget->parentWidget()->metaObject()->className())
+                    : QString();
+            ++m_counts[QStringLiteral("%1 \"%2\" in %3 %4x%5")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                parent)
+                           .arg(widget->width())
+                           .arg(widget->height())];
         }
         return false;
     }
     void print() const
     {
         std::vector<std::pair<int, QString>> busiest;
-        for (auto it = counts.begin(); it != counts.end(); ++it)
+        for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
             busiest.emplace_back(it.value(), it.key());
         std::sort(busiest.rbegin(), busiest.rend());
         for (size_t i = 0; i < std::min<size_t>(busiest.size(), 12); ++i)
             std::fprintf(stderr, "%6d paints  %s\n", busiest[i].first, qPrintable(busiest[i].second));
     }
-    bool counting = false;
-    QHash<QString, int> counts;
+
+private:
+    QHash<QString, int> m_counts;
 };
 
-// Once ready() holds (polled), waits kSettleMs, then prints the CPU share of one core over
-// kMeasureMs of wall time and the resident memory at its end, and quits.
-void measureWhen(const std::function<bool()>& ready)
+void countPaintsOfTheMeasuredSpan()
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, ready] {
-        if (!ready())
-            return;
-        poll->stop();
-        QTimer::singleShot(kSettleMs, qApp, [] {
-            PaintCounter* paints = nullptr;
-            if (qEnvironmentVariableIsSet("HALL_BENCH_PAINTS")) {
-                paints = new PaintCounter;
-                paints->counting = true;
-                qApp->installEventFilter(paints);
-            }
-            const double cpuFrom = cpuSeconds();
-            auto* wall = new QElapsedTimer;
-            wall->start();
-            QTimer::singleShot(kMeasureMs, Qt::PreciseTimer, qApp, [cpuFrom, wall, paints] {
-                const double share = (cpuSeconds() - cpuFrom) / (double(wall->nsecsElapsed()) / 1e9);
-                if (paints) {
-                    paints->print();
-                    delete paints;
-                }
-                std::printf("at rest: cpu %.3f rss %.2f\n", 100.0 * share, residentMb());
-                std::fflush(stdout);
-                delete wall;
-                qApp->quit();
-            });
+    if (!qEnvironmentVariableIsSet("HALL_BENCH_PAINTS"))
+        return;
+    QTimer::singleShot(kSettleMs, qApp, [] {
+        auto* paints = new PaintCounter;
+        qApp->installEventFilter(paints);
+        QTimer::singleShot(kMeasureMs, qApp, [paints] {
+            qApp->removeEventFilter(paints);
+            paints->print();
+            delete paints;
         });
     });
-    poll->start(100);
 }
 
-// The baseline of what the hall animates, in plain Qt: a background picture drawn once into a
-// pixmap, a 180 x 20 marquee strip moving a line rendered once at 30 px a second, and a badge
-// whose icon and number swap every 3 s over 600 ms. Only what moves is repainted.
+void sayReady()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    countPaintsOfTheMeasuredSpan();
+}
+
+// What the hall animates, in plain Qt: a background picture drawn once into a pixmap; a 180 x 20
+// marquee strip whose line, rendered once, moves 1.5 px every 50 ms, repainted as it reaches each
+// new pixel; a badge whose icon slides and number cross-fades over 600 ms every 3 s.
 class AnimatedBaseline final : public QWidget {
 public:
     AnimatedBaseline()
@@ -155,16 +131,23 @@ public:
         painter.drawText(QRect(QPoint(), m_line.deviceIndependentSize().toSize()), Qt::AlignVCenter,
                          text + text + text);
         m_clock.start();
+        m_pixel.setTimerType(Qt::PreciseTimer);
+        m_pixel.setSingleShot(true);
+        connect(&m_pixel, &QTimer::timeout, this, [this] {
+            update(kStrip);
+            wakeAtNextPixel();
+        });
+        wakeAtNextPixel();
         m_frames.setTimerType(Qt::PreciseTimer);
         connect(&m_frames, &QTimer::timeout, this, [this] {
-            update(kStrip);
-            if (m_swapAt.isValid() && m_swapAt.elapsed() <= kSwapMs + 20)
-                update(kBadge);
+            update(kBadge);
+            if (m_swapAt.elapsed() > kSwapMs)
+                m_frames.stop();
         });
-        m_frames.start(16);
         connect(&m_swap, &QTimer::timeout, this, [this] {
             m_coin = !m_coin;
             m_swapAt.start();
+            m_frames.start(16);
         });
         m_swap.start(3000);
     }
@@ -182,12 +165,12 @@ protected:
             gradient.setColorAt(1, QColor(0x1A, 0x00, 0x00));
             p.fillRect(rect(), gradient);
         }
-        painter.drawPixmap(event->rect(), m_background, QRectF(QRectF(event->rect()).topLeft() * devicePixelRatioF(),
-                                                                 QSizeF(event->rect().size()) * devicePixelRatioF()));
+        painter.drawPixmap(event->rect(), m_background,
+                           QRectF(QRectF(event->rect()).topLeft() * devicePixelRatioF(),
+                                  QSizeF(event->rect().size()) * devicePixelRatioF()));
         if (event->rect().intersects(kStrip)) {
-            const double offset = std::fmod(m_clock.elapsed() * 0.03, m_line.deviceIndependentSize().width() / 3);
             painter.setClipRect(kStrip);
-            painter.drawPixmap(QPointF(kStrip.left() - offset, kStrip.top()), m_line);
+            painter.drawPixmap(QPointF(kStrip.left() - std::floor(offset()), kStrip.top()), m_line);
             painter.setClipping(false);
         }
         if (event->rect().intersects(kBadge)) {
@@ -198,125 +181,96 @@ protected:
             painter.drawEllipse(QRectF(kBadge.left(), kBadge.top() + (1 - t) * 26, 26, 26));
             painter.setOpacity(t);
             painter.setPen(Qt::yellow);
-            painter.drawText(kBadge.adjusted(34, 0, 0, 0), Qt::AlignVCenter, m_coin ? QStringLiteral("1,234") : QStringLiteral("2,500"));
+            painter.drawText(kBadge.adjusted(34, 0, 0, 0), Qt::AlignVCenter,
+                             m_coin ? QStringLiteral("1,234") : QStringLiteral("2,500"));
         }
     }
 
 private:
+    // 1.5 px per 50 ms, wrapping after one copy of the text.
+    double offset() const
+    {
+        return std::fmod(m_clock.elapsed() * kPxPerMs, m_line.deviceIndependentSize().width() / 3);
+    }
+    void wakeAtNextPixel()
+    {
+        const double next = (std::floor(m_clock.elapsed() * kPxPerMs) + 1) / kPxPerMs;
+        m_pixel.start(std::max(1, int(std::ceil(next - double(m_clock.elapsed())))));
+    }
+
     static constexpr QRect kStrip{900, 75, 180, 20};
     static constexpr QRect kBadge{105, 650, 140, 30};
     static constexpr int kSwapMs = 600;
+    static constexpr double kPxPerMs = 1.5 / 50;
     QPixmap m_line;
     QPixmap m_background;
     QElapsedTimer m_clock;
     QElapsedTimer m_swapAt;
+    QTimer m_pixel;
     QTimer m_frames;
     QTimer m_swap;
     bool m_coin = true;
 };
 
-// The client's API client, but the assets document is read from a file on every request (as it
-// would arrive from the network) so that one backend can stand for halls of any size.
-class DocumentHttp final : public platform::HttpClient {
-public:
-    DocumentHttp(std::unique_ptr<platform::HttpClient> network, QString documentPath)
-        : m_network(std::move(network)), m_documentPath(std::move(documentPath))
-    {
-    }
-    QCoro::Task<platform::HttpResponse> send(platform::HttpRequest request) override
-    {
-        if (request.url.path().endsWith(u"/game/assets")) {
-            QFile file(m_documentPath);
-            platform::HttpResponse response;
-            response.status = file.open(QIODevice::ReadOnly) ? 200 : 404;
-            response.body = file.readAll();
-            co_return response;
-        }
-        const platform::HttpResponse response = co_await m_network->send(std::move(request));
-        co_return response;
-    }
-
-private:
-    std::unique_ptr<platform::HttpClient> m_network;
-    QString m_documentPath;
-};
-
-int runHall(QApplication& application, const QString& documentPath, const QString& apiBase)
+int runBaseline(QApplication& application, const QString& musicUrl)
 {
-    std::unique_ptr<platform::Env> env = platform::Env::createReal();
-    env->setHttp(std::make_unique<DocumentHttp>(std::make_unique<platform::NetworkHttpClient>(env->clock()),
-                                                documentPath));
-    // A keyring may prompt; the token lives in memory here.
-    env->setSecureStore(std::make_unique<MemorySecureStore>());
-    platform::Env::install(std::move(env));
-    ApiClient::setApiBaseUrlForTests(apiBase);
-    prepareStartup(application);
+    platform::Env::install(platform::Env::createReal());
     int rc = 0;
     {
-        VelmoraApp app([] { return new HomeScreen; });
-        app.show();
-        auto signIn = provider<AuthProvider>().guestLogin();
-        measureWhen([&app] {
-            const auto* home = qobject_cast<HomeScreen*>(app.navigator().current());
-            return home && provider<AuthProvider>().user() && !home->lobby()->cards().isEmpty() &&
-                   platform::Env::get().images().pendingFetches() == 0;
+        AnimatedBaseline window;
+        window.show();
+        // The hall's music: the same file, looping, through the client's audio player.
+        platform::AudioPlayer* music = platform::Env::get().audio().create(&window);
+        QObject::connect(music, &platform::AudioPlayer::playingChanged, &window, [](bool playing) {
+            if (playing)
+                sayReady();
         });
+        QObject::connect(music, &platform::AudioPlayer::errorOccurred, &window, [](const QString& error) {
+            std::fprintf(stderr, "baseline music: %s\n", qPrintable(error));
+        });
+        music->setLooping(true);
+        music->setVolume(1.0);
+        music->setSource(musicUrl);
+        music->play();
         rc = application.exec();
     }
     platform::Env::uninstall();
     return rc;
 }
 
-int runChild(int argc, char* argv[])
+int runHall(QApplication& application, const QString& apiBase, const QString& document)
 {
-    QApplication application(argc, argv);
-    const QString mode = QString::fromLocal8Bit(argv[2]);
-    if (mode == u"hall" && argc > 4)
-        return runHall(application, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-    std::unique_ptr<QWidget> window;
-    if (mode == u"animated") {
-        window = std::make_unique<AnimatedBaseline>();
-    } else {
-        window = std::make_unique<QWidget>();
-        window->resize(kDefaultWindowSize);
-    }
-    window->show();
-    measureWhen([] { return true; });
+    client_road::Client client(apiBase, document);
+    if (!client.reachHall())
+        return 3;
+    sayReady();
+    client_road::printRunningTimersAfter(kSettleMs);
     return application.exec();
 }
 
-struct Sample {
-    double cpu = -1;
-    double rss = -1;
+int runChild(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.value(2) == u"baseline")
+        return runBaseline(application, args.value(3));
+    if (args.value(2) == u"hall")
+        return runHall(application, args.value(3), args.value(4));
+    return 2;
+}
+
+struct Run {
+    QString program;
+    QStringList arguments;
+    bool saysReady = true;
 };
 
-Sample runOnce(const QStringList& args, const QString& home)
+bench::Usage measureOnce(const Run& run, const QString& home)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
-    process.setProcessEnvironment(env);
-    // The paint counts are the children's stderr; otherwise it is only noise.
-    if (qEnvironmentVariableIsSet("HALL_BENCH_PAINTS"))
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    else
-        process.setStandardErrorFile(QProcess::nullDevice());
-    endWithParent(process);
-    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
-    if (!process.waitForFinished(kGiveUpMs)) {
-        process.kill();
-        process.waitForFinished();
+    bench::MeasuredChild child(run.program, run.arguments, bench::homeEnvironment(home));
+    if (!child.waitUntilReady(kGiveUpMs, run.saysReady))
         return {};
-    }
-    Sample sample;
-    const QByteArray out = process.readAllStandardOutput();
-    std::sscanf(out.constData() + std::max<qsizetype>(0, out.indexOf("at rest:")), "at rest: cpu %lf rss %lf",
-                &sample.cpu, &sample.rss);
-    return sample;
+    return child.measure(kSettleMs, kMeasureMs);
 }
 
 double median(std::vector<double> values)
@@ -326,14 +280,24 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void printRow(const char* name, const std::vector<double>& values, const char* unit, double base, const char* baseName)
+void printRow(const char* name, const std::vector<double>& values, const char* unit)
 {
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    const double m = median(values);
-    std::printf("  %-22s median %7.2f %s  (min %7.2f, max %7.2f)", name, m, unit, *lo, *hi);
-    if (base > 0)
-        std::printf("  %5.2fx %s", m / base, baseName);
-    std::printf("\n");
+    std::printf("  %-34s median %7.2f %s  (min %7.2f, max %7.2f)\n", name, median(values), unit, *lo, *hi);
+}
+
+std::vector<double> ratios(const std::vector<double>& values, const std::vector<double>& bases)
+{
+    std::vector<double> out;
+    for (size_t i = 0; i < values.size(); ++i)
+        out.push_back(values[i] / bases[i]);
+    return out;
+}
+
+bool writeDocument(const QString& path, const nlohmann::json& document)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(document.dump())) >= 0;
 }
 
 } // namespace
@@ -346,71 +310,88 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRuns;
     DevServerFixture server;
-    if (!server.start({QStringLiteral("--no-data")})) {
+    if (!server.start()) {
         std::fprintf(stderr, "the development backend did not start: %s\n", qPrintable(server.error()));
-        return 1;
+        return 2;
     }
     const nlohmann::json document = server.call("GET", QStringLiteral("/api/game/assets")).json;
     if (!document.contains("data")) {
         std::fprintf(stderr, "no assets document\n");
-        return 1;
+        return 2;
     }
     QTemporaryDir work;
-    std::map<int, QString> documents;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString child = QStringLiteral("--child");
+    std::map<QString, Run> programs;
+    programs[QStringLiteral("bare")] = {QStringLiteral(VELMORA_BARE_WINDOW_PATH), {}, false};
+    programs[QStringLiteral("baseline")] = {
+        self, {child, QStringLiteral("baseline"), server.siteUrl() + QStringLiteral("/sounds/bgm.mp3")}};
     for (const int count : kEntryCounts) {
-        nlohmann::json scaled = document;
-        scaled["data"]["games"] = gamesWithEntries(document["data"]["games"], count);
-        documents[count] = work.filePath(QStringLiteral("assets-%1.json").arg(count));
-        QFile file(documents[count]);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(scaled.dump())) < 0)
-            return 1;
+        QString path;
+        if (count != kEntryCounts.front()) {
+            nlohmann::json scaled = document;
+            scaled["data"]["games"] = gamesWithEntries(document["data"]["games"], count);
+            path = work.filePath(QStringLiteral("assets-%1.json").arg(count));
+            if (!writeDocument(path, scaled))
+                return 2;
+        }
+        programs[QString::number(count)] = {self, {child, QStringLiteral("hall"), server.baseUrl(), path}};
     }
     const QString home = work.filePath(QStringLiteral("home"));
-    const auto hallArgs = [&](int count) {
-        return QStringList{QStringLiteral("hall"), documents[count], server.baseUrl()};
-    };
 
-    // Warm-up: system caches and the kept home's picture cache.
-    runOnce(hallArgs(kEntryCounts.front()), home);
-    std::map<QString, std::vector<Sample>> samples;
-    for (int i = 0; i < runs; ++i) {
-        samples[QStringLiteral("bare")].push_back(runOnce({QStringLiteral("bare")}, home));
-        samples[QStringLiteral("animated")].push_back(runOnce({QStringLiteral("animated")}, home));
-        for (const int count : kEntryCounts)
-            samples[QString::number(count)].push_back(runOnce(hallArgs(count), home));
-    }
-    for (const auto& [name, list] : samples)
-        for (const Sample& sample : list)
-            if (sample.cpu < 0 || sample.rss < 0) {
-                std::fprintf(stderr, "a run never came to rest (%s; is there a display?)\n", qPrintable(name));
-                return 1;
+    // Warm-up: the system's file caches and the kept home's disk cache, as on a second start.
+    measureOnce(programs[QString::number(kEntryCounts.front())], home);
+    std::map<QString, std::vector<bench::Usage>> samples;
+    for (int i = 0; i < runs; ++i)
+        for (const auto& [name, run] : programs) {
+            samples[name].push_back(measureOnce(run, home));
+            if (samples[name].back().cpuPercent < 0) {
+                std::fprintf(stderr, "a run never came to rest (%s; is there a display?)\n",
+                             qPrintable(name));
+                return 2;
             }
-    const auto column = [&samples](const QString& name, double Sample::*field) {
+        }
+    const auto column = [&samples](const QString& name, double bench::Usage::*field) {
         std::vector<double> values;
-        for (const Sample& sample : samples[name])
-            values.push_back(sample.*field);
+        for (const bench::Usage& usage : samples[name])
+            values.push_back(usage.*field);
         return values;
     };
-    const QString first = QString::number(kEntryCounts.front());
+
+    const QString hall = QString::number(kEntryCounts.front());
+    const std::vector<double> baselineCpu = column(QStringLiteral("baseline"), &bench::Usage::cpuPercent);
+    const std::vector<double> bareRss = column(QStringLiteral("bare"), &bench::Usage::rssMb);
     std::printf("hall at rest, %d runs each, window %dx%d; CPU over %d ms after %d ms of rest\n", runs,
                 kDefaultWindowSize.width(), kDefaultWindowSize.height(), kMeasureMs, kSettleMs);
     std::printf("CPU, %% of one core\n");
-    const double animatedCpu = median(column(QStringLiteral("animated"), &Sample::cpu));
-    printRow("bare window", column(QStringLiteral("bare"), &Sample::cpu), "%", animatedCpu, "animated");
-    printRow("animated baseline", column(QStringLiteral("animated"), &Sample::cpu), "%", animatedCpu, "animated");
-    printRow("hall, 46 entries", column(first, &Sample::cpu), "%", animatedCpu, "animated");
-    std::printf("resident memory\n");
-    const double bareRss = median(column(QStringLiteral("bare"), &Sample::rss));
-    printRow("bare window", column(QStringLiteral("bare"), &Sample::rss), "MB", bareRss, "bare");
-    printRow("animated baseline", column(QStringLiteral("animated"), &Sample::rss), "MB", bareRss, "bare");
-    const double firstRss = median(column(first, &Sample::rss));
+    printRow("bare window", column(QStringLiteral("bare"), &bench::Usage::cpuPercent), "%");
+    printRow("baseline (animation and music)", baselineCpu, "%");
     for (const int count : kEntryCounts) {
         const QByteArray name = QStringLiteral("hall, %1 entries").arg(count).toUtf8();
-        printRow(name.constData(), column(QString::number(count), &Sample::rss), "MB", bareRss, "bare");
+        printRow(name.constData(), column(QString::number(count), &bench::Usage::cpuPercent), "%");
     }
+    const std::vector<double> cpuRatio = ratios(column(hall, &bench::Usage::cpuPercent), baselineCpu);
+    printRow("hall against baseline (goal <= 1.2)", cpuRatio, "x");
+    std::printf("resident memory\n");
+    printRow("bare window", bareRss, "MB");
+    printRow("baseline (animation and music)", column(QStringLiteral("baseline"), &bench::Usage::rssMb),
+             "MB");
+    for (const int count : kEntryCounts) {
+        const QByteArray name = QStringLiteral("hall, %1 entries").arg(count).toUtf8();
+        printRow(name.constData(), column(QString::number(count), &bench::Usage::rssMb), "MB");
+    }
+    const std::vector<double> rssRatio = ratios(column(hall, &bench::Usage::rssMb), bareRss);
+    printRow("hall against bare window (goal <= 2.5)", rssRatio, "x");
+    printRow("baseline against bare window",
+             ratios(column(QStringLiteral("baseline"), &bench::Usage::rssMb), bareRss), "x");
     for (const int count : kEntryCounts)
-        if (count != kEntryCounts.front())
-            std::printf("  hall, %d entries against %d: %.2fx\n", count, kEntryCounts.front(),
-                        median(column(QString::number(count), &Sample::rss)) / firstRss);
-    return 0;
+        if (count != kEntryCounts.front()) {
+            const QByteArray name =
+                QStringLiteral("hall, %1 against %2 entries").arg(count).arg(hall).toUtf8();
+            printRow(name.constData(),
+                     ratios(column(QString::number(count), &bench::Usage::rssMb),
+                            column(hall, &bench::Usage::rssMb)),
+                     "x");
+        }
+    return median(cpuRatio) <= kCpuGoal && median(rssRatio) <= kRssGoal ? 0 : 1;
 }

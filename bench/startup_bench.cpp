@@ -5,7 +5,9 @@
 // Each run starts a new process; the client runs once with a home folder kept across runs and
 // once with a fresh one. Medians are printed with their ratio to the bare window.
 
+#include "bench_home.h"
 #include "child_process.h"
+
 #include "shell/first_frame_probe.h"
 #include "shell/shell_style.h"
 
@@ -26,13 +28,8 @@ constexpr int kGiveUpMs = 20'000;
 
 QProcessEnvironment environmentWithHome(const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = bench::homeEnvironment(home);
     env.insert(QString::fromLatin1(FirstFrameProbe::kExitAfterFirstFrameVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
     return env;
 }
 

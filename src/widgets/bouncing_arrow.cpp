@@ -19,7 +19,6 @@ BouncingArrow::BouncingArrow(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(kIconSize + 8, kIconSize + 2 * static_cast<int>(kRange) + 8);
     connect(m_anim, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
-    m_anim->repeat(true);
 }
 
 BouncingArrow::~BouncingArrow() = default;
@@ -27,6 +26,17 @@ BouncingArrow::~BouncingArrow() = default;
 double BouncingArrow::shift() const
 {
     return -kRange + 2 * kRange * platform::Curve::easeInOut().transform(m_anim->value());
+}
+
+void BouncingArrow::showEvent(QShowEvent* /*event*/)
+{
+    m_anim->setValue(0.0);
+    m_anim->repeat(true);
+}
+
+void BouncingArrow::hideEvent(QHideEvent* /*event*/)
+{
+    m_anim->stop();
 }
 
 void BouncingArrow::paintEvent(QPaintEvent* /*event*/)

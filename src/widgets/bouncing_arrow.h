@@ -19,6 +19,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A page covered by another is hidden: its arrows hold still until it shows again.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     platform::AnimController* m_anim;

@@ -135,6 +135,20 @@ void MarqueeText::scheduleNextShift()
     m_shiftTimer->start(static_cast<int>(std::max<qint64>(1, at - now)));
 }
 
+void MarqueeText::showEvent(QShowEvent*)
+{
+    if (m_timer && !m_timer->isActive())
+        m_timer->start(kMarqueeTickMs);
+}
+
+void MarqueeText::hideEvent(QHideEvent*)
+{
+    m_from = m_to = offset();
+    if (m_timer)
+        m_timer->stop();
+    m_shiftTimer->stop();
+}
+
 void MarqueeText::paintEvent(QPaintEvent*)
 {
     // Scrolling starts once the first frame is drawn.

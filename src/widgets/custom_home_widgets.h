@@ -51,6 +51,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Under a covering page the line holds where it is until shown again.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void startScrolling();

@@ -520,6 +520,45 @@ private Q_SLOTS:
         QVERIFY(!suspense->playing && !suspense->looping);
     }
 
+    // A player given another sound builds a new pipeline: each effect keeps the player it first
+    // played on, and the effects still sound one at a time.
+    void effectsKeepTheirPlayers()
+    {
+        GameRoom room("[" + gameEntry("g1") + "]");
+        QVERIFY(room.open(QStringLiteral("g1")));
+        room.at(100);
+        GamePlayScreenState& state = room.state();
+        QList<QPointer<FakeAudioPlayer>>& players = room.hall.env.audio().players;
+        FakeAudioPlayer* first = fake(state.sfxPlayer());
+        for (const char* sound : {"/media/spin.mp3", "/media/win.mp3", "/media/spin.mp3", "/media/win.mp3"})
+            state.playSound(QString::fromLatin1(sound));
+        QCOMPARE(players.size(), 2 + 4 + style::kSfxPoolSize + 1);
+        const QString spin = QStringLiteral("source ") + site(QStringLiteral("/media/spin.mp3"));
+        const QString win = QStringLiteral("source ") + site(QStringLiteral("/media/win.mp3"));
+        const QString play = QStringLiteral("play");
+        const QString stop = QStringLiteral("stop");
+        QCOMPARE(first->events, QStringList({stop, spin, play, stop, spin, play, stop}));
+        QCOMPARE(players.last()->events, QStringList({win, play, stop, win, play}));
+        QVERIFY(!first->playing && players.last()->playing);
+        QCOMPARE(fake(state.sfxPlayer()), players.last().data());
+
+        // The pool: a free player that holds the sound plays it again; a busy one does not, nor
+        // does a free one holding another sound.
+        const QList<QPointer<FakeAudioPlayer>> pool = players.mid(2 + 4, style::kSfxPoolSize);
+        const QString land = site(QStringLiteral("/media/land.mp3"));
+        state.playMultiSound(QStringLiteral("/media/land.mp3"));
+        state.playMultiSound(QStringLiteral("/media/land.mp3"));
+        QCOMPARE(pool.at(1)->source(), land);
+        pool.at(0)->finish();
+        pool.at(1)->finish();
+        state.playMultiSound(QStringLiteral("/media/coin.mp3"));
+        QCOMPARE(pool.at(2)->source(), site(QStringLiteral("/media/coin.mp3")));
+        state.playMultiSound(QStringLiteral("/media/land.mp3"));
+        QCOMPARE(pool.at(0)->events.count(QStringLiteral("play")), 2);
+        QVERIFY(pool.at(3)->events.isEmpty());
+        QCOMPARE(state.sfxPoolIndex(), quint64(3));
+    }
+
     void wildWinSound_data()
     {
         QTest::addColumn<QByteArray>("entry");

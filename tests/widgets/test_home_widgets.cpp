@@ -3,6 +3,7 @@
 
 #include "shell/navigator.h"
 #include "shell/page.h"
+#include "widgets/bouncing_arrow.h"
 #include "widgets/custom_home_widgets.h"
 #include "widgets/widget_style.h"
 #include "widgets/widget_underlay.h"
@@ -314,6 +315,27 @@ private Q_SLOTS:
         }
         QCOMPARE(stage.marquee->offset(), 15.0);
         QCOMPARE(frames.count, 15);
+    }
+
+    // The arrow bobs while it is shown; under a covering page (hidden) it holds still, and it
+    // starts again from the top when shown again.
+    void arrowBobsOnlyWhileShown()
+    {
+        TestEnv env;
+        QWidget page;
+        auto* arrow = new BouncingArrow(&page);
+        page.show();
+        QCOMPARE(arrow->shift(), -10.0);
+        env.clock().advance(300);
+        const double moved = arrow->shift();
+        QVERIFY(moved > -9.0);
+        page.hide();
+        env.clock().advance(300);
+        QCOMPARE(arrow->shift(), moved);
+        page.show();
+        QCOMPARE(arrow->shift(), -10.0);
+        env.clock().advance(300);
+        QVERIFY(arrow->shift() > -9.0);
     }
 
     void shortMarqueeNeverMoves()

@@ -67,13 +67,45 @@ void GamePlayScreenState::releaseAudioPlayers()
         }
         player->clear();
     }
-    for (QPointer<platform::AudioPlayer>& player : m_sfxPool) {
-        if (player) {
-            player->stop();
-            delete player.data();
+    for (QList<QPointer<platform::AudioPlayer>> players : {m_sfxPool, m_sfxVoices.values()}) {
+        for (QPointer<platform::AudioPlayer>& player : players) {
+            if (player) {
+                player->stop();
+                delete player.data();
+            }
         }
     }
     m_sfxPool.clear();
+    m_sfxVoices.clear();
+}
+
+// A player given another sound builds a new decoding pipeline, threads included; given its own
+// sound again it only rewinds. So each effect keeps the player it was first played on.
+platform::AudioPlayer* GamePlayScreenState::sfxPlayerFor(const QString& source)
+{
+    if (const QPointer<platform::AudioPlayer> kept = m_sfxVoices.value(source))
+        return kept;
+    platform::AudioPlayer* player = m_sfxPlayer;
+    if (!player->source().isEmpty()) {
+        if (platform::AudioPlayer* made = platform::Env::get().audio().create(this))
+            player = made;
+    }
+    m_sfxVoices.insert(source, player);
+    return player;
+}
+
+// The pool player for an overlapping effect: a free one that holds this sound already, else the
+// next in turn, which cuts what it plays.
+QPointer<platform::AudioPlayer> GamePlayScreenState::poolPlayerFor(const QString& source)
+{
+    for (const QPointer<platform::AudioPlayer>& player : std::as_const(m_sfxPool)) {
+        if (player && !player->isPlaying() && player->source() == source)
+            return player;
+    }
+    const QPointer<platform::AudioPlayer> next =
+        m_sfxPool.at(qsizetype(m_sfxPoolIndex % quint64(m_sfxPool.size())));
+    ++m_sfxPoolIndex;
+    return next;
 }
 
 std::optional<QString> GamePlayScreenState::playableSource(const QString& address)
@@ -111,7 +143,9 @@ void GamePlayScreenState::playSound(const QString& address)
     const std::optional<QString> source = playableSource(fixUrl(address));
     if (!source)
         return;
+    // A new sound stops the previous one.
     m_sfxPlayer->stop();
+    m_sfxPlayer = sfxPlayerFor(*source);
     playOnce(*m_sfxPlayer, *source);
 }
 
@@ -122,9 +156,7 @@ void GamePlayScreenState::playMultiSound(const QString& address)
     const std::optional<QString> source = playableSource(fixUrl(address));
     if (!source || m_sfxPool.isEmpty())
         return;
-    const QPointer<platform::AudioPlayer> player =
-        m_sfxPool.at(qsizetype(m_sfxPoolIndex % quint64(m_sfxPool.size())));
-    ++m_sfxPoolIndex;
+    const QPointer<platform::AudioPlayer> player = poolPlayerFor(*source);
     if (!player)
         return;
     player->stop();

@@ -376,6 +376,8 @@ private:
 
     void createAudioPlayers();
     void releaseAudioPlayers();
+    platform::AudioPlayer* sfxPlayerFor(const QString& source);
+    QPointer<platform::AudioPlayer> poolPlayerFor(const QString& source);
     void releaseControllers();
     // The address to hand a player, or nothing when it cannot play it.
     static std::optional<QString> playableSource(const QString& address);
@@ -469,6 +471,8 @@ private:
     std::optional<gameplay::ReplyCellResolver> m_replyCells;
     QList<QPointer<platform::AudioPlayer>> m_sfxPool;
     quint64 m_sfxPoolIndex = 0;
+    // The one-shot effects' players by the sound each holds; m_sfxPlayer is the one that played last.
+    QHash<QString, QPointer<platform::AudioPlayer>> m_sfxVoices;
 
     // Rounds that got past their charge; a tap refused for want of funds is none.
     quint64 m_roundsBegun = 0;

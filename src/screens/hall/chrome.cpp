@@ -563,7 +563,9 @@ void HallChrome::refresh()
 void HallChrome::flipBadge()
 {
     m_showCoin = !m_showCoin;
-    m_badgeSwap->forward(0.0);
+    // Under a covering page nobody sees the slide: the badge turns at once.
+    if (m_page->isVisible())
+        m_badgeSwap->forward(0.0);
     layOut();
     if (m_badge)
         m_badge->update();

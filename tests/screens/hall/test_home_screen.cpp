@@ -118,6 +118,36 @@ private Q_SLOTS:
         QCOMPARE(shownNumber(), points);
     }
 
+    // Under a covering page the badge keeps turning every 3 s but without its slide, and the
+    // marquee holds still; both move again once the home shows.
+    void coveredHomeAnimatesNothing()
+    {
+        HallFixture hall;
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        auto* marquee = home->findChild<MarqueeText*>();
+        auto* ingot = home->findChild<CachedNetworkImage*>(QStringLiteral("ingot"));
+        QVERIFY(marquee && ingot);
+        hall.app->navigator().push(new Page);
+        QVERIFY(!home->isVisible());
+        // Opened 1 s ago: the badge turns 2 s from now.
+        const double held = marquee->offset();
+        hall.env.clock().advance(1900);
+        QCOMPARE(marquee->offset(), held);
+        QVERIFY(home->showsCoin());
+        hall.env.clock().advance(300);
+        QVERIFY(!home->showsCoin());
+        QCOMPARE(ingot->y(), 0);
+
+        hall.app->navigator().pop();
+        hall.env.clock().advance(100);
+        QVERIFY(marquee->offset() > held);
+        // The next turn slides: the ingot leaves upwards.
+        hall.env.clock().advance(3000);
+        QVERIFY(home->showsCoin());
+        QVERIFY(ingot->isVisible() && ingot->y() < 0);
+    }
+
     void withoutAUserEverythingShowsZeroAndNoBindButton()
     {
         HallFixture hall;
