@@ -44,6 +44,9 @@ bool isHttpUrl(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
+// Cache keys of packaged pictures begin with it.
+const QLatin1String kPackagedKey("asset:");
+
 bool isDataUri(const ImageSource& source)
 {
     return source.kind == ImageSource::Kind::Network && source.address.startsWith(u"data:", Qt::CaseInsensitive);
@@ -137,7 +140,7 @@ QString ImageLoader::cacheKey(const ImageSource& source, int decodeWidth)
 {
     const QString width = QStringLiteral("@%1").arg(std::max(0, decodeWidth));
     if (source.kind == ImageSource::Kind::Packaged)
-        return QStringLiteral("asset:") + source.address + width;
+        return kPackagedKey + source.address + width;
     if (isDataUri(source)) {
         // A data URI can be long; its digest names it.
         const QByteArray digest = QCryptographicHash::hash(source.address.toUtf8(), QCryptographicHash::Sha1);
@@ -332,6 +335,14 @@ QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int
 void ImageLoader::setLimits(int maxCount, qint64 maxBytes)
 {
     m_cache.setLimits(maxCount, maxBytes);
+}
+
+void ImageLoader::releaseUnheldPackaged()
+{
+    // The cache's copy is detached once every view that shared its pixels let them go.
+    m_cache.removeIf([](const QString& key, const QImage& image) {
+        return key.startsWith(kPackagedKey) && image.isDetached();
+    });
 }
 
 void ImageLoader::store(const QString& key, const QImage& image)

@@ -74,6 +74,10 @@ public:
     int maxCount() const override { return m_cache.maxCount(); }
     qint64 maxBytes() const override { return m_cache.maxBytes(); }
 
+    // Forgets the packaged pictures no view holds any more. They come from the resources, so one
+    // asked for again is decoded again, never fetched.
+    void releaseUnheldPackaged();
+
     int cachedCount() const { return m_cache.count(); }
     qint64 cachedBytes() const { return m_cache.bytes(); }
     bool isCached(const ImageSource& source, int decodeWidth = 0) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <list>
+#include <utility>
 
 namespace platform {
 
@@ -49,6 +50,21 @@ public:
         // Looked up again: erasing others moves entries within the table.
         const auto kept = m_entries.find(key);
         return kept == m_entries.end() ? nullptr : &kept->value;
+    }
+
+    // Removes every entry for which drop(key, value) holds.
+    template <typename Drop> void removeIf(Drop drop)
+    {
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            const auto entry = m_entries.find(*it);
+            if (!drop(entry.key(), std::as_const(entry->value))) {
+                ++it;
+                continue;
+            }
+            m_bytes -= entry->cost;
+            m_entries.erase(entry);
+            it = m_order.erase(it);
+        }
     }
 
     void remove(const Key& key)

@@ -5,6 +5,7 @@
 #include "platform/env.h"
 #include "platform/font_loader.h"
 #include "platform/image_cache.h"
+#include "platform/process_memory.h"
 #include "platform/process_quit.h"
 #include "providers/game_provider.h"
 #include "shell/dialog_host.h"
@@ -107,6 +108,7 @@ void VelmoraApp::layOutLayers()
 
 void prepareStartup(QApplication& application)
 {
+    platform::mapLargeBlocksApart();
     useBundledFonts(application);
     boundPictureCache();
     requestLandscapeFullScreen();

@@ -151,6 +151,55 @@ private Q_SLOTS:
         QCOMPARE(cache.count(), 64);
     }
 
+    void lruCacheRemoveIfKeepsTheOrderOfTheRest()
+    {
+        platform::LruCache<QString, int> cache(3, 1000);
+        cache.put(QStringLiteral("a"), 1, 1);
+        cache.put(QStringLiteral("b"), 2, 2);
+        cache.put(QStringLiteral("c"), 3, 4);
+        QVERIFY(cache.find(QStringLiteral("a")));
+        cache.removeIf([](const QString& key, int) { return key == u"c"; });
+        QCOMPARE(cache.count(), 2);
+        QCOMPARE(cache.bytes(), 3);
+        // Oldest first now: b, then a.
+        cache.put(QStringLiteral("d"), 4, 8);
+        cache.put(QStringLiteral("e"), 5, 16);
+        QVERIFY(!cache.contains(QStringLiteral("b")));
+        QVERIFY(cache.contains(QStringLiteral("a")));
+        QCOMPARE(cache.bytes(), 25);
+    }
+
+    // Packaged pictures can be decoded again from the resources at any time; network pictures
+    // and data URIs cannot be had again without a fetch or their text.
+    void releaseForgetsOnlyPackagedPicturesNoViewHolds()
+    {
+        TestEnv env;
+        ImageLoader& loader = env.images();
+        const ImageSource packaged = ImageSource::packaged(QStringLiteral("assets/test/red.png"));
+        const ImageSource network = ImageSource::network(url(1));
+        const ImageSource embedded = ImageSource::network(dataUri({10, 10}));
+        env.http().setRoute("GET", url(1), picture({30, 20}));
+        const QImage shown = loader.tryNow(packaged)->image;
+        QVERIFY(loader.tryNow(packaged, 20)->ok());
+        QVERIFY(loader.tryNow(embedded)->ok());
+        Receiver receiver;
+        loader.request(network, 0, &receiver.context, receiver.sink());
+        env.clock().advance(200);
+        QCOMPARE(receiver.results.size(), 1);
+        receiver.results.clear();
+        QCOMPARE(loader.cachedCount(), 4);
+        QCOMPARE(loader.cachedBytes(), 3200 + 800 + 400 + 2400);
+
+        loader.releaseUnheldPackaged();
+        QCOMPARE(loader.cachedCount(), 3);
+        QVERIFY(loader.isCached(packaged));
+        QVERIFY(!loader.isCached(packaged, 20));
+        QVERIFY(loader.isCached(network));
+        QVERIFY(loader.isCached(embedded));
+        QCOMPARE(loader.cachedBytes(), 3200 + 400 + 2400);
+        QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::red));
+    }
+
     void waitersForOneAddressShareOneFetch()
     {
         TestEnv env;

@@ -4,6 +4,7 @@
 #include "platform/anim_controller.h"
 #include "platform/clock.h"
 #include "platform/env.h"
+#include "platform/image_loader.h"
 #include "providers/game_provider.h"
 #include "providers/provider_scope.h"
 #include "screens/hall/home_screen.h"
@@ -45,7 +46,14 @@ GameLoadingScreen::GameLoadingScreen(QWidget* parent)
     m_barFill.setSource(QStringLiteral("assets/images/loading_bar_fill.png"), this);
 }
 
-GameLoadingScreen::~GameLoadingScreen() = default;
+GameLoadingScreen::~GameLoadingScreen()
+{
+    // The last start screen: once it is gone the start screens' full-size backgrounds are held by
+    // the picture cache alone. Queued, so that this screen's own copies have gone by then.
+    if (platform::Env::isInstalled())
+        QMetaObject::invokeMethod(&platform::Env::get().images(),
+                                  &platform::ImageLoader::releaseUnheldPackaged, Qt::QueuedConnection);
+}
 
 int GameLoadingScreen::percent() const
 {

@@ -1,6 +1,8 @@
 #include "test_env.h"
 
 #include "config/theme.h"
+#include "platform/env.h"
+#include "platform/image_loader.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
 #include "providers/network_monitor.h"
@@ -541,6 +543,27 @@ private Q_SLOTS:
         QCOMPARE(shell.navigator().depth(), 1);
         shell.advance(1000);
         QCOMPARE(shell.navigator().depth(), 1);
+    }
+
+    // The start screens' full-size backgrounds are not kept once the hall is shown; the hall's own
+    // packaged pictures are.
+    void hallKeepsOnlyThePicturesItShows()
+    {
+        Shell shell([] { return new GameLoadingScreen; }, assetsBody(kOneGame));
+        const platform::ImageLoader& images = platform::Env::get().images();
+        const auto cached = [&images](const char* name, int width = 0) {
+            return images.isCached(platform::ImageSource::packaged(QString::fromLatin1(name)), width);
+        };
+        QVERIFY(cached("assets/images/loading_bg.png"));
+        QVERIFY(cached("assets/images/center_logo.png"));
+        shell.advance(4100);
+        QVERIFY(shell.current<HomeScreen>());
+        shell.advance(1000);
+        QVERIFY(!cached("assets/images/loading_bg.png"));
+        QVERIFY(!cached("assets/images/center_logo.png"));
+        QVERIFY(!cached("assets/images/loading_bar_frame.png"));
+        QVERIFY(!cached("assets/images/loading_bar_fill.png"));
+        QVERIFY(cached("assets/images/game_screen_bg.png", 800));
     }
 
     // A loading screen that is gone navigates nowhere.
