@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <glib.h>
+
 namespace platform {
 
 namespace {
@@ -18,6 +20,16 @@ bool isNetworkSource(const QString& source)
 {
     return source.startsWith(u"http://", Qt::CaseInsensitive) ||
            source.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+// GStreamer runs the pipelines' streaming tasks and state changes on GLib's shared thread pool,
+// which keeps two idle threads and ends the others, and every idle one after 15 s: the effects of a
+// spin, playing together, then start threads anew each time. Idle threads are kept instead; they
+// never outnumber the most that ran at once.
+void keepIdleStreamingThreads()
+{
+    g_thread_pool_set_max_unused_threads(-1);
+    g_thread_pool_set_max_idle_time(0);
 }
 
 class MediaAudioPlayer final : public AudioPlayer {
@@ -148,11 +160,13 @@ private:
 
 MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http) : m_http(http)
 {
+    keepIdleStreamingThreads();
 }
 
 MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
     : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp)
 {
+    keepIdleStreamingThreads();
 }
 
 MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
