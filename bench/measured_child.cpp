@@ -25,20 +25,6 @@ void waitMs(int ms)
 
 } // namespace
 
-double cpuSecondsOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The command name may hold spaces: the fields count from after its closing parenthesis,
-    // where utime and stime are the 12th and 13th.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
 double residentMbOf(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));

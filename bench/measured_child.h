@@ -39,8 +39,7 @@ private:
     QByteArray m_output;
 };
 
-// Spent CPU seconds (user and system, every thread, ended ones too) and resident MB of a process.
-double cpuSecondsOf(qint64 pid);
+// Resident MB of a process (its CPU seconds: cpuSecondsOf in child_process.h).
 double residentMbOf(qint64 pid);
 
 } // namespace bench

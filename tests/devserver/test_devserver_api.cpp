@@ -17,24 +17,6 @@ using nlohmann::json;
 #define JCOMPARE(actual, expected)                                                                           \
     QCOMPARE(QByteArray::fromStdString(json(actual).dump()), QByteArray::fromStdString(json(expected).dump()))
 
-namespace {
-
-// The processor time a process has used, in ms; -1 when it cannot be read.
-qint64 processorMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // From the field after the command name on: user time is the 12th, system time the 13th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
-}
-
-} // namespace
-
 // The development backend through its real HTTP stack: the built executable, started once on a
 // free port with its test controls.
 class TestDevserverApi final : public QObject {
@@ -75,7 +57,7 @@ void TestDevserverApi::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     // Processor time, not the clock on the wall: a busy machine stretches the latter at will.
-    const qint64 used = processorMs(m_server.processId());
+    const double used = cpuSecondsOf(m_server.processId()) * 1000;
     QVERIFY2(used >= 0 && used < 1000,
              qPrintable(QStringLiteral("the start took %1 ms of processor time").arg(used)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -20,4 +21,20 @@ inline void endWithParent(QProcess& process)
         if (::getppid() != parent)
             ::_exit(127);
     });
+}
+
+// The processor seconds a process has used (user and system, every thread, ended ones too); -1
+// when it cannot be read.
+inline double cpuSecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The command name may hold spaces: the fields count from after its closing parenthesis,
+    // where utime and stime are the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(::sysconf(_SC_CLK_TCK));
 }
