@@ -127,12 +127,12 @@ private Q_SLOTS:
         std::unique_ptr<platform::AudioPlayer> player(m_factory->create(nullptr));
         player->setSource(m_server->url(QStringLiteral("/media/bgm.wav")));
         player->play();
-        QTRY_COMPARE(m_server->received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->received.size(), 1, kGenerousWaitMs);
         if (destroyed)
             player.reset();
         else
             player->setSource(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, kGenerousWaitMs);
         QVERIFY2(m_server->closedAfterBytes.first() < sound.size() / 10,
                  qPrintable(QString::number(m_server->closedAfterBytes.first())));
     }

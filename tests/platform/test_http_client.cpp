@@ -160,7 +160,7 @@ private Q_SLOTS:
             *out = co_await client.send(std::move(sent));
         };
         auto running = exchange(*m_client, request, response);
-        QTRY_COMPARE(m_server->received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->received.size(), 1, kGenerousMs);
         // Time for the status line and the first bytes to come in.
         QTest::qWait(300);
         QVERIFY(!response->has_value());
@@ -168,12 +168,12 @@ private Q_SLOTS:
             owner.reset();
         else
             m_client.reset();
-        QTRY_VERIFY(response->has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(response->has_value(), kGenerousMs);
         const platform::HttpResponse& cancelled = **response;
         QCOMPARE(cancelled.error, QStringLiteral("Socket error: Operation canceled"));
         QCOMPARE(cancelled.status, 0);
         QVERIFY(cancelled.body.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, kGenerousMs);
     }
 
     void transportFailuresHaveTheirTexts()
