@@ -330,6 +330,7 @@ QCoro::Task<> AuthProvider::reload(bool onlyWhenChanged)
     for (;;) {
         const Stamp stamp = reloadStamp();
         const quint64 request = ++m_reloadsSent;
+        Q_EMIT reloadSent(request);
         const MeResult me = co_await AuthService::getMe();
         if (!self)
             co_return;
@@ -345,6 +346,10 @@ QCoro::Task<> AuthProvider::reload(bool onlyWhenChanged)
                     Q_EMIT changed();
             }
         }
+        if (me.ok() && m_user && m_logouts == stamp.logouts && m_signIns == stamp.signIns)
+            Q_EMIT balanceAnswered(request, me.user->points());
+        if (!self)
+            co_return;
         if (agreed) {
             Q_EMIT reloadAnswered(request);
             co_return;

@@ -100,6 +100,11 @@ Q_SIGNALS:
     // A reload or sync tick got the backend's record, newer than every local change of points, and
     // the held user agrees with it now; request is the reload's number (reloadsSent()).
     void reloadAnswered(quint64 request);
+    // A reload or sync tick is about to leave; request is its number.
+    void reloadSent(quint64 request);
+    // Every answer of the backend's record for the account still signed in, also one that gives way
+    // to a local change of points (and is not taken); emitted after the held user was updated.
+    void balanceAnswered(quint64 request, double points);
 
 private:
     using SignInRequest = std::function<QCoro::Task<ApiResult<AuthReply>>()>;

@@ -28,16 +28,45 @@ struct Step {
         UntilMeSent,  // until the next user reload (a sync tick) goes out
         SlowNextMe,   // the next user reload is answered after ms
         CreditIsHeld, // the credit shown and the held points equal the backend's balance now
+        AutoSpin,     // the player starts auto-spin of ms spins
+        NextRest,     // until the next rest outside free spins (a round, or an aborted one, ended)
+        CreditIs,     // the credit shown, the held points and the backend's balance are amount
+        ChargedShows, // at an error rest whose reload has not answered: the credit and the held points
+                      // are amount, what the round charged
+        DepositAtMe,  // amount reaches the backend's balance as the next user reload arrives there
+        Refresh,      // another screen asks for a reload (as the hall's deposit poll does)
+        UntilRefreshed,
     };
     Kind kind = Spin;
     int ms = 0;
+    double amount = 0.0;
 };
+
+Step creditIs(double amount)
+{
+    return {Step::CreditIs, 0, amount};
+}
 
 const QString kTimeout = QStringLiteral("Request timeout: timed out after 20000 ms");
 
 SpinScript booked(double win = 0.0, int status = 200, int delayMs = 50)
 {
     return {true, win, win, status, {}, delayMs, {}};
+}
+
+// A paid spin that awards free spins of the player's bet.
+SpinScript awarding(int count)
+{
+    const QByteArray extra = R"("awardedFreeSpins":)" + QByteArray::number(count) +
+                             R"(,"freeSpinsRemaining":)" + QByteArray::number(count) +
+                             R"(,"freeSpinBetAmount":80)";
+    return {true, 0.0, 0.0, 200, {}, 50, extra};
+}
+
+QCoro::Task<> refreshInto(AuthProvider& auth, bool& answered)
+{
+    co_await auth.refreshUser();
+    answered = true;
 }
 
 SpinScript failing(bool isBooked, const QString& error, int delayMs)
@@ -62,6 +91,7 @@ public:
     {
         FakeHttpClient& http = room.hall.env.http();
         http.setHandler("GET", QStringLiteral("/auth/me"), [this](const platform::HttpRequest&) {
+            m_balance += std::exchange(m_depositAtMe, 0.0);
             const QByteArray user = R"({"_id":"u1","username":"n","points":)" +
                                     QByteArray::number(m_balance, 'f', 2) + R"(,"status":"active"})";
             const int delay = m_nextMeDelayMs.value_or(m_meDelayMs);
@@ -74,6 +104,7 @@ public:
 
     double balance() const { return m_balance; }
     void slowNextMe(int ms) { m_nextMeDelayMs = ms; }
+    void depositAtNextMe(double amount) { m_depositAtMe = amount; }
 
 private:
     FakeReply playSpin(const platform::HttpRequest& request)
@@ -101,6 +132,7 @@ private:
     double m_balance;
     int m_meDelayMs;
     std::optional<int> m_nextMeDelayMs;
+    double m_depositAtMe = 0.0;
     QList<SpinScript> m_spins;
     int m_played = 0;
 };
@@ -175,6 +207,33 @@ private Q_SLOTS:
             << QList<SpinScript>{failing(true, kTimeout, 20'000)}
             << QList<Step>{{Step::Spin},         {Step::Advance, 18'600}, {Step::Spin},
                            {Step::CreditIsHeld}, {Step::Advance, 1'500},  {Step::CreditIsHeld}};
+
+        // Auto-spin: a 500 after the backend ran the spin and booked a win of 40; its reload answers
+        // 3 s late, while the retry spins; the retry wins 100.
+        QTest::newRow("500 hiding a win, answered during the retry")
+            << thousand << 1000.0 << 5 << QList<SpinScript>{booked(), booked(40.0, 500, 50), booked(100.0)}
+            << QList<Step>{{Step::AutoSpin, 2},       {Step::NextRest}, creditIs(920.0),
+                           {Step::SlowNextMe, 3'000}, {Step::NextRest}, {Step::ChargedShows, 0, 840.0},
+                           {Step::NextRest},          creditIs(900.0)};
+        // A deposit reaches the backend while a big win is presented; the sync tick in mid-round
+        // brings it before the win is credited.
+        QTest::newRow("answer in mid-round of an auto spin")
+            << thousand << 1000.0 << 5 << QList<SpinScript>{booked(), booked(5'000.0)}
+            << QList<Step>{
+                   {Step::AutoSpin, 2},           {Step::NextRest}, creditIs(920.0),  {Step::Advance, 50},
+                   {Step::DepositAtMe, 0, 500.0}, {Step::NextRest}, creditIs(6'340.0)};
+        // Two free spins won by a paid spin, every reload 4 s late: the summary waits for its own.
+        QTest::newRow("slow summary reload after free spins")
+            << thousand << 1000.0 << 4'000
+            << QList<SpinScript>{awarding(2), freeSpin(100.0, 1, 100.0, 50), freeSpin(200.0, 0, 300.0, 50)}
+            << QList<Step>{{Step::Spin}, {Step::NextRest}, creditIs(1'220.0)};
+        // The round's reload is 3 s late; a deposit then reaches the backend and a reload asked for
+        // meanwhile waits for one of its own.
+        QTest::newRow("refresh asked during a refresh's reload")
+            << thousand << 1000.0 << 5 << QList<SpinScript>{booked()}
+            << QList<Step>{{Step::SlowNextMe, 3'000}, {Step::Spin},           {Step::UntilRest},
+                           {Step::Advance, 50},       creditIs(920.0),        {Step::DepositAtMe, 0, 500.0},
+                           {Step::Refresh},           {Step::UntilRefreshed}, creditIs(1'420.0)};
     }
     void creditEndsAtTheBackendsBalance()
     {
@@ -183,8 +242,8 @@ private Q_SLOTS:
         QFETCH(int, meDelayMs);
         QFETCH(QList<SpinScript>, spins);
         QFETCH(QList<Step>, steps);
-        // A short summary count-up.
-        SpinRoom room(R"("animDuration":1000)", user);
+        // A short summary count-up; a big win from five times the bet.
+        SpinRoom room(R"("animDuration":1000,"bigWinAnimUrl":"/media/big.png")", user);
         QVERIFY(room.signedIn);
         ScriptedBank bank(room, balance, meDelayMs, spins);
         AuthProvider& auth = provider<AuthProvider>();
@@ -198,6 +257,7 @@ private Q_SLOTS:
                 .arg(room.heldPoints(), 0, 'f', 2)
                 .arg(bank.balance(), 0, 'f', 2);
         };
+        bool refreshed = false;
         for (const Step& step : steps) {
             switch (step.kind) {
             case Step::Spin:
@@ -219,6 +279,35 @@ private Q_SLOTS:
                 break;
             case Step::CreditIsHeld:
                 QVERIFY2(mismatch("meanwhile").isEmpty(), qPrintable(mismatch("meanwhile")));
+                break;
+            case Step::AutoSpin:
+                room.state().startAutoSpin(step.ms);
+                break;
+            case Step::NextRest: {
+                const auto atRest = [&] {
+                    return !room.state().isSpinning() && !room.state().isFreeSpinMode() &&
+                           !room.state().freeSpinSummaryVisible();
+                };
+                if (atRest())
+                    QVERIFY(room.runUntil([&] { return room.state().isSpinning(); }));
+                QVERIFY(room.runUntil(atRest));
+                break;
+            }
+            case Step::CreditIs:
+                QCOMPARE(bank.balance(), step.amount);
+                [[fallthrough]];
+            case Step::ChargedShows:
+                QCOMPARE(room.credit(), step.amount);
+                QCOMPARE(room.heldPoints(), step.amount);
+                break;
+            case Step::Refresh:
+                refreshInto(auth, refreshed);
+                break;
+            case Step::UntilRefreshed:
+                QVERIFY(room.runUntil([&] { return refreshed; }));
+                break;
+            case Step::DepositAtMe:
+                bank.depositAtNextMe(step.amount);
                 break;
             }
         }

@@ -176,7 +176,9 @@ private Q_SLOTS:
         room.clock().advance(400);
         QCOMPARE(room.credit(), 1234527.89);
 
-        // A round that starts before the reload answers keeps the credit it charged.
+        // A round that starts before the reload answers keeps the credit it charged: the answer
+        // (the second failed round ran too, winning nothing) less that round's bet.
+        room.setMePoints(1234447.89, 300);
         room.queueSpin(body, 50, status);
         room.state().spin();
         QVERIFY(room.runUntil([&] { return NetworkMonitor::activeSpins() == 0; }));
@@ -220,7 +222,9 @@ private Q_SLOTS:
         QObject::disconnect(&room.state(), &GamePlayScreenState::reelTickChanged, &room.state(), nullptr);
         // The new round lands its own reply.
         QVERIFY(room.runUntil([&] { return !room.state().isSpinning(); }));
-        const auto nameAt = [&](int c, int r) { return room.state().grid().at(c).at(r)->value("name", std::string()); };
+        const auto nameAt = [&](int c, int r) {
+            return room.state().grid().at(c).at(r)->value("name", std::string());
+        };
         QCOMPARE(nameAt(1, 1), std::string("buffalo"));
         QCOMPARE(nameAt(3, 0), std::string("lion"));
         QCOMPARE(nameAt(4, 1), std::string("buffalo"));
@@ -404,8 +408,10 @@ private Q_SLOTS:
         QCOMPARE(room.state().statusMessage(), round_texts::kServerSlow);
         QVERIFY(!room.state().isSpinning());
         room.clock().advance(100);
-        // The player spins again; the first round's answer arrives while this one waits.
+        // The player spins again; the first round's answer arrives while this one waits. The backend
+        // never booked the first round and books this one.
         room.state().spin();
+        room.setMePoints(1234487.89);
         const int session = room.state().spinSessionId();
         const double charged = room.credit();
         QCOMPARE(charged, 1234487.89);

@@ -7,6 +7,7 @@
 #include "providers/game_provider.h"
 #include "providers/network_monitor.h"
 #include "screens/game/game_play_screen.h"
+#include "screens/game/round/texts.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
 #include "services/game_service.h"
@@ -93,10 +94,7 @@ private Q_SLOTS:
                  qPrintable(m_server.error()));
         connectBackend(m_server.baseUrl());
     }
-    void cleanupTestCase()
-    {
-        disconnectBackend();
-    }
+    void cleanupTestCase() { disconnectBackend(); }
 
     void paidSpinThenAFreeSpinAwardToItsSummary()
     {
@@ -172,8 +170,9 @@ private Q_SLOTS:
     }
 
     // Auto-spin with every 7th spin answered 500 after the backend ran it and every 3rd user reload
-    // answered 3 s late: whenever the screen rests with no reload owed, and at the end, the credit
-    // is the balance in the backend's database.
+    // answered 3 s late: at every rest outside free spins (each one auto-spin passes through, and
+    // each error rest) and at the end, the credit is the balance in the backend's database. An error
+    // rest may still show what its round charged (its reload has not answered); the next rest may not.
     void creditIsTheStoredBalanceThroughAutoSpin()
     {
         VelmoraApp app([] { return new Page; });
@@ -195,27 +194,31 @@ private Q_SLOTS:
         struct Rest {
             double credit;
             double stored;
+            bool afterError;
         };
         QList<Rest> rests;
-        const auto atRest = [&] {
-            return !state.isSpinning() && !state.isFreeSpinMode() && !state.freeSpinSummaryVisible() &&
-                   !state.bigWinVisible() && !auth.isReloading() && NetworkMonitor::activeSpins() == 0;
+        // Free spins keep the credit of their paid round until the summary: their pauses are no rests.
+        const auto resting = [&] {
+            return !state.isSpinning() && !state.isFreeSpinMode() && !state.freeSpinSummaryVisible();
         };
-        const auto noteRest = [&] {
-            if (atRest())
-                rests.append({state.displayCredit().value_or(-1), stored.points(username)});
-        };
-        // After the reload's own step, when the screen has taken its answer.
-        const QMetaObject::Connection noting =
-            connect(&auth, &AuthProvider::reloadAnswered, &state, noteRest, Qt::QueuedConnection);
+        bool wasResting = resting();
+        const QMetaObject::Connection noting = connect(&state, &GamePlayScreenState::changed, &state, [&] {
+            const bool now = resting();
+            if (now && !wasResting) {
+                rests.append({state.displayCredit().value_or(-1), stored.points(username),
+                              state.statusMessage() == round_texts::kErrorOccurred});
+            }
+            wasResting = now;
+        });
         const auto stopNoting = qScopeGuard([&] { disconnect(noting); });
 
         const int spins = creditRunSpins();
         const qint64 start = platform::Env::get().clock().now();
         state.startAutoSpin(spins);
         QTRY_VERIFY_WITH_TIMEOUT(!state.isAutoSpin() && !state.isSpinning(), spins * 8'000);
-        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 15'000);
-        const Rest end{state.displayCredit().value_or(-1), stored.points(username)};
+        QTRY_VERIFY_WITH_TIMEOUT(!auth.isReloading() && NetworkMonitor::activeSpins() == 0, 15'000);
+        const Rest end{state.displayCredit().value_or(-1), stored.points(username), false};
+        disconnect(noting);
         QVERIFY(m_server.clearFaults());
         int spinRequests = 0;
         int failed = 0;
@@ -229,17 +232,27 @@ private Q_SLOTS:
             }
         }
         int mismatches = 0;
+        int errorRests = 0;
+        int errorRestsCharged = 0;
         for (const Rest& rest : rests) {
-            mismatches += rest.credit == rest.stored ? 0 : 1;
-            qInfo("rest: credit %.2f, database %.2f", rest.credit, rest.stored);
+            const bool equal = rest.credit == rest.stored;
+            errorRests += rest.afterError ? 1 : 0;
+            errorRestsCharged += rest.afterError && !equal ? 1 : 0;
+            mismatches += rest.afterError || equal ? 0 : 1;
+            qInfo("rest%s: credit %.2f, database %.2f%s", rest.afterError ? " after an error" : "",
+                  rest.credit, rest.stored,
+                  equal ? "" : (rest.afterError ? " (its reload not answered yet)" : " MISMATCH"));
         }
-        qInfo("%d auto spins, %d spin requests (%d answered 500), %d user reloads (every 3rd 3 s late), "
-              "%d rests with no reload owed, %d mismatches; end: credit %.2f, database %.2f; %lld ms",
-              spins, spinRequests, failed, reloads, int(rests.size()), mismatches, end.credit, end.stored,
-              platform::Env::get().clock().now() - start);
+        qInfo(
+            "%d auto spins, %d spin requests (%d answered 500), %d user reloads (every 3rd 3 s late), "
+            "%d rests compared (%d error rests, %d of them still charged), %d mismatches; end: credit %.2f, "
+            "database %.2f; %lld ms",
+            spins, spinRequests, failed, reloads, int(rests.size()), errorRests, errorRestsCharged,
+            mismatches, end.credit, end.stored, platform::Env::get().clock().now() - start);
         QCOMPARE(end.credit, end.stored);
         QCOMPARE(mismatches, 0);
         QVERIFY(failed >= spins / 7);
+        QVERIFY(int(rests.size()) >= spins);
         app.navigator().popToFirst();
     }
 

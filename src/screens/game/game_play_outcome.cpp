@@ -246,11 +246,12 @@ QCoro::Task<bool> GamePlayScreenState::runFreeSpinSummary(const SpinRoundContext
     co_await showFreeSpinSummary(summaryTotal, m_freeSpinBetAmount);
     if (!self || !isCurrentRound(round))
         co_return false;
-    AuthProvider& auth = provider<AuthProvider>();
-    co_await auth.refreshUser();
+    co_await provider<AuthProvider>().refreshUser();
     if (!self || !isCurrentRound(round))
         co_return false;
-    m_displayCredit = auth.user() ? auth.user()->points() : 0.0;
+    // That reload left after the last free spin's reply: the ledger's balance holds the session.
+    m_displayCredit = m_creditLedger.credit();
+    provider<AuthProvider>().updatePoints(*m_displayCredit);
     m_freeSpinSessionWin = 0.0;
     safeSetState([this] {
         m_lastWinAmount = 0.0;
@@ -321,9 +322,13 @@ void GamePlayScreenState::creditRound(const SpinRoundContext& round, double repl
     const gameplay::CreditDecision decision =
         gameplay::creditRound({m_lastWinAmount, isShown(), round.freeAtStart(), m_isFreeSpinMode,
                                round.totalWin, m_displayCredit, replyFreeTotal});
+    // The win lands on the latest exact balance, never over a fresher answer with the screen's
+    // own figure.
+    m_creditLedger.credit(round.id, decision.displayCredit ? round.totalWin : 0.0);
     if (decision.displayCredit) {
-        safeSetState([&] { m_displayCredit = decision.displayCredit; });
-        provider<AuthProvider>().updatePoints(*decision.displayCredit);
+        const double credit = m_creditLedger.credit();
+        safeSetState([&] { m_displayCredit = credit; });
+        provider<AuthProvider>().updatePoints(credit);
     }
     if (decision.freeSpinTotalWin)
         safeSetState([&] { m_freeSpinTotalWin = *decision.freeSpinTotalWin; });

@@ -43,8 +43,8 @@ struct GamePlayScreenState::SpinRoundContext {
     int scatterCount = 0;
     // How many rounds had begun when this round's own watchdog aborted it.
     std::optional<quint64> roundsBegunAtAbort;
-    // The screen's count of reloads shown on the credit right after this round's charge.
-    quint64 reloadsShownAtCharge = 0;
+    // The round's number in the screen's count of rounds begun (and in its credit ledger).
+    quint64 id = 0;
 
     int reels() const { return round.shape.reels; }
     int rows() const { return round.shape.rows; }

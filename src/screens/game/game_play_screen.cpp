@@ -52,8 +52,10 @@ GamePlayScreenState::GamePlayScreenState(GamePlayScreen& screen, const GameModel
             &GamePlayScreenState::onApplicationStateChanged);
     // A desktop window has no page-unload notification: closing the window ends in disposal.
     m_gameProvider = &provider<GameProvider>();
-    connect(&provider<AuthProvider>(), &AuthProvider::reloadAnswered, this,
-            &GamePlayScreenState::onUserReloaded);
+    AuthProvider& auth = provider<AuthProvider>();
+    connect(&auth, &AuthProvider::reloadSent, this, &GamePlayScreenState::onReloadSent);
+    connect(&auth, &AuthProvider::balanceAnswered, this, &GamePlayScreenState::onBalanceAnswered);
+    m_creditLedger.start(auth.user() ? auth.user()->points() : 0.0, auth.reloadsSent());
     initGrid();
     // Ready before the first reply, which then costs no more than the later ones.
     replyCells().warmUp();
@@ -169,7 +171,8 @@ QCoro::Task<> GamePlayScreenState::loadCustomFont()
         // the screen goes.
         request.timeoutMs = 0;
         request.cancelWith = self.data();
-        const platform::HttpResponse response = co_await platform::Env::get().media().send(std::move(request));
+        const platform::HttpResponse response =
+            co_await platform::Env::get().media().send(std::move(request));
         if (!self || !self->isAlive() || response.isError())
             co_return;
         if (response.status != 200)
@@ -334,4 +337,3 @@ gameplay::MenuAnchors GamePlayScreen::menuAnchors() const
     return {regionOf(GamePlayScreenState::kBetButtonKey), regionOf(GamePlayScreenState::kSpinButtonKey),
             QSizeF(size())};
 }
-

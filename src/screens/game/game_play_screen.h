@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "screens/game/game_play_texts.h"
 #include "screens/game/round/big_win.h"
+#include "screens/game/round/credit_ledger.h"
 #include "screens/game/round/media_urls.h"
 #include "screens/game/round/menu_positions.h"
 #include "screens/game/round/reel_fill.h"
@@ -45,7 +46,7 @@ class PaytableModal;
 class SettingsModal;
 class SidePanel;
 class PageOverlayLayer;
-}
+} // namespace gameplay
 
 using WinRecord = gameplay::WinRecord;
 
@@ -336,8 +337,13 @@ private:
     // Starts a spin after delayMs when the screen's state then allows it.
     void startSpinLater(int delayMs, std::function<bool(const gameplay::SpinStartState&)> mayStart);
     void refundAfterWatchdog(const SpinRoundContext& round, gameplay::SpinFailureKind kind);
-    // At rest the credit follows the backend's balance each time a reload answers.
-    void onUserReloaded(quint64 request);
+    // Gives back what the round charged, on the ledger's credit.
+    void refundRound(const SpinRoundContext& round);
+    // The credit follows the backend's latest exact balance whenever a reload answers.
+    void onReloadSent(quint64 request);
+    void onBalanceAnswered(quint64 request, double points);
+    // The derived credit on the display and in the held points, unless free spins hold the credit.
+    void showDerivedCredit();
     void endSpinRound(SpinRoundContext& round);
     void endLanding();
     void stopRoundWatchdog(SpinRoundContext& round);
@@ -361,9 +367,10 @@ private:
     void playAwardSound();
     void enterFreeSpins();
     void leaveFreeSpins();
-    QCoro::Task<bool> presentWin(const SpinRoundContext& round, bool multiplierRound, bool wildWin, bool soundPlayed,
-                                 bool wildSoundPlayed);
-    QCoro::Task<bool> presentBigWin(const SpinRoundContext& round, double bet, bool wildWin, bool soundPlayed);
+    QCoro::Task<bool> presentWin(const SpinRoundContext& round, bool multiplierRound, bool wildWin,
+                                 bool soundPlayed, bool wildSoundPlayed);
+    QCoro::Task<bool> presentBigWin(const SpinRoundContext& round, double bet, bool wildWin,
+                                    bool soundPlayed);
     void creditRound(const SpinRoundContext& round, double replyFreeTotal);
     QCoro::Task<bool> runFreeSpinSummary(const SpinRoundContext& round, double summaryTotal);
     void handOffRound(const SpinRoundContext& round);
@@ -476,10 +483,7 @@ private:
 
     // Rounds that got past their charge; a tap refused for want of funds is none.
     quint64 m_roundsBegun = 0;
-    // The sign-in state's count of reloads sent when the latest round began.
-    quint64 m_reloadsSentAtRoundStart = 0;
-    // Reloads whose balance the credit took.
-    quint64 m_reloadsShown = 0;
+    gameplay::CreditLedger m_creditLedger;
     // Numbers each connectivity poll, so that answers of a cancelled one are dropped.
     quint64 m_connectivityPoll = 0;
     // The application went inactive or was suspended: the next activation is a resume.

@@ -103,10 +103,11 @@ QCoro::Task<> GamePlayScreenState::spin()
         co_return;
     }
     m_displayCredit = charge.displayCredit;
+    round.round.charged = charge.charged;
+    round.id = ++m_roundsBegun;
+    m_creditLedger.beginRound(round.id, charge.charged, round.round.freeAtStart);
     if (charge.outcome == gameplay::Charge::Outcome::Charged)
         auth.updatePoints(*charge.displayCredit);
-    round.round.charged = charge.charged;
-    round.reloadsShownAtCharge = m_reloadsShown;
     round.round.shape = {reelCountOfGrid(), m_grid.isEmpty() ? 0 : static_cast<int>(m_grid.first().size())};
 
     SpinMark mark;
@@ -126,7 +127,10 @@ QCoro::Task<> GamePlayScreenState::spin()
             co_return;
     }
     mark.end();
+    m_creditLedger.endRound(round.id);
     endSpinRound(round);
+    // A win the round was cut short of crediting shows now, as the backend holds it.
+    showDerivedCredit();
 }
 
 void GamePlayScreenState::showNoFundsNotice()
@@ -145,8 +149,6 @@ void GamePlayScreenState::showNoFundsNotice()
 
 void GamePlayScreenState::beginSpinRound(SpinRoundContext& round)
 {
-    ++m_roundsBegun;
-    m_reloadsSentAtRoundStart = provider<AuthProvider>().reloadsSent();
     if (m_scatterSpinController) {
         m_scatterSpinController->stop();
         m_scatterSpinController->reset();
@@ -203,6 +205,8 @@ void GamePlayScreenState::onSpinWatchdog(SpinRoundContext& round)
     m_spinWatchdogTimer.clear();
     abortSpinSession(round.reels(), round_texts::kServerSlow);
     round.roundsBegunAtAbort = m_roundsBegun;
+    // The round is given up: its reload tells what the backend made of it.
+    m_creditLedger.requestEnded(round.id);
     provider<AuthProvider>().refreshUser();
 }
 
@@ -229,6 +233,7 @@ QCoro::Task<std::optional<QString>> GamePlayScreenState::playSpinRound(SpinRound
     SpinCallResult result = co_await spinWithinBound(gameId, round.freeAtStart(), bet);
     if (!self)
         co_return std::nullopt;
+    m_creditLedger.requestEnded(round.id);
     // The watchdog guards the request: a reply past 15 s still lands and is credited, the landing
     // and the outcome being bounded on their own.
     stopRoundWatchdog(round);
@@ -244,6 +249,7 @@ QCoro::Task<std::optional<QString>> GamePlayScreenState::playSpinRound(SpinRound
         co_return QString(check.error);
     round.reply = std::move(check.reply->data);
     round.totalWin = check.reply->totalWin;
+    m_creditLedger.replied(round.id, round.totalWin);
     round.replyMultipliers = std::move(check.reply->multipliers);
     safeSetState([this] { m_wildMultipliers = {}; });
 
@@ -294,10 +300,8 @@ QCoro::Task<> GamePlayScreenState::handleSpinFailure(SpinRoundContext& round, QS
     if (plan.advanceSession) {
         ++m_spinSessionId;
         abortSpinSession(round.reels(), plan.statusMessage);
-        if (plan.refund > 0.0) {
-            m_displayCredit = gameplay::refundedCredit(m_displayCredit, plan.refund);
-            auth.updatePoints(*m_displayCredit);
-        }
+        if (plan.refund > 0.0)
+            refundRound(round);
         auth.refreshUser();
         co_return;
     }
@@ -316,30 +320,43 @@ void GamePlayScreenState::refundAfterWatchdog(const SpinRoundContext& round, gam
     if (kind == gameplay::SpinFailureKind::General || round.roundsBegunAtAbort != m_roundsBegun ||
         m_isSpinning || round.round.charged <= 0.0)
         return;
-    AuthProvider& auth = provider<AuthProvider>();
-    // The watchdog's reload may have put the backend's balance on the credit meanwhile; the
-    // refund would then count the bet a second time (or give back one the backend kept).
-    if (m_reloadsShown == round.reloadsShownAtCharge) {
-        m_displayCredit = gameplay::refundedCredit(m_displayCredit, round.round.charged);
-        auth.updatePoints(*m_displayCredit);
-        safeSetState([] {});
-    }
-    auth.refreshUser();
+    // A balance the watchdog's reload brought already holds whatever the backend kept: the ledger
+    // then counts the charge no more, and the refund changes nothing.
+    refundRound(round);
+    provider<AuthProvider>().refreshUser();
 }
 
-void GamePlayScreenState::onUserReloaded(quint64 request)
+void GamePlayScreenState::refundRound(const SpinRoundContext& round)
 {
-    const std::optional<UserModel>& user = provider<AuthProvider>().user();
-    const bool countUp = (m_countUpTimer && m_countUpTimer->isActive()) ||
-                         (m_summaryCountUpTimer && m_summaryCountUpTimer->isActive());
-    if (!user || !gameplay::reloadShowsOnCredit({isAlive(), m_isSpinning, m_isFreeSpinMode, countUp,
-                                                 m_reloadsSentAtRoundStart, request}))
+    m_creditLedger.refund(round.id);
+    const double credit = m_creditLedger.credit();
+    safeSetState([&] { m_displayCredit = credit; });
+    provider<AuthProvider>().updatePoints(credit);
+}
+
+void GamePlayScreenState::onReloadSent(quint64 request)
+{
+    m_creditLedger.reloadSent(request);
+}
+
+void GamePlayScreenState::onBalanceAnswered(quint64 request, double points)
+{
+    m_creditLedger.reloadAnswered(request, points);
+    // Also after an answer that is not exact: the sign-in state may have taken it as it came.
+    showDerivedCredit();
+}
+
+void GamePlayScreenState::showDerivedCredit()
+{
+    if (!isAlive() || m_isFreeSpinMode || m_freeSpinSummaryVisible || m_creditLedger.freeRoundRunning())
         return;
-    ++m_reloadsShown;
-    const double points = user->points();
+    const double credit = m_creditLedger.credit();
     // Every sync tick answers: the screen redraws only when the credit moves.
-    if (m_displayCredit != points)
-        safeSetState([&] { m_displayCredit = points; });
+    if (m_displayCredit != credit)
+        safeSetState([&] { m_displayCredit = credit; });
+    AuthProvider& auth = provider<AuthProvider>();
+    if (auth.user() && auth.user()->points() != credit)
+        auth.updatePoints(credit);
 }
 
 void GamePlayScreenState::followSpinFailure(gameplay::SpinFailureKind kind)

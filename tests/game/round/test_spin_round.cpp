@@ -1,5 +1,7 @@
 #include "round_fixture.h"
 
+#include "screens/game/round/credit_ledger.h"
+
 #include "screens/game/round/spin_reply.h"
 #include "screens/game/round/spin_round.h"
 #include "screens/game/round/texts.h"
@@ -31,7 +33,21 @@ QStringList namesOf(const ReelGrid& grid)
 const QByteArray kSymbols = R"([{"name": "Lion", "image": "lion.png"},
                                 {"name": "Moon", "image": "moon.png", "isScatter": true}])";
 
+CreditRound creditRound(quint64 id, double charged, double uncreditedWin = 0.0, double credited = 0.0,
+                        bool free = false)
+{
+    CreditRound round;
+    round.id = id;
+    round.charged = charged;
+    round.uncreditedWin = uncreditedWin;
+    round.credited = credited;
+    round.free = free;
+    return round;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(gameplay::CreditRound)
 
 class TestSpinRound final : public QObject {
     Q_OBJECT
@@ -39,9 +55,10 @@ private Q_SLOTS:
     void failureJudgement_data();
     void failureJudgement();
     void lateFailureOfAStaleRoundTouchesNothing();
-    void refundAddsToTheDisplayedCredit();
-    void reloadShowsOnCreditOnlyAtRest_data();
-    void reloadShowsOnCreditOnlyAtRest();
+    void spinCallBoundReadsAsATimeOut();
+    void derivedCredit_data();
+    void derivedCredit();
+    void ledgerTakesOnlyExactAnswers();
     void charge_data();
     void charge();
     void replyValidation_data();
@@ -127,11 +144,9 @@ void TestSpinRound::lateFailureOfAStaleRoundTouchesNothing()
     QCOMPARE(plan.statusMessage, QString());
 }
 
-void TestSpinRound::refundAddsToTheDisplayedCredit()
+void TestSpinRound::spinCallBoundReadsAsATimeOut()
 {
     QCOMPARE(spinCallTimeoutText(), QStringLiteral("Request timeout: timed out after 25000 ms"));
-    QCOMPARE(refundedCredit(1600.0, 400.0), 2000.0);
-    QCOMPARE(refundedCredit(std::nullopt, 400.0), 400.0);
 }
 
 void TestSpinRound::charge_data()
@@ -169,32 +184,70 @@ void TestSpinRound::charge()
     QCOMPARE(round_texts::kNoFunds, QStringLiteral("သင့်တွင် အကြွေစေ့မလုံလောက်ပါ"));
 }
 
-void TestSpinRound::reloadShowsOnCreditOnlyAtRest_data()
+void TestSpinRound::derivedCredit_data()
 {
-    QTest::addColumn<bool>("alive");
-    QTest::addColumn<bool>("spinning");
-    QTest::addColumn<bool>("freeSpinMode");
-    QTest::addColumn<bool>("countUp");
-    QTest::addColumn<int>("request");
-    QTest::addColumn<bool>("shows");
-    // The latest round began when 7 reloads had been sent.
-    QTest::newRow("at rest, sent after the round began") << true << false << false << false << 8 << true;
-    QTest::newRow("screen gone") << false << false << false << false << 8 << false;
-    QTest::newRow("a round runs") << true << true << false << false << 8 << false;
-    QTest::newRow("between free spins") << true << false << true << false << 8 << false;
-    QTest::newRow("a win counts up") << true << false << false << true << 8 << false;
-    QTest::newRow("sent before the round began") << true << false << false << false << 7 << false;
+    QTest::addColumn<QList<CreditRound>>("rounds");
+    QTest::addColumn<double>("credit");
+    // The balance is 1000 and holds every round up to round 3.
+    QTest::newRow("nothing since") << QList<CreditRound>{} << 1000.0;
+    QTest::newRow("a later round charged") << QList<CreditRound>{creditRound(4, 80)} << 920.0;
+    QTest::newRow("a later round credited") << QList<CreditRound>{creditRound(4, 80, 0, 200)} << 1120.0;
+    QTest::newRow("a win it holds, not credited yet") << QList<CreditRound>{creditRound(3, 80, 200)} << 800.0;
+    QTest::newRow("a round it holds, credited") << QList<CreditRound>{creditRound(3, 80, 0, 200)} << 1000.0;
+    QTest::newRow("a later round refunded") << QList<CreditRound>{creditRound(4, 0)} << 1000.0;
+    QTest::newRow("a later free spin") << QList<CreditRound>{creditRound(4, 0, 0, 0, true)} << 1000.0;
+    QTest::newRow("all at once") << QList<CreditRound>{creditRound(3, 80, 40), creditRound(4, 80),
+                                                       creditRound(5, 80, 0, 100)}
+                                 << 900.0;
 }
 
-void TestSpinRound::reloadShowsOnCreditOnlyAtRest()
+void TestSpinRound::derivedCredit()
 {
-    QFETCH(bool, alive);
-    QFETCH(bool, spinning);
-    QFETCH(bool, freeSpinMode);
-    QFETCH(bool, countUp);
-    QFETCH(int, request);
-    QFETCH(bool, shows);
-    QCOMPARE(reloadShowsOnCredit({alive, spinning, freeSpinMode, countUp, 7, quint64(request)}), shows);
+    QFETCH(QList<CreditRound>, rounds);
+    QFETCH(double, credit);
+    QCOMPARE(gameplay::derivedCredit({1000.0, 3, 9}, rounds), credit);
+}
+
+void TestSpinRound::ledgerTakesOnlyExactAnswers()
+{
+    CreditLedger ledger;
+    ledger.start(1000.0, 5);
+    QCOMPARE(ledger.credit(), 1000.0);
+    // Sent before the screen's first round.
+    QVERIFY(ledger.reloadAnswered(5, 1100.0));
+    QCOMPARE(ledger.credit(), 1100.0);
+    ledger.beginRound(1, 80.0, false);
+    QCOMPARE(ledger.credit(), 1020.0);
+    // Sent while the spin request was out.
+    ledger.reloadSent(6);
+    QVERIFY(!ledger.reloadAnswered(6, 900.0));
+    QCOMPARE(ledger.credit(), 1020.0);
+    // Sent once the reply had come: it holds the win, which waits for the round's credit.
+    ledger.replied(1, 200.0);
+    ledger.reloadSent(7);
+    QVERIFY(ledger.reloadAnswered(7, 1220.0));
+    QCOMPARE(ledger.credit(), 1020.0);
+    ledger.credit(1, 200.0);
+    QCOMPARE(ledger.credit(), 1220.0);
+    ledger.endRound(1);
+    // Sent at rest, answered after the next charge.
+    ledger.reloadSent(8);
+    ledger.beginRound(2, 80.0, false);
+    QCOMPARE(ledger.credit(), 1140.0);
+    QVERIFY(ledger.reloadAnswered(8, 1250.0));
+    QCOMPARE(ledger.credit(), 1170.0);
+    // An older answer never replaces a newer balance.
+    QVERIFY(!ledger.reloadAnswered(7, 5.0));
+    QCOMPARE(ledger.credit(), 1170.0);
+    ledger.refund(2);
+    QCOMPARE(ledger.credit(), 1250.0);
+    // A free spin's win waits for the summary's reload, not for a credit.
+    ledger.beginRound(3, 0.0, true);
+    QVERIFY(ledger.freeRoundRunning());
+    ledger.replied(3, 500.0);
+    QCOMPARE(ledger.credit(), 1250.0);
+    ledger.endRound(3);
+    QVERIFY(!ledger.freeRoundRunning());
 }
 
 void TestSpinRound::replyValidation_data()

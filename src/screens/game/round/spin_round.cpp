@@ -86,15 +86,4 @@ SpinFailurePlan planSpinFailure(const QString& errorText, const SpinRound& round
     return plan;
 }
 
-double refundedCredit(std::optional<double> displayCredit, double refund)
-{
-    return displayCredit.value_or(0.0) + refund;
-}
-
-bool reloadShowsOnCredit(const ReloadedCreditState& state)
-{
-    return state.alive && !state.spinning && !state.freeSpinMode && !state.countUpRunning &&
-           state.request > state.reloadsSentAtRoundStart;
-}
-
 } // namespace gameplay

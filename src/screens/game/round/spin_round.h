@@ -76,21 +76,4 @@ struct SpinFailurePlan {
 };
 SpinFailurePlan planSpinFailure(const QString& errorText, const SpinRound& round, int spinSessionId);
 
-// The displayed credit after a refund: (credit, 0 when none) + refund.
-double refundedCredit(std::optional<double> displayCredit, double refund);
-
-// The screen's state when a reload of the user answers.
-struct ReloadedCreditState {
-    bool alive = true;
-    bool spinning = false;
-    bool freeSpinMode = false;
-    bool countUpRunning = false;
-    // How many reloads had been sent when the latest round began, and the answering one's number.
-    quint64 reloadsSentAtRoundStart = 0;
-    quint64 request = 0;
-};
-// At rest (no round, no free spins, no count-up) the credit shows the balance the backend holds,
-// unless the answer was sent before the latest round began: that round's own reload follows.
-bool reloadShowsOnCredit(const ReloadedCreditState& state);
-
 } // namespace gameplay
