@@ -5,7 +5,12 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
-AccountStore::AccountStore(int hashIterations) : m_hashIterations(hashIterations) {}
+AccountStore::AccountStore(int hashIterations, GuestNumberSource guestNumbers)
+    : m_hashIterations(hashIterations), m_guestNumbers(std::move(guestNumbers))
+{
+    if (!m_guestNumbers)
+        m_guestNumbers = [] { return QRandomGenerator::global()->bounded(kGuestNumbers); };
+}
 
 std::optional<QByteArray> AccountStore::bearerToken(const QByteArray& authorization)
 {
@@ -121,8 +126,7 @@ Account* AccountStore::createGuest(double points, std::int64_t nowMs)
     // A hundred million names: a full hall refuses a sign-in rather than search for ever.
     for (int attempt = 0; attempt < kGuestNameTries; ++attempt) {
         const QString name =
-            QStringLiteral("guest") + QString::number(QRandomGenerator::global()->bounded(100'000'000))
-                                          .rightJustified(8, QLatin1Char('0'));
+            QStringLiteral("guest") + QString::number(m_guestNumbers()).rightJustified(8, QLatin1Char('0'));
         if (nameTaken(name))
             continue;
         Account& account = addAccount(name, points, nowMs);

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,8 +34,12 @@ public:
 
     // Tries at a free guest name before the sign-in is refused.
     static constexpr int kGuestNameTries = 16;
+    static constexpr std::uint32_t kGuestNumbers = 100'000'000;
+    // Draws the number of a guest's name, below kGuestNumbers.
+    using GuestNumberSource = std::function<std::uint32_t()>;
 
-    explicit AccountStore(int hashIterations);
+    // Without a source, guest numbers are random; a test gives its own to make a pick collide.
+    explicit AccountStore(int hashIterations, GuestNumberSource guestNumbers = {});
 
     // The token of an "Authorization" header value, or nothing for a missing, malformed, empty,
     // "null" or "undefined" one.
@@ -88,6 +94,7 @@ private:
     void indexDue(const QString& id, std::int64_t was, std::int64_t now);
 
     int m_hashIterations;
+    GuestNumberSource m_guestNumbers;
     std::vector<std::unique_ptr<Account>> m_accounts; // creation order
     std::map<QString, Account*> m_byId;
     std::map<QString, Account*> m_byName;             // case-folded name

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void uploadNamesAreConfined();
     void passwordsAreSaltedDigests();
     void namesAreTakenWhateverTheirCaseThroughRenamesAndUndo();
+    void guestNamesPassOverTakenOnes_data();
+    void guestNamesPassOverTakenOnes();
     void seatsBelongToTheirHolderUntilLeaveOrSilence();
     void withdrawIsRecheckedAgainstTheStoredAccount_data();
     void withdrawIsRecheckedAgainstTheStoredAccount();
@@ -120,6 +122,47 @@ void TestDevserverRules::namesAreTakenWhateverTheirCaseThroughRenamesAndUndo()
     store.undoChanges();
     QVERIFY(!store.nameTaken(QStringLiteral("carol")));
     QCOMPARE(store.byName(QStringLiteral("Carol")), nullptr);
+}
+
+void TestDevserverRules::guestNamesPassOverTakenOnes_data()
+{
+    QTest::addColumn<QString>("player");   // the holder of the first pick's name; empty: a guest drawn 7
+    QTest::addColumn<QList<int>>("picks"); // the new guest's draws; the last one repeats
+    QTest::addColumn<QString>("given");    // empty: the sign-in is refused
+    QTest::newRow("first pick is a guest's name") << QString() << QList<int>{7, 8} << "guest00000008";
+    QTest::newRow("first pick is a player's name in another case")
+        << "Guest00000007" << QList<int>{7, 8} << "guest00000008";
+    QTest::newRow("every pick taken") << QString() << QList<int>{7} << QString();
+}
+
+void TestDevserverRules::guestNamesPassOverTakenOnes()
+{
+    QFETCH(QString, player);
+    QFETCH(QList<int>, picks);
+    QFETCH(QString, given);
+    QList<int> draws = picks;
+    if (player.isEmpty())
+        draws.prepend(7);
+    AccountStore store(1, [&draws] {
+        return static_cast<std::uint32_t>(draws.size() > 1 ? draws.takeFirst() : draws.constFirst());
+    });
+    store.beginChanges();
+    const QString password = QStringLiteral("pw123456");
+    Account* holder =
+        player.isEmpty() ? store.createGuest(0, 0) : &store.createUser(player, password, QString(), 0, 0);
+    QVERIFY(holder);
+    const QString holderName = holder->username;
+    QCOMPARE(holderName, player.isEmpty() ? QStringLiteral("guest00000007") : player);
+
+    const Account* guest = store.createGuest(0, 0);
+    QCOMPARE(guest ? guest->username : QString(), given);
+    QCOMPARE(store.all().size(), given.isEmpty() ? std::size_t{1} : std::size_t{2});
+    // The first account is still the one its name reaches, and a player still signs in with it.
+    QCOMPARE(store.byName(holderName), holder);
+    if (!player.isEmpty())
+        QCOMPARE(store.login(player, password), holder);
+    if (guest)
+        QCOMPARE(store.byName(given), guest);
 }
 
 void TestDevserverRules::seatsBelongToTheirHolderUntilLeaveOrSilence()
@@ -260,34 +303,37 @@ void TestDevserverRules::freeSpinFlagThatIsNoBooleanPlaysNothing()
 
 void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets_data()
 {
+    QTest::addColumn<double>("points");
     QTest::addColumn<QByteArray>("bet");
     QTest::addColumn<int>("status");
-    QTest::newRow("smallest, as a real") << QByteArray("80.0") << 200;
-    QTest::newRow("as an integer") << QByteArray("400") << 200;
-    QTest::newRow("largest affordable") << QByteArray("4000.0") << 200;
-    QTest::newRow("not a step") << QByteArray("81.0") << 400;
-    QTest::newRow("negative") << QByteArray("-80.0") << 400;
-    QTest::newRow("text") << QByteArray("\"80\"") << 400;
-    QTest::newRow("allowed but unaffordable") << QByteArray("8000.0") << 400;
+    QTest::addColumn<double>("left"); // the balance after the losing spin, or after its refusal
+    QTest::newRow("smallest, as a real") << 5000.0 << QByteArray("80.0") << 200 << 4920.0;
+    QTest::newRow("as an integer") << 5000.0 << QByteArray("400") << 200 << 4600.0;
+    QTest::newRow("largest affordable") << 5000.0 << QByteArray("4000.0") << 200 << 1000.0;
+    QTest::newRow("points equal to the bet") << 4800.0 << QByteArray("4800.0") << 200 << 0.0;
+    QTest::newRow("points one below the bet") << 4799.0 << QByteArray("4800.0") << 400 << 4799.0;
+    QTest::newRow("not a step") << 5000.0 << QByteArray("81.0") << 400 << 5000.0;
+    QTest::newRow("negative") << 5000.0 << QByteArray("-80.0") << 400 << 5000.0;
+    QTest::newRow("text") << 5000.0 << QByteArray("\"80\"") << 400 << 5000.0;
+    QTest::newRow("allowed but unaffordable") << 5000.0 << QByteArray("8000.0") << 400 << 5000.0;
 }
 
 void TestDevserverRules::paidSpinsTakeOnlyAllowedAffordableBets()
 {
+    QFETCH(double, points);
     QFETCH(QByteArray, bet);
     QFETCH(int, status);
+    QFETCH(double, left);
     const SlotConfig config = SlotModel::standardConfig();
     SlotModel::Rng rng(3);
     Account account;
-    account.points = 5000;
+    account.points = points;
     const json request =
         json::parse("{\"betAmount\":" + bet.toStdString() + R"(,"gameId":"g","isFreeSpin":false})");
     const auto reply =
         SpinEngine::play(account, QStringLiteral("g"), config, request, rng, SlotModel::losingGrid(config));
     QCOMPARE(reply.status, status);
-    if (status == 200)
-        QCOMPARE(account.points, 5000.0 - request["betAmount"].get<double>());
-    else
-        QCOMPARE(account.points, 5000.0);
+    QCOMPARE(account.points, left);
 }
 
 void TestDevserverRules::requestsAreFramedByTheirHead_data()
