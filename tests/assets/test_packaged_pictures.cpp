@@ -1,8 +1,13 @@
 // Every hall picture the client names by a packaged path must be in the resources, big enough
-// for the size it is shown at, and transparent where it is a shape laid over other content.
+// for the size it is shown at, and transparent where it is a shape laid over other content. Texts
+// on the pictures must be readable and whole at the size they are shown.
+
+#include "asset_catalog.h"
+#include "paint_kit.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -46,6 +51,17 @@ const Picture pictures[] = {
     {"top_ingot.png", {26, 26}, Kind::Shape},
 };
 
+// Each packaged picture that carries text, at the smallest width the client shows it: the hall
+// buttons at their fixed sizes in the hall and the room list, the logo on the landing screen
+// (0.55 of the window, at most 450 px), the loading screen showing it wider.
+const std::pair<const char*, int> textPictures[] = {
+    {"service_btn.png", 70}, {"withdraw_btn.png", 60}, {"bind_btn.png", 80},
+    {"vip_btn.png", 80},     {"center_logo.png", 450},
+};
+
+// The hall's own smallest label, the drawn service icon's two lines, is 9 px.
+constexpr qreal smallestText = 9;
+
 constexpr int avatarCount = 12;
 constexpr QSize avatarShown(120, 120);
 
@@ -83,14 +99,67 @@ bool fullyOpaque(const QImage& image)
     return true;
 }
 
+std::optional<AssetCatalog::Entry> catalogEntry(const QString& path)
+{
+    for (const AssetCatalog::Entry& entry : AssetCatalog::entries())
+        if (entry.path == path)
+            return entry;
+    return std::nullopt;
+}
+
+// Qt picks its blending code by processor, which may round a channel differently; a repainted
+// picture moves channels by far more.
+bool channelsDiffer(QRgb a, QRgb b)
+{
+    constexpr int tolerance = 8;
+    return std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance ||
+           std::abs(qBlue(a) - qBlue(b)) > tolerance || std::abs(qAlpha(a) - qAlpha(b)) > tolerance;
+}
+
+// The text a row of the text checks names.
+PictureText textOfRow()
+{
+    QFETCH(QString, path);
+    QFETCH(int, index);
+    return catalogEntry(path)->texts().at(index);
+}
+
+// Coverage of `path` drawn at `scale` into a picture of `size`, one byte a pixel.
+QImage coverage(const QPainterPath& path, qreal scale, QSize size)
+{
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.fillPath(path, Qt::black);
+    return mask;
+}
+
 } // namespace
 
 class TestPackagedPictures final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void picture_data();
     void picture();
+    void everyPictureWithTextIsSwept();
+    void packagedIsPainted_data();
+    void packagedIsPainted();
+    void textIsReadable_data() { textRows(); }
+    void textIsReadable();
+    void textStaysOnItsPlate_data() { textRows(); }
+    void textStaysOnItsPlate();
+
+private:
+    static void textRows();
 };
+
+void TestPackagedPictures::initTestCase()
+{
+    QCOMPARE(PaintKit::loadFaces(), QStringList());
+}
 
 void TestPackagedPictures::picture_data()
 {
@@ -142,5 +211,113 @@ void TestPackagedPictures::picture()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPackagedPictures)
+void TestPackagedPictures::everyPictureWithTextIsSwept()
+{
+    QStringList painted;
+    for (const AssetCatalog::Entry& entry : AssetCatalog::entries())
+        if (entry.texts)
+            painted.append(entry.path);
+    QStringList swept;
+    for (const auto& [path, width] : textPictures)
+        swept.append(QString::fromLatin1(path));
+    painted.sort();
+    swept.sort();
+    QCOMPARE(painted, swept);
+}
+
+void TestPackagedPictures::packagedIsPainted_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const auto& [path, width] : textPictures)
+        QTest::newRow(path) << QString::fromLatin1(path);
+}
+
+// The text checks take each text from the painter; this holds the packaged picture to what the
+// painter draws now.
+void TestPackagedPictures::packagedIsPainted()
+{
+    QFETCH(QString, path);
+    const std::optional<AssetCatalog::Entry> entry = catalogEntry(path);
+    QVERIFY(entry);
+    const QImage packaged =
+        QImage(QStringLiteral(":/assets/images/") + path).convertToFormat(QImage::Format_ARGB32);
+    const QImage painted = entry->picture().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(packaged.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < packaged.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(packaged.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+        for (int x = 0; x < packaged.width(); ++x)
+            differing += channelsDiffer(a[x], b[x]) ? 1 : 0;
+    }
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1: %2 pixels differ from what the painter draws now; "
+                                       "repaint it with scripts/paint-assets")
+                            .arg(path)
+                            .arg(differing)));
+}
+
+// One row a text of each picture that carries text, with the scale and size the picture is shown at.
+void TestPackagedPictures::textRows()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QSize>("shown");
+    for (const auto& [path, width] : textPictures) {
+        const QImage packaged(QStringLiteral(":/assets/images/") + QLatin1String(path));
+        QVERIFY(!packaged.isNull());
+        const qreal scale = qreal(width) / packaged.width();
+        const std::optional<AssetCatalog::Entry> entry = catalogEntry(QString::fromLatin1(path));
+        QVERIFY(entry && entry->texts);
+        const QVector<PictureText> texts = entry->texts();
+        QVERIFY(!texts.isEmpty());
+        for (int i = 0; i < texts.size(); ++i)
+            QTest::addRow("%s %s", path, qPrintable(texts.at(i).text))
+                << QString::fromLatin1(path) << i << scale << (QSizeF(packaged.size()) * scale).toSize();
+    }
+}
+
+void TestPackagedPictures::textIsReadable()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QSize, shown);
+    const PictureText text = textOfRow();
+    const qreal size = text.font.pixelSize() * scale;
+    QVERIFY2(
+        size >= smallestText,
+        qPrintable(QStringLiteral("\"%1\" is %2 px at %3 px").arg(text.text).arg(size).arg(shown.width())));
+}
+
+// Every pixel the ink touches at the size shown lies wholly on the plate's face, clear of its rim.
+void TestPackagedPictures::textStaysOnItsPlate()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QSize, shown);
+    const PictureText text = textOfRow();
+    const QImage ink = coverage(text.ink(), scale, shown);
+    const QImage plate = coverage(text.plate, scale, shown);
+    int inked = 0;
+    QList<QPoint> outside;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (ink.constScanLine(y)[x] == 0)
+                continue;
+            ++inked;
+            if (plate.constScanLine(y)[x] != 255)
+                outside.append(QPoint(x, y));
+        }
+    QVERIFY(inked > 0);
+    QVERIFY2(outside.isEmpty(),
+             qPrintable(QStringLiteral("\"%1\" at %2 px: %3 of its %4 inked pixels leave its "
+                                       "plate, the first at %5,%6")
+                            .arg(text.text)
+                            .arg(shown.width())
+                            .arg(outside.size())
+                            .arg(inked)
+                            .arg(outside.isEmpty() ? 0 : outside.first().x())
+                            .arg(outside.isEmpty() ? 0 : outside.first().y())));
+}
+
+QTEST_MAIN(TestPackagedPictures)
 #include "test_packaged_pictures.moc"

@@ -9,6 +9,12 @@
 #include "logo_painter.h"
 #include "treasure_painter.h"
 
+QImage AssetCatalog::Entry::picture() const
+{
+    const QImage painted = paint();
+    return painted.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
 QVector<AssetCatalog::Entry> AssetCatalog::entries()
 {
     QVector<Entry> all{
@@ -17,7 +23,7 @@ QVector<AssetCatalog::Entry> AssetCatalog::entries()
         {QStringLiteral("hall_bg.png"), &BackgroundPainter::hall, true},
         {QStringLiteral("game_screen_bg.png"), &BackgroundPainter::gameScreen, true},
         {QStringLiteral("bg.png"), &BackgroundPainter::roomList, true},
-        {QStringLiteral("center_logo.png"), &LogoPainter::centreLogo},
+        {QStringLiteral("center_logo.png"), &LogoPainter::centreLogo, false, &LogoPainter::centreLogoTexts},
         {QStringLiteral("dialog_bg.png"), &FramePainter::dialog},
         {QStringLiteral("service_dialog_bg.png"), &FramePainter::serviceDialog},
         {QStringLiteral("game_card_frame.png"), &FramePainter::gameCard},
@@ -25,10 +31,10 @@ QVector<AssetCatalog::Entry> AssetCatalog::entries()
         {QStringLiteral("loading_bar_fill.png"), &FramePainter::loadingBarFill},
         {QStringLiteral("back_button.png"), &ButtonPainter::backButton},
         {QStringLiteral("right_arrow.png"), &ButtonPainter::rightArrow},
-        {QStringLiteral("service_btn.png"), &ButtonPainter::service},
-        {QStringLiteral("withdraw_btn.png"), &ButtonPainter::withdraw},
-        {QStringLiteral("bind_btn.png"), &ButtonPainter::bind},
-        {QStringLiteral("vip_btn.png"), &ButtonPainter::vip},
+        {QStringLiteral("service_btn.png"), &ButtonPainter::service, false, &ButtonPainter::serviceTexts},
+        {QStringLiteral("withdraw_btn.png"), &ButtonPainter::withdraw, false, &ButtonPainter::withdrawTexts},
+        {QStringLiteral("bind_btn.png"), &ButtonPainter::bind, false, &ButtonPainter::bindTexts},
+        {QStringLiteral("vip_btn.png"), &ButtonPainter::vip, false, &ButtonPainter::vipTexts},
         {QStringLiteral("chair.png"), &ChairPainter::chair},
         {QStringLiteral("cloud_transition.png"), &CloudPainter::curtain},
         {QStringLiteral("coin.png"), &TreasurePainter::coin},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture_text.h"
+
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -15,6 +17,10 @@ public:
         QString path; // relative to the output folder, e.g. "coin.png"
         std::function<QImage()> paint;
         bool opaque = false; // full-screen pictures are written without an alpha channel
+        std::function<QVector<PictureText>()> texts = {}; // for pictures that carry text
+
+        // The picture as it is written out.
+        QImage picture() const;
     };
 
     static QVector<Entry> entries();

@@ -14,6 +14,19 @@ namespace {
 const QString myanmar = QStringLiteral("Noto Sans Myanmar");
 const QString latin = QStringLiteral("Noto Sans");
 
+// Where each button's ribbon lies and how large its label is drawn.
+const QRectF kServiceRibbon(10, 72, 120, 64);
+constexpr qreal kServiceFold = 8;
+constexpr qreal kServiceTextSize = 18;
+const QRectF kWithdrawRibbon(8, 84, 104, 32);
+constexpr qreal kWithdrawFold = 7;
+constexpr qreal kWithdrawTextSize = 18;
+const QRectF kBindRibbon(6, 116, 148, 36);
+constexpr qreal kBindFold = 6;
+constexpr qreal kBindTextSize = 18;
+const QRectF kVipRibbon(22, 112, 116, 38);
+constexpr qreal kVipTextSize = 28;
+
 QImage square(int size, const std::function<void(QPainter&)>& draw)
 {
     QImage image = PaintKit::canvas(QSize(size, size));
@@ -207,9 +220,48 @@ void ButtonPainter::emblem(QPainter& p, const QPainterPath& shape, const QColor&
                          QColor(0, 0, 0, 90));
 }
 
-void ButtonPainter::ribbon(QPainter& p, const QRectF& box, const QString& label, qreal fontSize)
+qreal ButtonPainter::ribbonBorder(const QRectF& band)
 {
-    const qreal fold = box.height() * 0.35;
+    return std::max(2.0, band.height() * 0.08);
+}
+
+QVector<PictureText> ButtonPainter::ribbonTexts(const QRectF& band, const QStringList& lines, qreal fontSize)
+{
+    const qreal border = ribbonBorder(band);
+    QPainterPath face;
+    const qreal inset = border / 2;
+    const qreal radius = band.height() * 0.18 - inset;
+    face.addRoundedRect(band.adjusted(inset, inset, -inset, -inset), radius, radius);
+    // Lines keep clear of the border, with a pixel to spare.
+    const qreal room = band.width() - 2 * border - 2;
+    QVector<PictureText> texts;
+    qreal stacked = 0;
+    for (const QString& line : lines) {
+        const bool burmese = line.at(0).unicode() >= 0x1000 && line.at(0).unicode() <= 0x109F;
+        QFont font = PaintKit::font(burmese ? myanmar : latin, fontSize, QFont::Bold);
+        QPainterPath glyphs = PaintKit::centredText(line, font, {});
+        if (glyphs.boundingRect().width() > room) {
+            font.setPixelSize(static_cast<int>(fontSize * room / glyphs.boundingRect().width()));
+            glyphs = PaintKit::centredText(line, font, {});
+        }
+        stacked += glyphs.boundingRect().height();
+        texts.push_back({line, font, glyphs, 0, face});
+    }
+    // Stacked by their inked shapes: the Burmese face's line height is far taller than its glyphs.
+    const qreal gap = texts.size() > 1 ? fontSize * 0.06 : 0;
+    qreal top = band.center().y() - (stacked + gap * qreal(texts.size() - 1)) / 2;
+    for (PictureText& text : texts) {
+        const QRectF ink = text.glyphs.boundingRect();
+        text.glyphs.translate(band.center().x() - ink.center().x(), top - ink.top());
+        top += ink.height() + gap;
+    }
+    return texts;
+}
+
+void ButtonPainter::ribbon(QPainter& p, const QRectF& box, const QVector<PictureText>& texts, qreal fold)
+{
+    if (fold <= 0)
+        fold = box.height() * 0.35;
     QPainterPath tails;
     for (const int dir : {-1, 1}) {
         const qreal x = dir < 0 ? box.left() : box.right();
@@ -232,27 +284,21 @@ void ButtonPainter::ribbon(QPainter& p, const QRectF& box, const QString& label,
     red.setColorAt(0.5, QColor(0xB8101A));
     red.setColorAt(1, QColor(0x6A0008));
     p.setBrush(red);
-    p.setPen(
-        QPen(QBrush(PaintKit::gold(box.topLeft(), box.bottomLeft())), std::max(2.0, box.height() * 0.08)));
+    p.setPen(QPen(QBrush(PaintKit::gold(box.topLeft(), box.bottomLeft())), ribbonBorder(box)));
     p.drawPath(band);
     p.restore();
-    const bool burmese = label.at(0).unicode() >= 0x1000 && label.at(0).unicode() <= 0x109F;
-    QFont font = PaintKit::font(burmese ? myanmar : latin, fontSize, QFont::Bold);
-    QPainterPath text = PaintKit::centredText(label, font, box.center());
-    const qreal room = box.width() * 0.9;
-    if (text.boundingRect().width() > room) {
-        font.setPixelSize(static_cast<int>(fontSize * room / text.boundingRect().width()));
-        text = PaintKit::centredText(label, font, box.center());
+    for (const PictureText& text : texts) {
+        PaintKit::blurredFill(p, text.glyphs, QColor(0, 0, 0, 200), 3, QPointF(0, 1), 1.2);
+        p.save();
+        p.setPen(Qt::NoPen);
+        const QRectF ink = text.glyphs.boundingRect();
+        QLinearGradient face(ink.topLeft(), ink.bottomLeft());
+        face.setColorAt(0, QColor(0xFFFFFF));
+        face.setColorAt(1, QColor(0xFFE9A0));
+        p.setBrush(face);
+        p.drawPath(text.glyphs);
+        p.restore();
     }
-    PaintKit::blurredFill(p, text, QColor(0, 0, 0, 200), 3, QPointF(0, 1), 1.2);
-    p.save();
-    p.setPen(Qt::NoPen);
-    QLinearGradient face(text.boundingRect().topLeft(), text.boundingRect().bottomLeft());
-    face.setColorAt(0, QColor(0xFFFFFF));
-    face.setColorAt(1, QColor(0xFFE9A0));
-    p.setBrush(face);
-    p.drawPath(text);
-    p.restore();
 }
 
 QImage ButtonPainter::backButton()
@@ -278,43 +324,49 @@ QImage ButtonPainter::rightArrow()
     });
 }
 
+QVector<PictureText> ButtonPainter::serviceTexts()
+{
+    return ribbonTexts(
+        kServiceRibbon,
+        {QString::fromUtf8(asset_texts::serviceHours), QString::fromUtf8(asset_texts::serviceLabel)},
+        kServiceTextSize);
+}
+
 QImage ButtonPainter::service()
 {
     return square(140, [](QPainter& p) {
-        const QPointF c(70, 58);
-        orb(p, c, 54, QColor(0xFFFFFF), QColor(0xD8C8B0));
-        QPainterPath body = agent(c + QPointF(0, 6), 78);
+        const QPointF c(70, 44);
+        orb(p, c, 40, QColor(0xFFFFFF), QColor(0xD8C8B0));
+        QPainterPath body = agent(c + QPointF(0, 5), 60);
         QPainterPath clip;
-        clip.addEllipse(c, 44, 44);
+        clip.addEllipse(c, 33.5, 33.5);
         emblem(p, body.intersected(clip), QColor(0xFF7A3A), QColor(0xC8300E));
-        emblem(p, headset(c + QPointF(0, 0), 78), QColor(0x5A5A6A), QColor(0x1A1A24));
-        // round-the-clock badge
-        const QPointF badge(112, 24);
-        p.setPen(QPen(QColor(0xFFE07A), 2.5));
-        QRadialGradient red(badge - QPointF(4, 5), 24);
-        red.setColorAt(0, QColor(0xFF5A4A));
-        red.setColorAt(1, QColor(0x9A0010));
-        p.setBrush(red);
-        p.drawEllipse(badge, 21, 21);
-        QFont font = PaintKit::font(myanmar, 13, QFont::Bold);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawPath(PaintKit::centredText(QString::fromUtf8(asset_texts::serviceHours), font, badge));
-        ribbon(p, QRectF(14, 100, 112, 32), QString::fromUtf8(asset_texts::serviceLabel), 18);
+        emblem(p, headset(c, 60), QColor(0x5A5A6A), QColor(0x1A1A24));
+        ribbon(p, kServiceRibbon, serviceTexts(), kServiceFold);
     });
+}
+
+QVector<PictureText> ButtonPainter::withdrawTexts()
+{
+    return ribbonTexts(kWithdrawRibbon, {QString::fromUtf8(asset_texts::withdrawLabel)}, kWithdrawTextSize);
 }
 
 QImage ButtonPainter::withdraw()
 {
     return square(120, [](QPainter& p) {
-        const QPointF c(60, 50);
-        orb(p, c, 46, QColor(0xE8321E), QColor(0x5A0008));
+        const QPointF c(60, 48);
+        orb(p, c, 44, QColor(0xE8321E), QColor(0x5A0008));
         for (int i = 3; i >= 0; --i)
             TreasurePainter::paintCoin(p, c + QPointF(-9, 16 - i * 7), 16, TreasurePainter::Emblem::Stupa,
                                        0.45);
         TreasurePainter::paintIngot(p, QRectF(c.x() - 8, c.y() - 4, 36, 27));
-        ribbon(p, QRectF(10, 86, 100, 28), QString::fromUtf8(asset_texts::withdrawLabel), 16);
+        ribbon(p, kWithdrawRibbon, withdrawTexts(), kWithdrawFold);
     });
+}
+
+QVector<PictureText> ButtonPainter::bindTexts()
+{
+    return ribbonTexts(kBindRibbon, {QString::fromUtf8(asset_texts::bindLabel)}, kBindTextSize);
 }
 
 QImage ButtonPainter::bind()
@@ -323,8 +375,13 @@ QImage ButtonPainter::bind()
         const QPointF c(80, 66);
         orb(p, c, 60, QColor(0x3AA0FF), QColor(0x082A7A));
         emblem(p, boundPerson(c + QPointF(0, 2), 84), QColor(0xFFFBE0), QColor(0xE8B040));
-        ribbon(p, QRectF(10, 116, 140, 36), QString::fromUtf8(asset_texts::bindLabel), 20);
+        ribbon(p, kBindRibbon, bindTexts(), kBindFold);
     });
+}
+
+QVector<PictureText> ButtonPainter::vipTexts()
+{
+    return ribbonTexts(kVipRibbon, {QString::fromLatin1(asset_texts::vipLabel)}, kVipTextSize);
 }
 
 QImage ButtonPainter::vip()
@@ -337,6 +394,6 @@ QImage ButtonPainter::vip()
         gem(p, c + QPointF(0, -2), 7, QColor(0xE0142A));
         gem(p, c + QPointF(-22, 2), 5, QColor(0x20B060));
         gem(p, c + QPointF(22, 2), 5, QColor(0x2070E0));
-        ribbon(p, QRectF(22, 112, 116, 38), QString::fromLatin1(asset_texts::vipLabel), 28);
+        ribbon(p, kVipRibbon, vipTexts());
     });
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "picture_text.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
+#include <QVector>
 
 class QPainter;
 class QPainterPath;
@@ -20,10 +24,21 @@ public:
     static QImage bind();       // shown 80 px
     static QImage vip();        // shown 80 px
 
+    // The texts each button carries, as its picture places them.
+    static QVector<PictureText> serviceTexts();
+    static QVector<PictureText> withdrawTexts();
+    static QVector<PictureText> bindTexts();
+    static QVector<PictureText> vipTexts();
+
 private:
     // A bevelled disc: gold rim, glossy face of `light` to `dark`, soft shadow below.
     static void orb(QPainter& p, QPointF centre, qreal radius, const QColor& light, const QColor& dark);
-    // A red banner with folded ends holding a label.
-    static void ribbon(QPainter& p, const QRectF& box, const QString& label, qreal fontSize);
+    // The lines of a ribbon's label, stacked and centred on its band; a line wider than the
+    // band's face is shrunk to it.
+    static QVector<PictureText> ribbonTexts(const QRectF& band, const QStringList& lines, qreal fontSize);
+    static qreal ribbonBorder(const QRectF& band);
+    // A red banner with folded ends, `fold` deep (by default a third of its height), holding
+    // `texts`.
+    static void ribbon(QPainter& p, const QRectF& band, const QVector<PictureText>& texts, qreal fold = 0);
     static void emblem(QPainter& p, const QPainterPath& shape, const QColor& light, const QColor& dark);
 };

@@ -7,6 +7,7 @@
 #include "treasure_painter.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 namespace {
 
@@ -30,7 +31,26 @@ QPainterPath plaque(const QRectF& box)
     return path;
 }
 
+// Room above the crest so that its glow fades out inside the picture.
+constexpr qreal kTopSpace = 34;
+const QRectF kPlate(40, 210, 1120, 220);
+constexpr qreal kPlateRim = 16;
+constexpr qreal kNameOutline = 5;
+
 } // namespace
+
+QVector<PictureText> LogoPainter::centreLogoTexts()
+{
+    QFont font = PaintKit::font(QStringLiteral("Noto Serif Display"), 168, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 10);
+    const QString name = QString::fromLatin1(asset_texts::logoName);
+    const QPainterPath glyphs = PaintKit::centredText(name, font, QPointF(600, kPlate.center().y() + 4));
+    const QPainterPath shape = plaque(kPlate);
+    QPainterPathStroker rim;
+    rim.setWidth(kPlateRim);
+    const QPainterPath face = shape.subtracted(rim.createStroke(shape));
+    return {{name, font, glyphs.translated(0, kTopSpace), kNameOutline, face.translated(0, kTopSpace)}};
+}
 
 QImage LogoPainter::centreLogo()
 {
@@ -38,9 +58,8 @@ QImage LogoPainter::centreLogo()
     QImage image = PaintKit::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // room above the crest so that its glow fades out inside the picture
-    p.translate(0, 34);
-    const QRectF plate(40, 210, 1120, 220);
+    p.translate(0, kTopSpace);
+    const QRectF plate = kPlate;
     const QPainterPath plateShape = plaque(plate);
     const auto crest = PagodaPainter::pyatthatParts(QRectF(455, 6, 290, 240), 4);
     const QPainterPath crestShape = PagodaPainter::outline(crest);
@@ -59,7 +78,7 @@ QImage LogoPainter::centreLogo()
     ScenePainter::lattice(p, plate, 48, QColor(255, 200, 110, 28));
     p.restore();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x3A1800), 16));
+    p.setPen(QPen(QColor(0x3A1800), kPlateRim));
     p.drawPath(plateShape);
     p.setPen(QPen(QBrush(PaintKit::gold(plate.topLeft(), plate.bottomLeft())), 12));
     p.drawPath(plateShape);
@@ -69,12 +88,9 @@ QImage LogoPainter::centreLogo()
     inset.translate(-plate.center().x(), -plate.center().y());
     p.setPen(QPen(QColor(255, 215, 110, 200), 2.5));
     p.drawPath(inset.map(plateShape));
-    // the name
-    QFont font = PaintKit::font(QStringLiteral("Noto Serif Display"), 168, QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 10);
-    const QPainterPath name = PaintKit::centredText(QString::fromLatin1(asset_texts::logoName), font,
-                                                    QPointF(600, plate.center().y() + 4));
-    PaintKit::goldLettering(p, name, 5, QColor(0x2A0400), QColor(255, 200, 80, 110));
+    const PictureText name = centreLogoTexts().constFirst();
+    PaintKit::goldLettering(p, name.glyphs.translated(0, -kTopSpace), name.outline, QColor(0x2A0400),
+                            QColor(255, 200, 80, 110));
     // treasure at the plaque's feet
     TreasurePainter::paintIngot(p, QRectF(60, 372, 170, 128));
     TreasurePainter::paintIngot(p, QRectF(970, 372, 170, 128));

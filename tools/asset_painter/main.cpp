@@ -2,40 +2,22 @@
 // Usage: asset_painter <output folder> [name filter]
 
 #include "asset_catalog.h"
+#include "paint_kit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QTextStream>
 
 namespace {
 
-// The faces are loaded from the system font package by file so that the output does not depend on
-// the fontconfig setup of the machine.
-bool loadFonts()
-{
-    const QString dir = QStringLiteral("/usr/share/fonts/truetype/noto/");
-    bool ok = true;
-    for (const char* face : {"NotoSerifDisplay-Bold.ttf", "NotoSansMyanmar-Bold.ttf", "NotoSans-Bold.ttf",
-                             "NotoSansDisplay-Bold.ttf"}) {
-        if (QFontDatabase::addApplicationFont(dir + QLatin1String(face)) < 0) {
-            QTextStream(stderr) << "missing font " << dir << face << '\n';
-            ok = false;
-        }
-    }
-    return ok;
-}
-
-bool write(const QImage& picture, const QString& file, bool opaque)
+bool write(const QImage& picture, const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QImage out = opaque ? picture.convertToFormat(QImage::Format_RGB32)
-                              : picture.convertToFormat(QImage::Format_ARGB32);
     QImageWriter writer(file, "png");
     writer.setQuality(0); // strongest compression
-    if (!writer.write(out)) {
+    if (!writer.write(picture)) {
         QTextStream(stderr) << file << ": " << writer.errorString() << '\n';
         return false;
     }
@@ -52,7 +34,10 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "usage: asset_painter <output folder> [name filter]\n";
         return 2;
     }
-    if (!loadFonts())
+    const QStringList missing = PaintKit::loadFaces();
+    for (const QString& face : missing)
+        QTextStream(stderr) << "missing font " << face << '\n';
+    if (!missing.isEmpty())
         return 1;
     const QDir out(args.at(1));
     const QString filter = args.size() > 2 ? args.at(2) : QString();
@@ -60,9 +45,9 @@ int main(int argc, char** argv)
     for (const AssetCatalog::Entry& entry : AssetCatalog::entries()) {
         if (!filter.isEmpty() && !entry.path.contains(filter))
             continue;
-        const QImage picture = entry.paint();
+        const QImage picture = entry.picture();
         const QString file = out.filePath(entry.path);
-        if (!write(picture, file, entry.opaque)) {
+        if (!write(picture, file)) {
             ++failures;
             continue;
         }

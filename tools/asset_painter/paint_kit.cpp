@@ -1,5 +1,6 @@
 #include "paint_kit.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QtMath>
 
@@ -277,4 +278,16 @@ QFont PaintKit::font(const QString& family, qreal pixelSize, int weight)
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+QStringList PaintKit::loadFaces()
+{
+    const QString dir = QStringLiteral("/usr/share/fonts/truetype/noto/");
+    QStringList missing;
+    for (const char* face : {"NotoSerifDisplay-Bold.ttf", "NotoSansMyanmar-Bold.ttf", "NotoSans-Bold.ttf",
+                             "NotoSansDisplay-Bold.ttf"}) {
+        if (QFontDatabase::addApplicationFont(dir + QLatin1String(face)) < 0)
+            missing.append(dir + QLatin1String(face));
+    }
+    return missing;
 }

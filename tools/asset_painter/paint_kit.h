@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,4 +45,7 @@ public:
                               const QColor& outlineColor, const QColor& glowColor);
 
     static QFont font(const QString& family, qreal pixelSize, int weight = QFont::Bold);
+    // Registers the faces the pictures are drawn in, from the system font package by file, so that
+    // the pictures do not depend on the machine's fontconfig setup. Gives the files it could not load.
+    static QStringList loadFaces();
 };
