@@ -26,6 +26,30 @@ constexpr double kReadoutHeight = 14 * 1.1 + 2 + 22;
 constexpr double kPillInsetX = 7;
 constexpr double kPillMarginY = 8;
 
+// The win overlays' texts, in the game font and in the hall's. The plaque's middle lies 72 units
+// under the overlay box's centre: the award's count sits there at full size, the wins' amounts at
+// 80 %, so that seven characters fit between the clouds. The summary's bet line comes some 90 units
+// under its amount's baseline, and the bottom bar's top is 149 units under the page's centre: the
+// whole summary drawn at 85 % and its texts at 65 % put the amount in the plaque's middle and the
+// bet line between the plaque and the bar.
+std::vector<DemoCabinet::Value> withOverlayTexts(std::vector<DemoCabinet::Value> values)
+{
+    const std::vector<DemoCabinet::Value> texts = {
+        {"scatterTextOffsetY", 97},
+        {"bigWinTextOffsetY", 92},
+        {"bigWinTextScale", 80},
+        {"megaWinTextOffsetY", 92},
+        {"megaWinTextScale", 80},
+        {"superWinTextOffsetY", 92},
+        {"superWinTextScale", 80},
+        {"freeSpinSummaryAnimScale", 85},
+        {"freeSpinSummaryTextOffsetY", 110},
+        {"freeSpinSummaryTextScale", 65},
+    };
+    values.insert(values.end(), texts.begin(), texts.end());
+    return values;
+}
+
 } // namespace
 
 std::vector<DemoCabinet::Value> DemoCabinet::layoutValues(const QString& theme)
@@ -33,10 +57,10 @@ std::vector<DemoCabinet::Value> DemoCabinet::layoutValues(const QString& theme)
     // The grid ends above the bottom bar (its top at 363) with a margin for the frame's rim,
     // and starts under the top bar; the badges are a symbol's size.
     if (theme != QLatin1String("antelope"))
-        return {{"gridHeight", 70}, {"gridOffsetY", -4}, {"multiplierOverlayScale", 100}};
+        return withOverlayTexts({{"gridHeight", 70}, {"gridOffsetY", -4}, {"multiplierOverlayScale", 100}});
     // One game laid out off the defaults: a smaller, lower grid with tighter symbols, a wider frame
     // and a lower top band; its curtain follows its smaller symbols.
-    return {
+    std::vector<Value> values = {
         {"gridWidth", 80},          {"gridHeight", 68},
         {"gridOffsetY", 2},         {"symbolSize", 92},
         {"symbolScaleX", 96},       {"symbolOffsetY", 2},
@@ -45,6 +69,7 @@ std::vector<DemoCabinet::Value> DemoCabinet::layoutValues(const QString& theme)
         {"bottomBarBgScaleY", 106}, {"curtainScale", 92},
         {"curtainOffsetY", 5},      {"multiplierOverlayScale", 92},
     };
+    return withOverlayTexts(std::move(values));
 }
 
 int DemoCabinet::layoutValue(const QString& theme, const char* key, int fallback)
@@ -137,4 +162,22 @@ QSize DemoCabinet::curtainPictureSize()
 QSize DemoCabinet::settingsPictureSize()
 {
     return QSize(840, 600);
+}
+
+QSize DemoCabinet::overlayPictureSize()
+{
+    return QSize(800, 342);
+}
+
+QRectF DemoCabinet::overlayPlaque()
+{
+    const QSize picture = overlayPictureSize();
+    return {picture.width() * 0.2, picture.height() * 0.56, picture.width() * 0.6, picture.height() * 0.3};
+}
+
+QRectF DemoCabinet::overlayPlaqueField()
+{
+    const double cloud = kPlaqueCloudInset + kPlaqueCloudSize * kPlaqueCloudReach;
+    const double rim = kPlaqueRim / 2;
+    return overlayPlaque().adjusted(cloud, rim, -cloud, -rim);
 }

@@ -56,4 +56,18 @@ public:
 
     // The settings panel: stretched over 0.55 x 0.7 of the window, 1.4 : 1 on a 16:9 screen.
     static QSize settingsPictureSize();
+
+    // The win overlays' pictures, one pixel a unit of the client's 800 x 342.4 overlay box, and in
+    // them, in pixels, the plaque that carries the amount (the award's, big, mega and super wins'
+    // and the summary's) and its clear field: inside the rim, between the clouds at its ends.
+    static QSize overlayPictureSize();
+    static QRectF overlayPlaque();
+    static QRectF overlayPlaqueField();
+    static constexpr double kPlaqueRim = 5;
+    static constexpr double kPlaqueRadius = 30;
+    // Each cloud's centre, kPlaqueCloudInset in from an end on the plaque's middle line; it
+    // reaches kPlaqueCloudReach of its size to either side (its base line and pen).
+    static constexpr double kPlaqueCloudInset = 10;
+    static constexpr double kPlaqueCloudSize = 50;
+    static constexpr double kPlaqueCloudReach = 0.93;
 };

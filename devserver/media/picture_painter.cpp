@@ -687,8 +687,8 @@ QImage PicturePainter::symbolFrame(const QImage& symbol, int frame, int frames)
 
 QImage PicturePainter::overlay(const QString& name, int frame, int frames)
 {
-    const int w = 800;
-    const int h = 342;
+    const int w = DemoCabinet::overlayPictureSize().width();
+    const int h = DemoCabinet::overlayPictureSize().height();
     const double t = double(frame) / frames;
     QImage image = canvas(w, h);
     QPainter p(&image);
@@ -751,16 +751,18 @@ QImage PicturePainter::overlay(const QString& name, int frame, int frames)
         p.drawEllipse(c, 200, 150);
     }
     // A red and gold plaque under the amount, which the client draws over the lower half.
-    const QRectF plaque(w * 0.2, h * 0.56, w * 0.6, h * 0.3);
+    const QRectF plaque = DemoCabinet::overlayPlaque();
     if (name != QLatin1String("normal_win")) {
         QLinearGradient red(plaque.topLeft(), plaque.bottomLeft());
         red.setColorAt(0, QColor(0x8B, 0x00, 0x00));
         red.setColorAt(1, QColor(0x3A, 0x00, 0x00));
-        p.setPen(QPen(goldGradient(plaque), 5));
+        p.setPen(QPen(goldGradient(plaque), DemoCabinet::kPlaqueRim));
         p.setBrush(red);
-        p.drawRoundedRect(plaque, 30, 30);
-        paintCloud(p, plaque.topLeft() + QPointF(10, plaque.height() / 2), 50, kGold);
-        paintCloud(p, plaque.topRight() + QPointF(-10, plaque.height() / 2), 50, kGold);
+        p.drawRoundedRect(plaque, DemoCabinet::kPlaqueRadius, DemoCabinet::kPlaqueRadius);
+        const QPointF inset(DemoCabinet::kPlaqueCloudInset, plaque.height() / 2);
+        paintCloud(p, plaque.topLeft() + inset, DemoCabinet::kPlaqueCloudSize, kGold);
+        paintCloud(p, plaque.topRight() + QPointF(-inset.x(), inset.y()), DemoCabinet::kPlaqueCloudSize,
+                   kGold);
     }
     const double pulse = 1.0 + 0.06 * std::sin(t * 2 * kPi);
     const double titleSize = name == QLatin1String("normal_win") ? 60 : 92;

@@ -70,24 +70,90 @@ private Q_SLOTS:
         ImageFillAnimText view(kText, kFirst, 96, QString());
         QSignalSpy changed(&view, &ImageFillAnimText::changed);
         const QRect box = lineBox(view);
-        // Above the digits, inside the shadow of the text box (moved 2 right and down).
-        const QPoint shadowProbe(kAt + int(view.size().width() / 2), kAt + 5 + 14);
+        // Above the digits, inside the text's box.
+        const QPoint boxProbe(kAt + int(view.size().width() / 2), kAt + 5 + 14);
 
         const QImage first = paintView(view);
         QVERIFY(countIn(first, box, isGold) > 500);
         QCOMPARE(countIn(first, box, isBlue), 0);
-        QCOMPARE(qAlpha(first.pixel(shadowProbe)), 0);
+        QCOMPARE(qAlpha(first.pixel(boxProbe)), 0);
 
         QVERIFY(env.runUntil([&] { return changed.size() == 1; }, 1000));
         const QImage filled = paintView(view);
         QVERIFY(countIn(filled, box, isBlue) > 500);
         QCOMPARE(countIn(filled, box, isGold), 0);
-        const QRgb shadow = filled.pixel(shadowProbe);
-        QVERIFY2(qAlpha(shadow) >= 140 && qAlpha(shadow) <= 165, qPrintable(QString::number(qAlpha(shadow))));
-        QVERIFY(qRed(shadow) < 5 && qGreen(shadow) < 5 && qBlue(shadow) < 5);
+        // No shadow of the box behind the letters.
+        QCOMPARE(qAlpha(filled.pixel(boxProbe)), 0);
         // Nothing but the letters shows the picture.
         QCOMPARE(countIn(filled, QRect(0, 0, filled.width(), kAt), isBlue), 0);
         QCOMPARE(env.http().requestsTo(QStringLiteral("/first.png")).size(), 1);
+    }
+
+    // Only the letters show: no box or shadow around them, on the page at the density of each
+    // common window (the letters are rendered at it). The gold text before the picture marks the
+    // letters; a pixel more than one away from its ink stays fully transparent once filled.
+    void pixelsOutsideTheLettersStayTransparent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("density");
+        QTest::addColumn<bool>("burmese");
+        QTest::newRow("1,445 at 1") << "1,445" << 1.0 << false;
+        QTest::newRow("1,445 at 1280 x 720") << "1,445" << 1.28 << false;
+        QTest::newRow("1,445 at 1920 x 1080") << "1,445" << 1.92 << false;
+        QTest::newRow("Burmese digits at 1920 x 1080") << QStringLiteral("၁,၄၄၅") << 1.92 << true;
+    }
+    void pixelsOutsideTheLettersStayTransparent()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, density);
+        QFETCH(bool, burmese);
+        TestEnv env;
+        const QFont before = QApplication::font();
+        if (burmese)
+            QApplication::setFont(AppTheme::darkTheme().font());
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        env.http().setRoute("GET", kFirst, test_pictures::pictureReply(QSize(40, 10), Qt::blue, 100));
+        ImageFillAnimText view(text, kFirst, 96, QString());
+        QSignalSpy changed(&view, &ImageFillAnimText::changed);
+        auto paintAt = [&] {
+            const QSizeF size = view.size() * density;
+            QImage image(int(std::ceil(size.width())) + 2 * kAt, int(std::ceil(size.height())) + 2 * kAt,
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.translate(kAt, kAt);
+            painter.scale(density, density);
+            view.paint(painter, QPointF(0, 0), density);
+            return image;
+        };
+        const QImage gold = paintAt();
+        QVERIFY(env.runUntil([&] { return changed.size() == 1; }, 1000));
+        const QImage filled = paintAt();
+        QVERIFY(countIn(filled, filled.rect(), isBlue) > 500);
+        auto nearLetters = [&gold](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint p(x + dx, y + dy);
+                    if (gold.rect().contains(p) && qAlpha(gold.pixel(p)) > 0)
+                        return true;
+                }
+            }
+            return false;
+        };
+        int outside = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < filled.height(); ++y) {
+            for (int x = 0; x < filled.width(); ++x) {
+                if (qAlpha(filled.pixel(x, y)) == 0 || nearLetters(x, y))
+                    continue;
+                if (outside++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        QVERIFY2(
+            outside == 0,
+            qPrintable(
+                QStringLiteral("%1 pixels, the first at %2,%3").arg(outside).arg(first.x()).arg(first.y())));
     }
 
     void anotherAddressGoesBackToGoldAndIgnoresTheOldLoad()
@@ -161,7 +227,8 @@ private Q_SLOTS:
         const std::optional<std::pair<int, int>> blueRows = rowsWith(filled, filled.rect(), isBlue);
         QVERIFY(goldRows && blueRows);
         QVERIFY2(goldRows->first < lineBox(view).top(), qPrintable(QString::number(goldRows->first)));
-        QVERIFY2(std::abs(blueRows->first - goldRows->first) <= 1 && std::abs(blueRows->second - goldRows->second) <= 1,
+        QVERIFY2(std::abs(blueRows->first - goldRows->first) <= 1 &&
+                     std::abs(blueRows->second - goldRows->second) <= 1,
                  qPrintable(QStringLiteral("gold %1..%2, picture %3..%4")
                                 .arg(goldRows->first)
                                 .arg(goldRows->second)

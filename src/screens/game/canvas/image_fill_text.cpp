@@ -119,25 +119,17 @@ void ImageFillAnimText::paint(QPainter& painter, const QPointF& topLeft, double 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!hasPicture()) {
-        painter.fillPath(amountTextPath(font, m_text, lineTop, lineHeight), QColor::fromRgba(style::kImageFillWaiting));
+        painter.fillPath(amountTextPath(font, m_text, lineTop, lineHeight),
+                         QColor::fromRgba(style::kImageFillWaiting));
         painter.restore();
         return;
     }
-    const QSizeF view = size();
-    if (view.width() != m_shadowWidth) {
-        QPainterPath box;
-        box.addRect(QRectF(0, m_fontSize * style::kAmountPadTopShare, view.width(), lineHeight));
-        const AmountShadow shadow{QColor::fromRgba(style::kImageFillShadow),
-                                  QPointF(style::kImageFillShadowOffset, style::kImageFillShadowOffset),
-                                  style::kImageFillShadowBlur};
-        m_shadow = shadowPicture(box, view, {shadow}, m_shadowRect, 1.0);
-        m_shadowWidth = view.width();
-    }
-    painter.drawImage(m_shadowRect.translated(topLeft), m_shadow);
+    // Only the letters: a shadow of the text's box would lay a dark rectangle on the plate under
+    // the amount.
     const double d = std::clamp(density, 0.25, style::kMaxTextDensity);
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(m_text, m_fontFamily, QString::number(d, 'f', 2),
-                                 QString::number(m_imageInfo.cacheKey()));
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4")
+            .arg(m_text, m_fontFamily, QString::number(d, 'f', 2), QString::number(m_imageInfo.cacheKey()));
     if (key != m_renderedFor) {
         m_rendered = renderLetters(d, m_renderedRect);
         m_renderedFor = key;

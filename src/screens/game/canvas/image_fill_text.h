@@ -28,8 +28,8 @@ public:
     // The decoded bytes of an embedded "data:image" value, or nothing.
     using EmbeddedBytes = std::function<std::optional<QByteArray>(const QString&)>;
 
-    ImageFillAnimText(const QString& text, const QString& imageUrl, double fontSize, const QString& fontFamily,
-                      EmbeddedBytes embeddedBytes = {}, QObject* parent = nullptr);
+    ImageFillAnimText(const QString& text, const QString& imageUrl, double fontSize,
+                      const QString& fontFamily, EmbeddedBytes embeddedBytes = {}, QObject* parent = nullptr);
     ~ImageFillAnimText() override;
 
     // The view given new values: another address drops the picture and its load (the text is gold
@@ -65,14 +65,10 @@ private:
     // Numbers the load being listened to; an answer of an older one is dropped.
     quint64 m_imageStream = 0;
     QImage m_imageInfo;
-    // The picture-filled letters as last rendered, and what they were rendered for; the box
-    // shadow, which only a change of width makes again.
+    // The picture-filled letters as last rendered, and what they were rendered for.
     QImage m_rendered;
     QRectF m_renderedRect;
     QString m_renderedFor;
-    QImage m_shadow;
-    QRectF m_shadowRect;
-    double m_shadowWidth = -1;
 };
 
 } // namespace gameplay

@@ -165,12 +165,9 @@ inline constexpr double kAmountDropBlur = 10;
 inline constexpr QRgb kAmountGlow = 0xFFF44336; // red
 inline constexpr double kAmountGlowBlur = 25;
 inline constexpr QRgb kAmountDrop = 0xFF000000;
-// The picture-filled amount: plain gold until its picture arrives; with it a rectangular shadow
-// of the text box.
+// The picture-filled amount: plain gold until its picture arrives, then the picture through the
+// letters and nothing around them.
 inline constexpr QRgb kImageFillWaiting = kGold;
-inline constexpr QRgb kImageFillShadow = 0x99000000; // black at 60 %
-inline constexpr double kImageFillShadowOffset = 2;
-inline constexpr double kImageFillShadowBlur = 4;
 // The summary's bet line under the amount.
 inline constexpr int kBetLineSize = 28;
 inline constexpr double kBetLineOpacity = 0.7;
