@@ -253,12 +253,14 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 
 // ---- bubble text ----
 
-ChatBubbleText::ChatBubbleText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+ChatBubbleText::ChatBubbleText(const QString& text, QWidget* parent)
+    : QWidget(parent), m_lines(text, font(), style::kBubbleLineHeight)
 {
     setObjectName(QStringLiteral("bubbleText"));
     QFont bubbleFont = font();
     bubbleFont.setPointSize(style::kBubbleTextSize);
     setFont(bubbleFont);
+    m_lines.setFont(bubbleFont);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -271,30 +273,9 @@ int ChatBubbleText::inset() const
     return style::kBubblePadding + style::kBubbleBorder;
 }
 
-double ChatBubbleText::lineHeight() const
-{
-    // The Burmese face's own line spacing is taller than the 1.4 the bubble asks for; stacked
-    // marks would touch the next line below it.
-    const QFontMetricsF metrics(font());
-    return std::max(style::kBubbleLineHeight * QFontInfo(font()).pixelSize(), metrics.height());
-}
-
-QStringList ChatBubbleText::linesFor(int width) const
-{
-    if (width != m_wrappedWidth) {
-        m_wrappedWidth = width;
-        m_wrapped = screen_paint::wrapLines(m_text, font(), std::max(1, width - 2 * inset()));
-    }
-    return m_wrapped;
-}
-
 QSize ChatBubbleText::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    double widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph.simplified()));
-    const int width = static_cast<int>(std::ceil(widest)) + 2 * inset();
+    const int width = m_lines.widest() + 2 * inset();
     return {width, heightForWidth(width)};
 }
 
@@ -303,13 +284,12 @@ QSize ChatBubbleText::minimumSizeHint() const
     // Any width the row can spare: the text wraps into it. The height comes from
     // heightForWidth; one at the narrowest width would make the whole list that tall.
     return {2 * inset() + QFontMetrics(font()).averageCharWidth(),
-            static_cast<int>(std::ceil(lineHeight())) + 2 * inset()};
+            static_cast<int>(std::ceil(m_lines.pitch())) + 2 * inset()};
 }
 
 int ChatBubbleText::heightForWidth(int width) const
 {
-    const qsizetype lines = std::max<qsizetype>(1, linesFor(width).size());
-    return static_cast<int>(std::ceil(lines * lineHeight())) + 2 * inset();
+    return m_lines.height(width - 2 * inset()) + 2 * inset();
 }
 
 void ChatBubbleText::paintEvent(QPaintEvent* /*event*/)
@@ -322,13 +302,7 @@ void ChatBubbleText::paintEvent(QPaintEvent* /*event*/)
     painter.drawRoundedRect(box, style::kBubbleRadius, style::kBubbleRadius);
 
     painter.setPen(Qt::white);
-    const QFontMetricsF metrics(font());
-    const double pitch = lineHeight();
-    double top = inset();
-    for (const QString& line : lines()) {
-        painter.drawText(QPointF(inset(), top + (pitch - metrics.height()) / 2 + metrics.ascent()), line);
-        top += pitch;
-    }
+    m_lines.paint(painter, QRectF(rect()).adjusted(inset(), inset(), -inset(), -inset()), Qt::AlignLeft);
 }
 
 // ---- mail ----
@@ -393,12 +367,21 @@ void MailView::showMail()
         auto* cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(12, 12, 12, 12);
         cardColumn->setSpacing(6);
+        // A title longer than the card wraps beside the date, which stays by its first line.
         auto* head = new QHBoxLayout;
-        head->addWidget(service_widgets::label(item.title, style::kOrangeAccent, 14, QFont::Bold, card), 1);
-        head->addWidget(service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card));
+        WrappedText* title =
+            service_widgets::wrappedText(item.title, style::kOrangeAccent, 14, QFont::Bold, card);
+        title->setObjectName(QStringLiteral("mailTitle"));
+        head->addWidget(title, 1);
+        QLabel* date = service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card);
+        date->setObjectName(QStringLiteral("mailDate"));
+        date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        date->setMinimumHeight(title->minimumSizeHint().height());
+        head->addWidget(date, 0, Qt::AlignTop);
         cardColumn->addLayout(head);
-        QLabel* body = service_widgets::label(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
-        body->setWordWrap(true);
+        WrappedText* body = service_widgets::wrappedText(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
+        body->setObjectName(QStringLiteral("mailBody"));
+        body->setLineHeight(style::kMailLineHeight);
         cardColumn->addWidget(body);
         column->addWidget(card);
     }

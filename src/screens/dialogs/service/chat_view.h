@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/message_service.h"
+#include "widgets/wrapped_text.h"
 
 #include <QList>
 #include <QPointer>
@@ -82,9 +83,9 @@ public:
     explicit ChatBubbleText(const QString& text, QWidget* parent = nullptr);
     ~ChatBubbleText() override;
 
-    const QString& text() const { return m_text; }
+    const QString& text() const { return m_lines.text(); }
     // The lines as shown at the current width.
-    QStringList lines() const { return linesFor(width()); }
+    QStringList lines() const { return m_lines.at(width() - 2 * inset()); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -95,14 +96,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStringList linesFor(int width) const;
-    double lineHeight() const;
     int inset() const;
 
-    QString m_text;
-    // Wrapping a long message is costly and layouts ask for the same widths again and again.
-    mutable int m_wrappedWidth = -1;
-    mutable QStringList m_wrapped;
+    WrappedLines m_lines;
 };
 
 // The mail page: the player's notices, asked for again at every build of the page.

@@ -12,6 +12,7 @@
 #include "screens/dialogs/service/widgets.h"
 #include "shell/toast.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -384,10 +385,10 @@ AvatarDialog::AvatarDialog(QWidget* parent)
     // The grid fills the box: its cells take the whole width but the gaps.
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (avatars.isEmpty()) {
-        QLabel* none = service_widgets::label(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
-        none->setWordWrap(true);
+        WrappedText* none =
+            service_widgets::wrappedText(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
         none->setAlignment(Qt::AlignCenter);
-        boxLayout->addWidget(none, 0, Qt::AlignCenter);
+        boxLayout->addWidget(none, 0, Qt::AlignVCenter);
     } else {
         auto* scroll = new QScrollArea(box);
         scroll->setWidgetResizable(true);
