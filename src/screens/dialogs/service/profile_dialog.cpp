@@ -10,6 +10,7 @@
 #include "screens/dialogs/service/style.h"
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
+#include "screens/dialogs/style.h"
 #include "shell/toast.h"
 #include "widgets/smart_cached_image.h"
 #include "widgets/wrapped_text.h"
@@ -266,6 +267,7 @@ DialogHandle ProfileDialog::open(QWidget* context)
         return {};
     auto* dialog = new ProfileDialog(context);
     DialogOptions options;
+    options.barrierColor = QColor::fromRgba(dialog_style::kBarrier);
     options.openingMs = style::kDialogOpeningMs;
     options.size = [](const QSize& window) {
         return clamped(window, style::kProfileWidth, style::kProfileHeight, style::kProfileMinWidth,
