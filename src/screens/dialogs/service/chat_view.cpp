@@ -10,22 +10,17 @@
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/screen_paint.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 using service_widgets::css;
 namespace style = service_style;
@@ -60,6 +55,26 @@ QLabel* roundIcon(const QString& glyph, QRgb fill, QRgb border, QWidget* parent)
             .arg(css(fill), border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"))
             .arg(style::kBubbleIcon / 2));
     return icon;
+}
+
+// A bubble's text on its box: as wide as the text up to the width the row gives it, wrapped
+// between words or Burmese syllables, and as high as its lines.
+WrappedText* bubbleText(const QString& text, QWidget* parent)
+{
+    auto* shown =
+        service_widgets::wrappedText(text, 0xFFFFFFFF, style::kBubbleTextSize, QFont::Normal, parent);
+    shown->setObjectName(QStringLiteral("bubbleText"));
+    shown->setLineHeight(style::kBubbleLineHeight);
+    const int inset = style::kBubblePadding + style::kBubbleBorder;
+    shown->setContentsMargins(inset, inset, inset, inset);
+    shown->setAttribute(Qt::WA_StyledBackground);
+    shown->setStyleSheet(
+        QStringLiteral("QWidget#bubbleText { background: %1; border: %2px solid %3; border-radius: %4px; }")
+            .arg(css(style::kBubbleFill))
+            .arg(style::kBubbleBorder)
+            .arg(css(style::kBubbleBorderColour))
+            .arg(style::kBubbleRadius));
+    return shown;
 }
 
 QWidget* playerAvatar(QWidget* parent)
@@ -237,7 +252,7 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 
     auto* row = new QHBoxLayout;
     row->setSpacing(style::kBubbleGap);
-    auto* text = new ChatBubbleText(entry.text, bubble);
+    WrappedText* text = bubbleText(entry.text, bubble);
     if (entry.isUser) {
         row->addStretch();
         row->addWidget(text);
@@ -249,60 +264,6 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
     }
     column->addLayout(row);
     return bubble;
-}
-
-// ---- bubble text ----
-
-ChatBubbleText::ChatBubbleText(const QString& text, QWidget* parent)
-    : QWidget(parent), m_lines(text, font(), style::kBubbleLineHeight)
-{
-    setObjectName(QStringLiteral("bubbleText"));
-    QFont bubbleFont = font();
-    bubbleFont.setPointSize(style::kBubbleTextSize);
-    setFont(bubbleFont);
-    m_lines.setFont(bubbleFont);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-ChatBubbleText::~ChatBubbleText() = default;
-
-int ChatBubbleText::inset() const
-{
-    return style::kBubblePadding + style::kBubbleBorder;
-}
-
-QSize ChatBubbleText::sizeHint() const
-{
-    const int width = m_lines.widest() + 2 * inset();
-    return {width, heightForWidth(width)};
-}
-
-QSize ChatBubbleText::minimumSizeHint() const
-{
-    // Any width the row can spare: the text wraps into it. The height comes from
-    // heightForWidth; one at the narrowest width would make the whole list that tall.
-    return {2 * inset() + QFontMetrics(font()).averageCharWidth(),
-            static_cast<int>(std::ceil(m_lines.pitch())) + 2 * inset()};
-}
-
-int ChatBubbleText::heightForWidth(int width) const
-{
-    return m_lines.height(width - 2 * inset()) + 2 * inset();
-}
-
-void ChatBubbleText::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor::fromRgba(style::kBubbleBorderColour), style::kBubbleBorder));
-    painter.setBrush(QColor::fromRgba(style::kBubbleFill));
-    painter.drawRoundedRect(box, style::kBubbleRadius, style::kBubbleRadius);
-
-    painter.setPen(Qt::white);
-    m_lines.paint(painter, QRectF(rect()).adjusted(inset(), inset(), -inset(), -inset()), Qt::AlignLeft);
 }
 
 // ---- mail ----

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "services/message_service.h"
-#include "widgets/wrapped_text.h"
 
 #include <QList>
 #include <QPointer>
@@ -72,33 +71,6 @@ private:
     bool m_loading = false;
     // A send happened while a load was on its way: that answer is older than the send.
     bool m_reloadAgain = false;
-};
-
-// A bubble's text on its painted box: as wide as the text up to the width the layout gives it,
-// wrapped between words or Burmese syllables, and as high as its lines. Plain text always.
-class ChatBubbleText final : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ChatBubbleText)
-public:
-    explicit ChatBubbleText(const QString& text, QWidget* parent = nullptr);
-    ~ChatBubbleText() override;
-
-    const QString& text() const { return m_lines.text(); }
-    // The lines as shown at the current width.
-    QStringList lines() const { return m_lines.at(width() - 2 * inset()); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int inset() const;
-
-    WrappedLines m_lines;
 };
 
 // The mail page: the player's notices, asked for again at every build of the page.

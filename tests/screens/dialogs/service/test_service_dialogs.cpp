@@ -310,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->chat()->entries().size(), 4);
 
         QWidget* viewport = dialog->chat()->list()->viewport();
-        const QList<ChatBubbleText*> bubbles = dialog->chat()->list()->findChildren<ChatBubbleText*>();
+        const QList<WrappedText*> bubbles =
+            dialog->chat()->list()->findChildren<WrappedText*>(QStringLiteral("bubbleText"));
         QCOMPARE(bubbles.size(), 4);
         const QList<QWidget*> avatars =
             dialog->chat()->list()->findChildren<QWidget*>(QStringLiteral("playerAvatar"));
@@ -319,12 +320,12 @@ private Q_SLOTS:
         const int free = avatars.first()->geometry().left() - 8;
         QVERIFY2(free > 480, qPrintable(QString::number(free)));
 
-        ChatBubbleText* hi = bubbles.at(1);
+        WrappedText* hi = bubbles.at(1);
         QCOMPARE(hi->text(), QStringLiteral("hi"));
         QCOMPARE(hi->lines(), QStringList{QStringLiteral("hi")});
         QVERIFY(hi->width() < 80);
 
-        ChatBubbleText* wrapped = bubbles.at(2);
+        WrappedText* wrapped = bubbles.at(2);
         QCOMPARE(wrapped->text(), runOn);
         QVERIFY2(wrapped->width() >= free - 2, qPrintable(QString::number(wrapped->width())));
         QVERIFY(wrapped->lines().size() > 1);
@@ -335,7 +336,7 @@ private Q_SLOTS:
                      qPrintable(line));
         }
 
-        ChatBubbleText* longest = bubbles.at(3);
+        WrappedText* longest = bubbles.at(3);
         QCOMPARE(longest->lines().join(QString()), huge);
         const QFontMetricsF metrics(longest->font());
         for (const QString& line : longest->lines())
