@@ -11,104 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-WrappedLines::WrappedLines(QString text, QFont font, double lineHeight)
-    : m_text(std::move(text)), m_font(std::move(font)), m_lineHeight(lineHeight)
-{
-}
-
-void WrappedLines::setText(const QString& text)
-{
-    m_text = text;
-    forget();
-}
-
-void WrappedLines::setFont(const QFont& font)
-{
-    m_font = font;
-    forget();
-}
-
-void WrappedLines::setLineHeight(double lineHeight)
-{
-    m_lineHeight = lineHeight;
-}
-
-void WrappedLines::forget()
-{
-    m_wrappedWidth = -1;
-    m_wrapped.clear();
-    m_natural.reset();
-}
-
-QPair<double, double> WrappedLines::natural() const
-{
-    if (!m_natural) {
-        QString oneLine = m_text;
-        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        QTextLayout layout(oneLine, m_font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        const QFontMetricsF metrics(m_font);
-        m_natural = line.isValid() ? qMakePair(std::max(line.height(), metrics.height()),
-                                               std::max(line.ascent(), metrics.ascent()))
-                                   : qMakePair(metrics.height(), metrics.ascent());
-    }
-    return *m_natural;
-}
-
-const QStringList& WrappedLines::at(double width) const
-{
-    if (width != m_wrappedWidth) {
-        m_wrappedWidth = width;
-        m_wrapped = screen_paint::wrapLines(m_text, m_font, std::max(1.0, width));
-    }
-    return m_wrapped;
-}
-
-double WrappedLines::pitch() const
-{
-    return std::max(m_lineHeight * QFontInfo(m_font).pixelSize(), natural().first);
-}
-
-int WrappedLines::height(double width) const
-{
-    const qsizetype lines = std::max<qsizetype>(1, at(width).size());
-    return static_cast<int>(std::ceil(lines * pitch()));
-}
-
-int WrappedLines::widest() const
-{
-    // Runs of spaces are shown as one, as the wrapping joins words with one.
-    const QFontMetricsF metrics(m_font);
-    double widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph.simplified()));
-    return static_cast<int>(std::ceil(widest));
-}
-
-void WrappedLines::paint(QPainter& painter, const QRectF& area, Qt::Alignment alignment) const
-{
-    const QFontMetricsF metrics(m_font);
-    painter.setFont(m_font);
-    const double step = pitch();
-    const auto [height, ascent] = natural();
-    double top = area.top();
-    for (const QString& line : at(area.width())) {
-        const double free = area.width() - metrics.horizontalAdvance(line);
-        double left = area.left();
-        if (alignment & Qt::AlignHCenter)
-            left += free / 2;
-        else if (alignment & Qt::AlignRight)
-            left += free;
-        painter.drawText(QPointF(left, top + (step - height) / 2 + ascent), line);
-        top += step;
-    }
-}
-
-// ---- widget ----
-
-WrappedText::WrappedText(const QString& text, QWidget* parent) : QWidget(parent), m_lines(text, font(), 0)
+WrappedText::WrappedText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -117,16 +20,17 @@ WrappedText::WrappedText(const QString& text, QWidget* parent) : QWidget(parent)
 
 WrappedText::~WrappedText() = default;
 
-void WrappedText::setColour(QRgb colour)
+void WrappedText::setText(const QString& text)
 {
-    m_colour = QColor::fromRgba(colour);
+    m_text = text;
+    forgetLayout();
+    updateGeometry();
     update();
 }
 
-void WrappedText::setText(const QString& text)
+void WrappedText::setColour(QRgb colour)
 {
-    m_lines.setText(text);
-    updateGeometry();
+    m_colour = QColor::fromRgba(colour);
     update();
 }
 
@@ -143,14 +47,58 @@ void WrappedText::setAlignment(Qt::Alignment alignment)
 
 void WrappedText::setLineHeight(double lineHeight)
 {
-    m_lines.setLineHeight(lineHeight);
+    m_lineHeight = lineHeight;
     updateGeometry();
     update();
 }
 
 QStringList WrappedText::lines() const
 {
-    return m_lines.at(contentsRect().width());
+    return linesAt(contentsRect().width());
+}
+
+const QStringList& WrappedText::linesAt(int width) const
+{
+    if (width != m_wrappedWidth) {
+        m_wrappedWidth = width;
+        m_wrapped = screen_paint::wrapLines(m_text, font(), std::max(1, width));
+    }
+    return m_wrapped;
+}
+
+int WrappedText::textHeight(int width) const
+{
+    const qsizetype count = std::max<qsizetype>(1, linesAt(width).size());
+    return static_cast<int>(std::ceil(count * pitch()));
+}
+
+double WrappedText::pitch() const
+{
+    return std::max(m_lineHeight * QFontInfo(font()).pixelSize(), natural().first);
+}
+
+QPair<double, double> WrappedText::natural() const
+{
+    if (!m_natural) {
+        QString oneLine = m_text;
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QTextLayout layout(oneLine, font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QFontMetricsF metrics(font());
+        m_natural = line.isValid() ? qMakePair(std::max(line.height(), metrics.height()),
+                                               std::max(line.ascent(), metrics.ascent()))
+                                   : qMakePair(metrics.height(), metrics.ascent());
+    }
+    return *m_natural;
+}
+
+void WrappedText::forgetLayout()
+{
+    m_wrappedWidth = -1;
+    m_wrapped.clear();
+    m_natural.reset();
 }
 
 int WrappedText::marginsWidth() const
@@ -167,7 +115,12 @@ int WrappedText::marginsHeight() const
 
 QSize WrappedText::sizeHint() const
 {
-    const int width = m_lines.widest() + marginsWidth();
+    // Runs of spaces are shown as one, as the wrapping joins words with one.
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph.simplified()));
+    const int width = static_cast<int>(std::ceil(widest)) + marginsWidth();
     return {width, heightForWidth(width)};
 }
 
@@ -176,19 +129,19 @@ QSize WrappedText::minimumSizeHint() const
     // Any width the layout can spare: the text wraps into it. The height comes from
     // heightForWidth; one at the narrowest width would make the layout that tall.
     return {marginsWidth() + QFontMetrics(font()).averageCharWidth(),
-            static_cast<int>(std::ceil(m_lines.pitch())) + marginsHeight()};
+            static_cast<int>(std::ceil(pitch())) + marginsHeight()};
 }
 
 int WrappedText::heightForWidth(int width) const
 {
-    return m_lines.height(width - marginsWidth()) + marginsHeight();
+    return textHeight(width - marginsWidth()) + marginsHeight();
 }
 
 void WrappedText::changeEvent(QEvent* event)
 {
     // A style sheet's font arrives here too, when the widget is polished.
     if (event->type() == QEvent::FontChange) {
-        m_lines.setFont(font());
+        forgetLayout();
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -202,10 +155,25 @@ void WrappedText::paintEvent(QPaintEvent* /*event*/)
         option.initFrom(this);
         style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     }
-    QRectF area = contentsRect();
-    const double shown = m_lines.height(area.width());
+    const QRect area = contentsRect();
+    const int shown = textHeight(area.width());
+    double top = area.top();
     if ((m_alignment & Qt::AlignVCenter) && shown < area.height())
-        area.setTop(area.top() + (area.height() - shown) / 2);
+        top += (area.height() - shown) / 2.0;
+
+    const QFontMetricsF metrics(font());
+    const double step = pitch();
+    const auto [height, ascent] = natural();
+    painter.setFont(font());
     painter.setPen(colour());
-    m_lines.paint(painter, area, m_alignment);
+    for (const QString& line : linesAt(area.width())) {
+        const double free = area.width() - metrics.horizontalAdvance(line);
+        double left = area.left();
+        if (m_alignment & Qt::AlignHCenter)
+            left += free / 2;
+        else if (m_alignment & Qt::AlignRight)
+            left += free;
+        painter.drawText(QPointF(left, top + (step - height) / 2 + ascent), line);
+        top += step;
+    }
 }

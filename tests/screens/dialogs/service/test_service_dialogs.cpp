@@ -526,7 +526,7 @@ private Q_SLOTS:
         QVERIFY(list);
         const QList<QWidget*> cards = list->widget()->findChildren<QWidget*>(QStringLiteral("mailCard"));
         QCOMPARE(cards.size(), bodies.size() + 1);
-        QVERIFY(hall.saveShot(QStringLiteral("mail ") + QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(hall.saveShot(QStringLiteral("mail cards ") + QString::fromLatin1(QTest::currentDataTag())));
 
         // Every card inside the page, its date in the top right corner beside the title.
         QWidget* viewport = list->viewport();
