@@ -44,8 +44,9 @@ namespace {
 
 constexpr char16_t kFirstConsonant = u'\u1000';
 constexpr char16_t kLastConsonant = u'\u1021';
-constexpr char16_t kVirama = u'\u1039'; // stacks the next consonant below this one
-constexpr char16_t kAsat = u'\u103A';   // kills the vowel of the consonant before it
+constexpr char16_t kVirama = u'\u1039';   // stacks the next consonant below this one
+constexpr char16_t kAsat = u'\u103A';     // kills the vowel of the consonant before it
+constexpr char16_t kDotBelow = u'\u1037'; // stored between a killed consonant and its asat
 
 bool isConsonant(QChar c)
 {
@@ -53,8 +54,9 @@ bool isConsonant(QChar c)
 }
 
 // The Burmese syllable rule: a syllable starts at a consonant that is neither stacked under the
-// one before (virama before it) nor silenced (asat or virama after it). Any other character
-// that is not a Burmese mark (independent vowels, digits, punctuation, other scripts) stands alone.
+// one before (virama before it) nor silenced (asat or virama after it, "ည့်" with the dot
+// between). Any other character that is not a Burmese mark (independent vowels, digits,
+// punctuation, other scripts) stands alone.
 bool startsSyllable(const QString& text, qsizetype at)
 {
     if (at == 0)
@@ -62,14 +64,40 @@ bool startsSyllable(const QString& text, qsizetype at)
     const QChar c = text.at(at);
     if (isConsonant(c)) {
         const bool stacked = text.at(at - 1) == QChar(kVirama);
-        const QChar next = at + 1 < text.size() ? text.at(at + 1) : QChar();
+        qsizetype after = at + 1;
+        if (after < text.size() && text.at(after) == QChar(kDotBelow))
+            ++after;
+        const QChar next = after < text.size() ? text.at(after) : QChar();
         return !stacked && next != QChar(kAsat) && next != QChar(kVirama);
     }
     return c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_SpacingCombining;
 }
 
-// The word in the pieces a line may break between: Burmese syllables, single characters
-// elsewhere, never inside a character.
+// A number stays whole (its digits, and a separator between two of them), and punctuation
+// stays with the word it closes or opens: no line starts with "။" or ends with "(".
+bool staysWithPrevious(const QString& word, qsizetype at)
+{
+    const QChar c = word.at(at);
+    const QChar before = word.at(at - 1);
+    if (c.isDigit()) {
+        const bool separator = before == QLatin1Char(',') || before == QLatin1Char('.');
+        if (before.isDigit() || (separator && at >= 2 && word.at(at - 2).isDigit()))
+            return true;
+    }
+    switch (c.category()) {
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        break;
+    }
+    return before.category() == QChar::Punctuation_Open ||
+           before.category() == QChar::Punctuation_InitialQuote;
+}
+
+// The word in the pieces a line may break between: Burmese syllables, numbers, single
+// characters elsewhere, never inside a character.
 QStringList breakUnits(const QString& word)
 {
     QStringList units;
@@ -77,7 +105,7 @@ QStringList breakUnits(const QString& word)
     qsizetype from = 0;
     for (qsizetype to = graphemes.toNextBoundary(); to != -1; to = graphemes.toNextBoundary()) {
         const QString grapheme = word.mid(from, to - from);
-        if (units.isEmpty() || startsSyllable(word, from))
+        if (units.isEmpty() || (startsSyllable(word, from) && !staysWithPrevious(word, from)))
             units.append(grapheme);
         else
             units.last() += grapheme;

@@ -19,7 +19,8 @@ void drawCover(QPainter& painter, const QRectF& area, const QImage& image);
 // screen of screenWidth, its top at top.
 QRectF logoRect(const QImage& image, double width, double screenWidth, double top);
 // The text's lines within width: its own line breaks kept, then filled word by word at spaces,
-// a word wider than a line cut between syllables (Burmese) or characters. Burmese words run
-// together without spaces, and Qt's own wrapping breaks them inside syllables.
+// a word wider than a line cut between syllables (Burmese), whole numbers or characters.
+// Burmese words run together without spaces, and Qt's own wrapping breaks them inside
+// syllables and numbers.
 QStringList wrapLines(const QString& text, const QFont& font, double width);
 } // namespace screen_paint

@@ -22,6 +22,7 @@
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/shell_style.h"
+#include "widgets/wrapped_text.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -138,9 +139,9 @@ void HomeDialogs::showDepositResultAnim(QWidget* context, bool approved, const Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kResultGap);
     column->addWidget(new FrameAnimator(frames, kResultFrameSize, content), 0, Qt::AlignHCenter);
-    QLabel* text = money_widgets::label(message, approved ? kResultGreen : kResultRed, 18, true, content);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
+    WrappedText* text =
+        money_widgets::wrappedText(message, approved ? kResultGreen : kResultRed, 18, true, content);
+    text->setObjectName(QStringLiteral("resultMessage"));
     auto* glow = new QGraphicsDropShadowEffect(text);
     glow->setColor(Qt::black);
     glow->setBlurRadius(4);

@@ -1,5 +1,6 @@
 #include "hall_fixture.h"
 
+#include "providers/network_monitor.h"
 #include "screens/dialogs/character_limit.h"
 #include "screens/dialogs/dialog_frame.h"
 #include "screens/dialogs/home_dialogs.h"
@@ -7,9 +8,13 @@
 #include "screens/dialogs/money/payment_methods.h"
 #include "screens/dialogs/service/profile_dialog.h"
 #include "screens/dialogs/service/service_dialog.h"
+#include "screens/game/modals/exit_dialog.h"
+#include "screens/hall/bind_account_dialog.h"
+#include "screens/start/landing_screen.h"
 #include "shell/dialog_host.h"
 #include "shell/navigator.h"
 #include "shell/page.h"
+#include "widgets/center_message.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -29,6 +34,31 @@ Q_DECLARE_METATYPE(Opener)
 // Brings a page of an open dialog into view.
 using Reveal = std::function<void(QWidget* content)>;
 Q_DECLARE_METATYPE(Reveal)
+// Opens one dialog over the hall's page.
+using OpenOver = std::function<void(HallFixture& hall, QWidget* page)>;
+Q_DECLARE_METATYPE(OpenOver)
+
+namespace {
+
+// The landing screen pushed over the page, and one of its dialogs opened over it.
+OpenOver overLanding(const std::function<void(HallFixture&, LandingScreen*)>& open)
+{
+    return [open](HallFixture& hall, QWidget*) {
+        NetworkMonitor::resetForTests();
+        hall.env.http().setRoute("HEAD", QStringLiteral("/health"), FakeReply::json(200, "{}", 10));
+        auto* landing = new LandingScreen;
+        hall.app->navigator().push(landing);
+        hall.env.clock().advance(1'000);
+        open(hall, landing);
+    };
+}
+
+OpenOver opener(void (*open)(QWidget*))
+{
+    return [open](HallFixture&, QWidget* page) { open(page); };
+}
+
+} // namespace
 
 // The shared dialog frame, its sizes, its numeric input and the payment-method table.
 class TestDialogFrame final : public QObject {
@@ -377,6 +407,80 @@ private Q_SLOTS:
                                                  .arg(where.y())
                                                  .arg(dialog.width())
                                                  .arg(dialog.height())));
+    }
+
+    // Every dialog of the hall, the landing screen and the game over its own barrier: how dark,
+    // and whether a tap on it closes the dialog.
+    void barrierDimsAsEachDialogAsks_data()
+    {
+        QTest::addColumn<OpenOver>("open");
+        QTest::addColumn<QRgb>("barrier");
+        QTest::addColumn<bool>("tapCloses");
+        const QRgb black70 = 0xB3000000;
+        const QRgb black54 = 0x8A000000;
+        QTest::newRow("deposit") << opener(&HomeDialogs::showDepositDialog) << black70 << true;
+        QTest::newRow("withdraw") << opener(&HomeDialogs::showWithdrawDialog) << black70 << true;
+        QTest::newRow("withdraw record") << opener(&HomeDialogs::showWithdrawRecordDialog) << black70 << true;
+        QTest::newRow("bind bank") << opener(&HomeDialogs::showBindBankCardDialog) << black70 << true;
+        QTest::newRow("customer service")
+            << opener(&HomeDialogs::showCustomerServiceDialog) << black70 << true;
+        QTest::newRow("settings") << opener(&HomeDialogs::showSettingsMenu) << black70 << true;
+        QTest::newRow("profile") << opener(&HomeDialogs::showProfileDialog) << black70 << true;
+        QTest::newRow("avatar") << opener(&HomeDialogs::showAvatarSelectionDialog) << QRgb(0xCC000000)
+                                << true;
+        QTest::newRow("vip") << opener(&HomeDialogs::showVipDemoDialog) << QRgb(0xCC000000) << true;
+        QTest::newRow("deposit result") << OpenOver([](HallFixture&, QWidget* page) {
+            HomeDialogs::showDepositResultAnim(page, true, QStringLiteral("ok"));
+        }) << QRgb(0xD9000000) << true;
+        QTest::newRow("guest binding")
+            << OpenOver([](HallFixture&, QWidget* page) { BindAccountDialog::open(page); }) << black54
+            << false;
+        QTest::newRow("game exit") << OpenOver([](HallFixture&, QWidget* page) {
+            gameplay::ExitDialog::open(page, new gameplay::ExitDialog([] {}));
+        }) << QRgb(0xCC000000) << false;
+        QTest::newRow("lobby centre message") << OpenOver([](HallFixture&, QWidget* page) {
+            center_message::show(page, QStringLiteral("x"), 60'000);
+        }) << QRgb(0) << true;
+        QTest::newRow("sign-in") << overLanding([](HallFixture& hall, LandingScreen* landing) {
+            hall.env.await(landing->showLoginRegisterDialog());
+        }) << black54 << false;
+        QTest::newRow("landing exit")
+            << overLanding([](HallFixture&, LandingScreen* landing) { landing->showExitDialog(); }) << black54
+            << false;
+        QTest::newRow("landing internet")
+            << overLanding([](HallFixture&, LandingScreen* landing) { landing->showInternetErrorDialog(); })
+            << black54 << false;
+    }
+    void barrierDimsAsEachDialogAsks()
+    {
+        QFETCH(OpenOver, open);
+        QFETCH(QRgb, barrier);
+        QFETCH(bool, tapCloses);
+        HallFixture hall;
+        hall.setGames("[]", R"("depositSuccessAnimUrl":"assets/images/coin.png")");
+        hall.start([] { return new Page; });
+        hall.app->resize(1280, 720);
+        QVERIFY(hall.env.await(provider<GameProvider>().loadGames()));
+        const int before = DialogHost::of(hall.app.get())->count();
+        open(hall, hall.app->navigator().current());
+        hall.env.clock().advance(500); // past every opening fade
+        DialogHost* host = DialogHost::of(hall.app.get());
+        QCOMPARE(host->count(), before + 1);
+        const DialogHandle dialog = host->top();
+        QWidget* layer = dialog.content()->parentWidget();
+        QCOMPARE(layer->size(), QSize(1280, 720));
+        // The barrier alone, as it is laid over the page, in both corners the content leaves free.
+        QImage shot(layer->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        layer->render(&shot, {}, {}, QWidget::DrawChildren);
+        for (const QPoint corner : {QPoint(2, 2), QPoint(1277, 717)}) {
+            QVERIFY2(!dialog.content()->geometry().contains(corner), "the content covers the corner");
+            QCOMPARE(shot.pixel(corner), barrier);
+        }
+        QVERIFY(hall.saveShot(QStringLiteral("barrier ") + QString::fromLatin1(QTest::currentDataTag())));
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(2, 2));
+        hall.env.clock().advance(50);
+        QCOMPARE(dialog.isOpen(), !tapCloses);
     }
 
     void closeClosesOnlyItselfOnce()

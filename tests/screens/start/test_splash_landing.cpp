@@ -352,6 +352,16 @@ private Q_SLOTS:
             << "အွန်လိုင်းဝန်ဆော" << QStringList{"အွန်လိုင်းဝန်", "ဆောင်မှုစင်တာ"};
         QTest::newRow("stacked and killed consonants stay in their syllable")
             << "မင်္ဂလာပါရှင်" << "မင်္ဂ" << QStringList{"မင်္ဂ", "လာ", "ပါ", "ရှင်"};
+        // The dot below stands between "ည" and its asat: "ည့်" is no syllable of its own.
+        QTest::newRow("a killed consonant with the dot below")
+            << "ပါဖြည့်" << "ပါဖြ" << QStringList{"ပါ", "ဖြည့်"};
+        QTest::newRow("a number run into syllables stays whole")
+            << "ကျပ်၁၅ကြိမ်" << "ကျပ်၁" << QStringList{"ကျပ်", "၁၅", "ကြိမ်"};
+        QTest::newRow("a number with a separator stays whole")
+            << "ကျပ်၁၀,၀၀၀" << "ကျပ်၁၀," << QStringList{"ကျပ်", "၁၀,၀၀၀"};
+        QTest::newRow("no line begins with the full stop")
+            << "ပါမည်။" << "ပါမည်" << QStringList{"ပါ", "မည်။"};
+        QTest::newRow("a bracket stays with its word") << "ပါ(ဥ)" << "ပါ(" << QStringList{"ပါ", "(ဥ)"};
     }
     void messagesWrapAtSpaces()
     {

@@ -11,6 +11,7 @@
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
 #include "shell/shell_style.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,10 +154,8 @@ QWidget* BindBankDialog::buildStep1()
                         {{mw::label(money_texts::kNameLabel, dialog_style::kWhite, 16, true, inner), m_name},
                          {mw::label(money_texts::kAccountLabel, dialog_style::kWhite, 16, true, inner), m_number}},
                         kBindLabelWidth);
-    QLabel* notice = mw::label(money_texts::kDataCardNotice, dialog_style::kNoticeRed, 12, true, inner);
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    column->addWidget(notice);
+    column->addWidget(
+        mw::wrappedText(money_texts::kDataCardNotice, dialog_style::kNoticeRed, 12, true, inner));
     m_next = mw::button(money_texts::kNextStep, kGreenTop, kGreenBottom, kLightGreen, dialog_style::kWhite, 16, inner);
     m_next->setFixedSize(180, 45);
     connect(m_next, &QPushButton::clicked, this, &BindBankDialog::handleNextStep);

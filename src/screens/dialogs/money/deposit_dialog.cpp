@@ -15,6 +15,7 @@
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,10 +112,8 @@ QWidget* DepositDialog::buildNoAccounts()
 {
     auto* page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
-    QLabel* text = mw::label(money_texts::kNoDepositAccounts, dialog_style::kYellowAccent, 16, false, page);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text, 1);
+    column->addWidget(
+        mw::wrappedText(money_texts::kNoDepositAccounts, dialog_style::kYellowAccent, 16, false, page), 1);
     return page;
 }
 
@@ -202,10 +201,8 @@ QWidget* DepositDialog::buildStep2()
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(10);
-    QLabel* instruction = mw::label(money_texts::kTransferInstruction, dialog_style::kWhite, 12, true, inner);
-    instruction->setAlignment(Qt::AlignCenter);
-    instruction->setWordWrap(true);
-    column->addWidget(instruction);
+    column->addWidget(
+        mw::wrappedText(money_texts::kTransferInstruction, dialog_style::kWhite, 12, true, inner));
 
     auto* box = new QWidget(inner);
     box->setObjectName(QStringLiteral("accountBox"));

@@ -4,6 +4,7 @@
 #include "screens/dialogs/style.h"
 #include "shell/message_bar.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/wrapped_text.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -34,15 +35,32 @@ QLabel* label(const QString& text, QRgb colour, int pixelSize, bool bold, QWidge
     return styled(new QLabel(text, parent), colour, pixelSize, bold);
 }
 
+namespace {
+
+QFont sized(QFont font, int pixelSize, bool bold)
+{
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
 QLabel* styled(QLabel* l, QRgb colour, int pixelSize, bool bold)
 {
     l->setTextFormat(Qt::PlainText);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    l->setFont(font);
+    l->setFont(sized(l->font(), pixelSize, bold));
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(rgba(colour)));
     return l;
+}
+
+WrappedText* wrappedText(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent)
+{
+    auto* shown = new WrappedText(text, parent);
+    shown->setColour(colour);
+    shown->setFont(sized(shown->font(), pixelSize, bold));
+    shown->setAlignment(Qt::AlignCenter);
+    return shown;
 }
 
 void style(QPushButton* button, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize, bool horizontal)

@@ -9,6 +9,7 @@ class BusySpinner;
 class QBoxLayout;
 class QLabel;
 class QScrollArea;
+class WrappedText;
 
 // Small pieces the money dialogs share.
 namespace money_widgets {
@@ -19,6 +20,8 @@ QString rgba(QRgb colour);
 QLabel* label(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent = nullptr);
 // l in plain text with a pixel size, weight and colour; gives l.
 QLabel* styled(QLabel* l, QRgb colour, int pixelSize, bool bold);
+// Text on several lines, wrapped between words and Burmese syllables, centred.
+WrappedText* wrappedText(const QString& text, QRgb colour, int pixelSize, bool bold, QWidget* parent);
 // A push button on a top-to-bottom gradient (top == bottom: a flat fill) with a border.
 QPushButton* button(const QString& text, QRgb top, QRgb bottom, QRgb border, QRgb textColour, int pixelSize,
                     QWidget* parent = nullptr);

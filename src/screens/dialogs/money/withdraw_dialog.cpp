@@ -14,6 +14,7 @@
 #include "shell/shell_style.h"
 #include "widgets/elided_label.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,10 +146,7 @@ int WithdrawDialog::sliderMaximum(double balance)
 
 QWidget* WithdrawDialog::buildClosed()
 {
-    QLabel* text = mw::label(money_texts::kWithdrawClosed, dialog_style::kYellowAccent, 16, false, this);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    return text;
+    return mw::wrappedText(money_texts::kWithdrawClosed, dialog_style::kYellowAccent, 16, false, this);
 }
 
 QWidget* WithdrawDialog::rowBox(const QString& label, QWidget* value, QWidget* parent)
@@ -220,9 +218,10 @@ QWidget* WithdrawDialog::buildContent()
     bankRow->addWidget(m_bind);
     column->addLayout(bankRow);
 
-    QLabel* notice = mw::label(money_texts::kWithdrawNotice1 + QLatin1Char('\n') + money_texts::kWithdrawNotice2,
-                               dialog_style::kNoticeRed, 12, true, right);
-    notice->setAlignment(Qt::AlignCenter);
+    WrappedText* notice =
+        mw::wrappedText(money_texts::kWithdrawNotice1 + QLatin1Char('\n') + money_texts::kWithdrawNotice2,
+                        dialog_style::kNoticeRed, 12, true, right);
+    notice->setObjectName(QStringLiteral("withdrawNotice"));
     column->addWidget(notice);
     column->addWidget(buildAmountPanel(right));
     column->addStretch();

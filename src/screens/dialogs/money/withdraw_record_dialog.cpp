@@ -5,6 +5,7 @@
 #include "screens/dialogs/money/texts.h"
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,14 +95,14 @@ WithdrawRecordDialog* WithdrawRecordDialog::open(QWidget* context)
 
 QWidget* WithdrawRecordDialog::buildTableHeader(const QString& text, int share, bool isLast, QWidget* parent)
 {
-    QLabel* cell = mw::label(text, dialog_style::kWhite, 12, true, parent);
+    WrappedText* cell = mw::wrappedText(text, dialog_style::kWhite, 12, true, parent);
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHorizontalStretch(share);
     cell->setSizePolicy(policy);
-    cell->setAlignment(Qt::AlignCenter);
-    cell->setWordWrap(true);
     cell->setObjectName(QStringLiteral("headCell"));
-    cell->setStyleSheet(QStringLiteral("#headCell { color: white; background: transparent; border-right: %1; }")
-                            .arg(isLast ? QStringLiteral("none") : QStringLiteral("1.5px solid rgba(0, 0, 0, 138)")));
+    cell->setAttribute(Qt::WA_StyledBackground);
+    cell->setStyleSheet(
+        QStringLiteral("#headCell { background: transparent; border-right: %1; }")
+            .arg(isLast ? QStringLiteral("none") : QStringLiteral("1.5px solid rgba(0, 0, 0, 138)")));
     return cell;
 }

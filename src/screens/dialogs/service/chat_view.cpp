@@ -10,22 +10,17 @@
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/screen_paint.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 using service_widgets::css;
 namespace style = service_style;
@@ -60,6 +55,26 @@ QLabel* roundIcon(const QString& glyph, QRgb fill, QRgb border, QWidget* parent)
             .arg(css(fill), border ? QStringLiteral("1px solid %1").arg(css(border)) : QStringLiteral("none"))
             .arg(style::kBubbleIcon / 2));
     return icon;
+}
+
+// A bubble's text on its box: as wide as the text up to the width the row gives it, wrapped
+// between words or Burmese syllables, and as high as its lines.
+WrappedText* bubbleText(const QString& text, QWidget* parent)
+{
+    auto* shown =
+        service_widgets::wrappedText(text, 0xFFFFFFFF, style::kBubbleTextSize, QFont::Normal, parent);
+    shown->setObjectName(QStringLiteral("bubbleText"));
+    shown->setLineHeight(style::kBubbleLineHeight);
+    const int inset = style::kBubblePadding + style::kBubbleBorder;
+    shown->setContentsMargins(inset, inset, inset, inset);
+    shown->setAttribute(Qt::WA_StyledBackground);
+    shown->setStyleSheet(
+        QStringLiteral("QWidget#bubbleText { background: %1; border: %2px solid %3; border-radius: %4px; }")
+            .arg(css(style::kBubbleFill))
+            .arg(style::kBubbleBorder)
+            .arg(css(style::kBubbleBorderColour))
+            .arg(style::kBubbleRadius));
+    return shown;
 }
 
 QWidget* playerAvatar(QWidget* parent)
@@ -237,7 +252,7 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 
     auto* row = new QHBoxLayout;
     row->setSpacing(style::kBubbleGap);
-    auto* text = new ChatBubbleText(entry.text, bubble);
+    WrappedText* text = bubbleText(entry.text, bubble);
     if (entry.isUser) {
         row->addStretch();
         row->addWidget(text);
@@ -249,86 +264,6 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
     }
     column->addLayout(row);
     return bubble;
-}
-
-// ---- bubble text ----
-
-ChatBubbleText::ChatBubbleText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
-{
-    setObjectName(QStringLiteral("bubbleText"));
-    QFont bubbleFont = font();
-    bubbleFont.setPointSize(style::kBubbleTextSize);
-    setFont(bubbleFont);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-ChatBubbleText::~ChatBubbleText() = default;
-
-int ChatBubbleText::inset() const
-{
-    return style::kBubblePadding + style::kBubbleBorder;
-}
-
-double ChatBubbleText::lineHeight() const
-{
-    // The Burmese face's own line spacing is taller than the 1.4 the bubble asks for; stacked
-    // marks would touch the next line below it.
-    const QFontMetricsF metrics(font());
-    return std::max(style::kBubbleLineHeight * QFontInfo(font()).pixelSize(), metrics.height());
-}
-
-QStringList ChatBubbleText::linesFor(int width) const
-{
-    if (width != m_wrappedWidth) {
-        m_wrappedWidth = width;
-        m_wrapped = screen_paint::wrapLines(m_text, font(), std::max(1, width - 2 * inset()));
-    }
-    return m_wrapped;
-}
-
-QSize ChatBubbleText::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    double widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph.simplified()));
-    const int width = static_cast<int>(std::ceil(widest)) + 2 * inset();
-    return {width, heightForWidth(width)};
-}
-
-QSize ChatBubbleText::minimumSizeHint() const
-{
-    // Any width the row can spare: the text wraps into it. The height comes from
-    // heightForWidth; one at the narrowest width would make the whole list that tall.
-    return {2 * inset() + QFontMetrics(font()).averageCharWidth(),
-            static_cast<int>(std::ceil(lineHeight())) + 2 * inset()};
-}
-
-int ChatBubbleText::heightForWidth(int width) const
-{
-    const qsizetype lines = std::max<qsizetype>(1, linesFor(width).size());
-    return static_cast<int>(std::ceil(lines * lineHeight())) + 2 * inset();
-}
-
-void ChatBubbleText::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor::fromRgba(style::kBubbleBorderColour), style::kBubbleBorder));
-    painter.setBrush(QColor::fromRgba(style::kBubbleFill));
-    painter.drawRoundedRect(box, style::kBubbleRadius, style::kBubbleRadius);
-
-    painter.setPen(Qt::white);
-    const QFontMetricsF metrics(font());
-    const double pitch = lineHeight();
-    double top = inset();
-    for (const QString& line : lines()) {
-        painter.drawText(QPointF(inset(), top + (pitch - metrics.height()) / 2 + metrics.ascent()), line);
-        top += pitch;
-    }
 }
 
 // ---- mail ----
@@ -393,12 +328,21 @@ void MailView::showMail()
         auto* cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(12, 12, 12, 12);
         cardColumn->setSpacing(6);
+        // A title longer than the card wraps beside the date, which stays by its first line.
         auto* head = new QHBoxLayout;
-        head->addWidget(service_widgets::label(item.title, style::kOrangeAccent, 14, QFont::Bold, card), 1);
-        head->addWidget(service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card));
+        WrappedText* title =
+            service_widgets::wrappedText(item.title, style::kOrangeAccent, 14, QFont::Bold, card);
+        title->setObjectName(QStringLiteral("mailTitle"));
+        head->addWidget(title, 1);
+        QLabel* date = service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card);
+        date->setObjectName(QStringLiteral("mailDate"));
+        date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        date->setMinimumHeight(title->minimumSizeHint().height());
+        head->addWidget(date, 0, Qt::AlignTop);
         cardColumn->addLayout(head);
-        QLabel* body = service_widgets::label(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
-        body->setWordWrap(true);
+        WrappedText* body = service_widgets::wrappedText(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
+        body->setObjectName(QStringLiteral("mailBody"));
+        body->setLineHeight(style::kMailLineHeight);
         cardColumn->addWidget(body);
         column->addWidget(card);
     }

@@ -73,38 +73,6 @@ private:
     bool m_reloadAgain = false;
 };
 
-// A bubble's text on its painted box: as wide as the text up to the width the layout gives it,
-// wrapped between words or Burmese syllables, and as high as its lines. Plain text always.
-class ChatBubbleText final : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ChatBubbleText)
-public:
-    explicit ChatBubbleText(const QString& text, QWidget* parent = nullptr);
-    ~ChatBubbleText() override;
-
-    const QString& text() const { return m_text; }
-    // The lines as shown at the current width.
-    QStringList lines() const { return linesFor(width()); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QStringList linesFor(int width) const;
-    double lineHeight() const;
-    int inset() const;
-
-    QString m_text;
-    // Wrapping a long message is costly and layouts ask for the same widths again and again.
-    mutable int m_wrappedWidth = -1;
-    mutable QStringList m_wrapped;
-};
-
 // The mail page: the player's notices, asked for again at every build of the page.
 class MailView final : public QWidget {
     Q_OBJECT

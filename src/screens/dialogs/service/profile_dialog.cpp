@@ -10,8 +10,10 @@
 #include "screens/dialogs/service/style.h"
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
+#include "screens/dialogs/style.h"
 #include "shell/toast.h"
 #include "widgets/smart_cached_image.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -265,6 +267,7 @@ DialogHandle ProfileDialog::open(QWidget* context)
         return {};
     auto* dialog = new ProfileDialog(context);
     DialogOptions options;
+    options.barrierColor = QColor::fromRgba(dialog_style::kBarrier);
     options.openingMs = style::kDialogOpeningMs;
     options.size = [](const QSize& window) {
         return clamped(window, style::kProfileWidth, style::kProfileHeight, style::kProfileMinWidth,
@@ -384,10 +387,10 @@ AvatarDialog::AvatarDialog(QWidget* parent)
     // The grid fills the box: its cells take the whole width but the gaps.
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (avatars.isEmpty()) {
-        QLabel* none = service_widgets::label(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
-        none->setWordWrap(true);
+        WrappedText* none =
+            service_widgets::wrappedText(texts::kNoAvatars, 0xB3FFFFFF, 13, QFont::Normal, box);
         none->setAlignment(Qt::AlignCenter);
-        boxLayout->addWidget(none, 0, Qt::AlignCenter);
+        boxLayout->addWidget(none, 0, Qt::AlignVCenter);
     } else {
         auto* scroll = new QScrollArea(box);
         scroll->setWidgetResizable(true);

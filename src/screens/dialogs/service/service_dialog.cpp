@@ -10,6 +10,7 @@
 #include "screens/dialogs/service/widgets.h"
 #include "services/message_service.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,11 +174,14 @@ QWidget* ServiceDialog::buildQuestionsPage()
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } ") +
                           service_widgets::scrollBarStyle());
     scroll->viewport()->setAutoFillBackground(false);
-    QLabel* text = service_widgets::label(texts::kFaqLines.join(QLatin1Char('\n')) + QLatin1Char('\n'),
-                                          style::kYellowAccent, 13, QFont::Bold, nullptr);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    WrappedText* text =
+        service_widgets::wrappedText(texts::kFaqLines.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                                     style::kYellowAccent, 13, QFont::Bold, nullptr);
+    text->setObjectName(QStringLiteral("faqText"));
+    text->setLineHeight(style::kFaqLineHeight);
     scroll->setWidget(text);
+    // The scroll area fills its widget with the window colour; the page box shows through.
+    text->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     m_contactOnline = service_widgets::gradientButton(texts::kContactOnline, 0xFF9C27B0, 0xFF6A1B9A,
                                                       0xFFFFFFFF, 13, QFont::Bold, page, 0xFFFFFFFF);

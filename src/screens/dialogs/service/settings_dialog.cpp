@@ -8,6 +8,7 @@
 #include "screens/dialogs/service/style.h"
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
+#include "screens/dialogs/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +137,7 @@ DialogHandle SettingsDialog::open(QWidget* context)
         return {};
     auto* dialog = new SettingsDialog;
     DialogOptions options;
+    options.barrierColor = QColor::fromRgba(dialog_style::kBarrier);
     options.openingMs = style::kDialogOpeningMs;
     dialog->m_handle = host->open(dialog, options);
     return dialog->m_handle;

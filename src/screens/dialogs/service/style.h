@@ -45,6 +45,10 @@ inline constexpr int kBubbleRadius = 10;
 inline constexpr QRgb kBubbleFill = 0xCC3A0000;         // at 80 %
 inline constexpr QRgb kBubbleBorderColour = 0x80FF5252; // red accent at 50 %
 
+// Mail and the questions page.
+inline constexpr double kMailLineHeight = 1.5;
+inline constexpr double kFaqLineHeight = 1.5;
+
 // Settings.
 inline constexpr int kSettingsWidth = 450;
 inline constexpr int kSettingsHeight = 350;

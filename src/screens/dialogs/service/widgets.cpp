@@ -2,6 +2,7 @@
 
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/service/style.h"
+#include "widgets/wrapped_text.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -78,16 +79,32 @@ QLabel* titlePlate(const QString& text, int pointSize, QWidget* parent)
     return plate;
 }
 
+namespace {
+
+QFont sized(QFont font, int pointSize, int weight)
+{
+    font.setPointSize(pointSize);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+} // namespace
+
 QLabel* label(const QString& text, QRgb colour, int pointSize, int weight, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(colour)));
-    QFont font = l->font();
-    font.setPointSize(pointSize);
-    font.setWeight(QFont::Weight(weight));
-    l->setFont(font);
+    l->setFont(sized(l->font(), pointSize, weight));
     return l;
+}
+
+WrappedText* wrappedText(const QString& text, QRgb colour, int pointSize, int weight, QWidget* parent)
+{
+    auto* shown = new WrappedText(text, parent);
+    shown->setColour(colour);
+    shown->setFont(sized(shown->font(), pointSize, weight));
+    return shown;
 }
 
 } // namespace service_widgets

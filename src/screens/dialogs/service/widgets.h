@@ -9,6 +9,7 @@
 
 class QLabel;
 class QWidget;
+class WrappedText;
 
 // Small pieces the service and account dialogs share.
 namespace service_widgets {
@@ -33,5 +34,7 @@ QString scrollBarStyle();
 QLabel* titlePlate(const QString& text, int pointSize, QWidget* parent);
 // A text label with a colour, size and weight; outside text stays plain.
 QLabel* label(const QString& text, QRgb colour, int pointSize, int weight, QWidget* parent);
+// The same for text on several lines, wrapped between words and Burmese syllables.
+WrappedText* wrappedText(const QString& text, QRgb colour, int pointSize, int weight, QWidget* parent);
 
 } // namespace service_widgets

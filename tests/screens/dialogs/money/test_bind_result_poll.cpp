@@ -12,6 +12,7 @@
 #include "shell/navigator.h"
 #include "shell/shell_style.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -257,8 +258,8 @@ private Q_SLOTS:
         HomeDialogs::showDepositResultAnim(f.context(), false, mt::kDepositRejected);
         const DialogHandle result = host->top();
         bool red = false;
-        for (QLabel* l : result.content()->findChildren<QLabel*>())
-            red = red || (l->text() == mt::kDepositRejected && l->styleSheet().contains(QStringLiteral("255, 138, 128")));
+        for (WrappedText* t : result.content()->findChildren<WrappedText*>())
+            red = red || (t->text() == mt::kDepositRejected && t->colour().rgba() == 0xFFFF8A80);
         QVERIFY(red);
         result.close();
         WithdrawDialog* withdraw = f.open<WithdrawDialog>(&HomeDialogs::showWithdrawDialog);

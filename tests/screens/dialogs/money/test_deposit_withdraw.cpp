@@ -11,6 +11,7 @@
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
 #include "widgets/elided_label.h"
+#include "widgets/wrapped_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace mt = money_texts;
 
@@ -46,9 +49,7 @@ private:
     static QList<QRect> rightColumn(WithdrawDialog* dialog, QScrollArea* scroll)
     {
         QList<QRect> boxes{scroll->widget()->geometry()};
-        QLabel* notice = nullptr;
-        for (QLabel* l : dialog->findChildren<QLabel*>())
-            notice = l->text().startsWith(mt::kWithdrawNotice1) ? l : notice;
+        auto* notice = dialog->findChild<WrappedText*>(QStringLiteral("withdrawNotice"));
         for (QWidget* w :
              std::initializer_list<QWidget*>{notice, dialog->recordButton(), dialog->bindButton(),
                                              dialog->clearButton(), dialog->maximumButton()})
@@ -266,9 +267,9 @@ private Q_SLOTS:
         MoneyFixture::click(dialog->nextButton());
         QCOMPARE(dialog->step(), 1);
         QCOMPARE(f.message(), QString());
-        QVERIFY(dialog->findChildren<QLabel*>().end() !=
-                std::find_if(dialog->findChildren<QLabel*>().begin(), dialog->findChildren<QLabel*>().end(),
-                             [](QLabel* l) { return l->text() == mt::kNoDepositAccounts; }));
+        const QList<WrappedText*> texts = dialog->findChildren<WrappedText*>();
+        QVERIFY(std::any_of(texts.begin(), texts.end(),
+                            [](WrappedText* t) { return t->text() == mt::kNoDepositAccounts; }));
     }
 
     // ---- withdraw ----

@@ -24,6 +24,7 @@
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/velmora_app.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(host->count(), 1);
         QVERIFY(host->top().content()->findChild<FrameAnimator*>());
         bool text = false;
-        for (QLabel* l : host->top().content()->findChildren<QLabel*>())
-            text = text || l->text() == mt::kDepositApproved;
+        for (WrappedText* t : host->top().content()->findChildren<WrappedText*>())
+            text = text || t->text() == mt::kDepositApproved;
         QVERIFY(text);
         QTRY_COMPARE_WITH_TIMEOUT(host->count(), 0, kGenerousWaitMs);
         delete poll;

@@ -15,6 +15,7 @@
 #include "shell/landing_route.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -309,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->chat()->entries().size(), 4);
 
         QWidget* viewport = dialog->chat()->list()->viewport();
-        const QList<ChatBubbleText*> bubbles = dialog->chat()->list()->findChildren<ChatBubbleText*>();
+        const QList<WrappedText*> bubbles =
+            dialog->chat()->list()->findChildren<WrappedText*>(QStringLiteral("bubbleText"));
         QCOMPARE(bubbles.size(), 4);
         const QList<QWidget*> avatars =
             dialog->chat()->list()->findChildren<QWidget*>(QStringLiteral("playerAvatar"));
@@ -318,12 +320,12 @@ private Q_SLOTS:
         const int free = avatars.first()->geometry().left() - 8;
         QVERIFY2(free > 480, qPrintable(QString::number(free)));
 
-        ChatBubbleText* hi = bubbles.at(1);
+        WrappedText* hi = bubbles.at(1);
         QCOMPARE(hi->text(), QStringLiteral("hi"));
         QCOMPARE(hi->lines(), QStringList{QStringLiteral("hi")});
         QVERIFY(hi->width() < 80);
 
-        ChatBubbleText* wrapped = bubbles.at(2);
+        WrappedText* wrapped = bubbles.at(2);
         QCOMPARE(wrapped->text(), runOn);
         QVERIFY2(wrapped->width() >= free - 2, qPrintable(QString::number(wrapped->width())));
         QVERIFY(wrapped->lines().size() > 1);
@@ -334,7 +336,7 @@ private Q_SLOTS:
                      qPrintable(line));
         }
 
-        ChatBubbleText* longest = bubbles.at(3);
+        WrappedText* longest = bubbles.at(3);
         QCOMPARE(longest->lines().join(QString()), huge);
         const QFontMetricsF metrics(longest->font());
         for (const QString& line : longest->lines())
@@ -464,6 +466,122 @@ private Q_SLOTS:
         hall.env.http().setRoute("GET", kMail, FakeReply::json(401, R"({"success":false})", 50));
         hall.env.clock().advance(4'000); // the chat reload redraws the mail page
         QVERIFY(dialog->mail()->mail().isEmpty());
+    }
+
+    // Bodies of Burmese syllables with numbers among them, as words and run together, shifted
+    // by a few letters so that the breaks fall everywhere; and a title far wider than its card.
+    void mailWrapsBetweenSyllablesInsideThePage_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void mailWrapsBetweenSyllablesInsideThePage()
+    {
+        QFETCH(QSize, window);
+        // What a line may begin with: a syllable, a whole number, never "။".
+        const QStringList pieces = {"ငွေ", "ဖြည့်", "သွင်း", "မှု",    " ",  "၁၅",     " ",   "ကြိမ်",  " ", "ပြည့်",
+                                    "ပါ", "က",   " ",   "နောက်", "ဆုံး", " ",      "ကျပ်", "၅၀၀၀", "ကို", " ",
+                                    "ရ",  "ရှိ",   "ပါ",  "မည်။",  " ",  "၁၀,၀၀၀", "ကျပ်", " "};
+        const QStringList numbers = {"၁၅", "၅၀၀၀", "၁၀,၀၀၀"};
+        struct Body {
+            QString text;
+            QList<qsizetype> starts; // where each piece but a space begins
+        };
+        QList<Body> bodies;
+        for (const bool runTogether : {false, true}) {
+            for (int shift = 0; shift < 4; ++shift) {
+                Body body{QString(shift, QLatin1Char('x')), {0}};
+                for (int round = 0; round < 6; ++round) {
+                    for (const QString& piece : pieces) {
+                        if (piece == QStringLiteral(" ") && (runTogether || round == 5))
+                            continue;
+                        if (piece != QStringLiteral(" ") && !body.text.isEmpty())
+                            body.starts << body.text.size();
+                        body.text += piece;
+                    }
+                }
+                bodies << body;
+            }
+        }
+        const QString longTitle = QStringLiteral("ဖောက်သည်ဝန်ဆောင်မှု").repeated(10);
+        nlohmann::json data = nlohmann::json::array();
+        data.push_back({{"title", longTitle.toStdString()}, {"date", "2024-05-01"}, {"body", "b"}});
+        for (const Body& body : bodies)
+            data.push_back({{"title", "T"}, {"date", "2024-05-02"}, {"body", body.text.toStdString()}});
+
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.app->resize(window);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        hall.env.http().setRoute("GET", kMail,
+                                 FakeReply::json(200, chatReply(QByteArray::fromStdString(data.dump())), 10));
+        ServiceDialog* dialog = openService(page);
+        QVERIFY(dialog);
+        dialog->selectTab(ServiceDialog::Mail);
+        hall.env.runUntil([] { return false; }, 300);
+        QCOMPARE(dialog->mail()->mail().size(), bodies.size() + 1);
+        auto* list = dialog->mail()->findChild<QScrollArea*>();
+        QVERIFY(list);
+        const QList<QWidget*> cards = list->widget()->findChildren<QWidget*>(QStringLiteral("mailCard"));
+        QCOMPARE(cards.size(), bodies.size() + 1);
+        QVERIFY(hall.saveShot(QStringLiteral("mail cards ") + QString::fromLatin1(QTest::currentDataTag())));
+
+        // Every card inside the page, its date in the top right corner beside the title.
+        QWidget* viewport = list->viewport();
+        for (QWidget* card : cards) {
+            const QRect inPage(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            QVERIFY2(inPage.left() >= 0 && inPage.right() < viewport->width(),
+                     qPrintable(QStringLiteral("%1..%2 of %3")
+                                    .arg(inPage.left())
+                                    .arg(inPage.right())
+                                    .arg(viewport->width())));
+            auto* date = card->findChild<QLabel*>(QStringLiteral("mailDate"));
+            auto* title = card->findChild<WrappedText*>(QStringLiteral("mailTitle"));
+            QVERIFY(date && title);
+            QCOMPARE(date->geometry().right(), card->width() - 1 - 12);
+            QCOMPARE(date->geometry().top(), 12);
+            QVERIFY(date->width() >= date->sizeHint().width());
+            QVERIFY(title->geometry().right() < date->geometry().left());
+        }
+        auto* title = cards.first()->findChild<WrappedText*>(QStringLiteral("mailTitle"));
+        QVERIFY(title->lines().size() > 1);
+        QCOMPARE(title->lines().join(QString()), longTitle);
+        const QFontMetricsF titleMetrics(title->font());
+        for (const QString& line : title->lines())
+            QVERIFY(titleMetrics.horizontalAdvance(line) <= title->contentsRect().width());
+
+        // Every body breaks only where a piece begins, and numbers end lines too.
+        int linesEndingInANumber = 0;
+        for (int i = 0; i < bodies.size(); ++i) {
+            const Body& body = bodies.at(i);
+            auto* shown = cards.at(i + 1)->findChild<WrappedText*>(QStringLiteral("mailBody"));
+            QVERIFY(shown);
+            QCOMPARE(shown->text(), body.text);
+            const QStringList lines = shown->lines();
+            QVERIFY(lines.size() > 2);
+            const QFontMetricsF metrics(shown->font());
+            qsizetype at = 0;
+            for (int l = 0; l < lines.size(); ++l) {
+                if (l > 0) {
+                    if (body.text.at(at) == QLatin1Char(' '))
+                        ++at;
+                    QVERIFY2(
+                        body.starts.contains(at),
+                        qPrintable(
+                            QStringLiteral("card %1 line %2 begins \"%3\"").arg(i).arg(l).arg(lines.at(l))));
+                }
+                QVERIFY(QStringView(body.text).mid(at).startsWith(lines.at(l)));
+                QVERIFY(metrics.horizontalAdvance(lines.at(l)) <= shown->contentsRect().width());
+                at += lines.at(l).size();
+                linesEndingInANumber += std::any_of(numbers.begin(), numbers.end(), [&](const QString& n) {
+                    return lines.at(l).endsWith(n);
+                });
+            }
+            QCOMPARE(at, body.text.size());
+        }
+        QVERIFY(linesEndingInANumber > 0);
     }
 
     // ---- settings ----
