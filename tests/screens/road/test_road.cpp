@@ -311,7 +311,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("seatScreens");
         QTest::addColumn<int>("clicks");
         QTest::newRow("v = 0.6") << QList<int>{840} << 1 << 1;
-        QTest::newRow("v = 0.4: the hall is still seen") << QList<int>{560} << 0 << 0;
+        QTest::newRow("v = 0.4: the page below is still seen") << QList<int>{560} << 0 << 0;
         QTest::newRow("two taps 300 ms apart") << QList<int>{840, 1140} << 1 << 1;
         // The tap that found nothing to hit leaves no lock behind.
         QTest::newRow("v = 0.4, then v = 0.61") << QList<int>{560, 860} << 1 << 1;
