@@ -6,18 +6,19 @@
 #include "shell/page.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-// Lies above the pages while a transition runs: paints it and takes the pointer.
+// Lies above the pages while a transition runs and paints it. The pointer goes through to the
+// pages beneath; the navigator's filter holds it back while they are hidden.
 class TransitionLayer final : public QWidget {
     Q_DISABLE_COPY_MOVE(TransitionLayer)
 public:
     explicit TransitionLayer(Navigator* navigator) : QWidget(navigator), m_navigator(navigator)
     {
         setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
 
@@ -27,9 +28,6 @@ protected:
         QPainter painter(this);
         m_navigator->paintTransition(painter);
     }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-    void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
 private:
     Navigator* m_navigator;
@@ -69,8 +67,8 @@ Completion Navigator::push(Page* page, const Transition& transition)
         refused.complete({});
         return refused;
     }
+    const QPixmap snapshot = transition.isAnimated(false) ? snapshotAsSeen() : QPixmap();
     finishTransition();
-    const QPixmap snapshot = transition.isAnimated(false) ? snapshotOfTop() : QPixmap();
     const QPointer<Page> covered = current();
     rememberFocusOfTop();
     return bringIn(page, transition, snapshot, {}, covered);
@@ -80,8 +78,8 @@ Completion Navigator::replace(Page* page, const Transition& transition, const QV
 {
     if (!page || page->isMounted())
         return push(page, transition);
+    const QPixmap snapshot = transition.isAnimated(false) ? snapshotAsSeen() : QPixmap();
     finishTransition();
-    const QPixmap snapshot = transition.isAnimated(false) ? snapshotOfTop() : QPixmap();
     const QList<QPointer<Page>> removed = removeAbove(std::max(0, depth() - 1), result);
     return bringIn(page, transition, snapshot, removed, {});
 }
@@ -90,8 +88,8 @@ Completion Navigator::resetTo(Page* page, const Transition& transition)
 {
     if (!page || page->isMounted())
         return push(page, transition);
+    const QPixmap snapshot = transition.isAnimated(false) ? snapshotAsSeen() : QPixmap();
     finishTransition();
-    const QPixmap snapshot = transition.isAnimated(false) ? snapshotOfTop() : QPixmap();
     Q_EMIT closeDialogsOf(nullptr);
     const QList<QPointer<Page>> removed = removeAbove(0, {});
     return bringIn(page, transition, snapshot, removed, {});
@@ -104,7 +102,9 @@ Completion Navigator::bringIn(Page* page, const Transition& transition, const QP
     const Completion completion = m_stack.last().completion;
     applyVisibility();
     focusTop();
-    startTransition(transition, false, snapshot);
+    startTransition(transition, false, snapshot, 0.0);
+    if (isTransitioning())
+        m_arriving = page;
     Q_EMIT currentChanged(page);
     notifyRemoved(removed);
     if (covered)
@@ -150,13 +150,15 @@ void Navigator::removeAll()
 
 void Navigator::popTo(int keepCount, const QVariant& result)
 {
-    finishTransition();
     const Transition transition = m_stack.last().transition;
+    // The page still arriving leaves the way it came, from the frame now shown.
+    const double from = m_arriving && m_arriving == current() ? m_anim->value() : 1.0;
+    finishTransition();
     const QPixmap snapshot = transition.isAnimated(true) ? snapshotOfTop() : QPixmap();
     const QList<QPointer<Page>> removed = removeAbove(keepCount, result);
     applyVisibility();
     focusTop();
-    startTransition(transition, true, snapshot);
+    startTransition(transition, true, snapshot, from);
     const QPointer<Page> uncovered = current();
     Q_EMIT currentChanged(uncovered);
     notifyRemoved(removed);
@@ -184,9 +186,14 @@ bool Navigator::isTransitioning() const
     return m_painter != nullptr;
 }
 
+bool Navigator::hidesLivePages() const
+{
+    return m_painter && m_painter->hidesLivePages(m_anim->value(), m_leaving);
+}
+
 bool Navigator::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_painter || !isUserInput(event->type()))
+    if (!isUserInput(event->type()) || !hidesLivePages())
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     return widget && (widget == this || isAncestorOf(widget));
@@ -197,6 +204,11 @@ void Navigator::resizeEvent(QResizeEvent*)
     for (Page* page : findChildren<Page*>(QString(), Qt::FindDirectChildrenOnly))
         page->setGeometry(rect());
     m_layer->setGeometry(rect());
+}
+
+QPixmap Navigator::snapshotAsSeen()
+{
+    return isTransitioning() ? grab() : snapshotOfTop();
 }
 
 QPixmap Navigator::snapshotOfTop() const
@@ -283,7 +295,8 @@ void Navigator::applyVisibility()
     }
 }
 
-void Navigator::startTransition(const Transition& transition, bool leaving, const QPixmap& snapshot)
+void Navigator::startTransition(const Transition& transition, bool leaving, const QPixmap& snapshot,
+                                double from)
 {
     if (!transition.isAnimated(leaving))
         return;
@@ -297,9 +310,9 @@ void Navigator::startTransition(const Transition& transition, bool leaving, cons
     m_layer->raise();
     m_layer->update();
     if (leaving)
-        m_anim->reverse(1.0);
+        m_anim->reverse(from);
     else
-        m_anim->forward(0.0);
+        m_anim->forward(from);
 }
 
 void Navigator::finishTransition()
@@ -309,6 +322,7 @@ void Navigator::finishTransition()
     m_anim->stop();
     m_painter.reset();
     m_snapshot = QPixmap();
+    m_arriving = nullptr;
     m_layer->hide();
 }
 

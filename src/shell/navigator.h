@@ -16,8 +16,10 @@ class AnimController;
 }
 
 // The stack of pages inside the window. Every call changes the stack at once; the transition
-// only paints over the result. A call made while a transition runs ends that transition first.
-// Input to the pages is blocked while a transition runs.
+// only paints over the result. A call made while a transition runs ends that transition first:
+// a page brought in then starts from what was on screen, and popping the page that is still
+// arriving turns its transition back from where it was. The pages take input while a transition
+// runs only once it shows them (a fade from its start, the cloud curtain from its midpoint).
 class Navigator final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Navigator)
@@ -74,7 +76,11 @@ private:
     };
     friend class TransitionLayer;
 
+    // The running transition hides the live pages behind the picture of another: no input now.
+    bool hidesLivePages() const;
     QPixmap snapshotOfTop() const;
+    // The window's picture, with the running transition's frame over the pages.
+    QPixmap snapshotAsSeen();
     void rememberFocusOfTop();
     void attach(Page* page, const Transition& transition);
     Completion bringIn(Page* page, const Transition& transition, const QPixmap& snapshot,
@@ -83,7 +89,7 @@ private:
     void notifyRemoved(const QList<QPointer<Page>>& removed);
     void focusTop();
     void applyVisibility();
-    void startTransition(const Transition& transition, bool leaving, const QPixmap& snapshot);
+    void startTransition(const Transition& transition, bool leaving, const QPixmap& snapshot, double from);
     void finishTransition();
     void scheduleEntry(Page* page, const QList<QPointer<Page>>& waitFor);
     void runPendingEntries();
@@ -99,4 +105,6 @@ private:
     std::unique_ptr<PaintedTransition> m_painter;
     QPixmap m_snapshot;
     bool m_leaving = false;
+    // The page the running transition brings in; none while one leaves.
+    QPointer<Page> m_arriving;
 };

@@ -27,6 +27,9 @@ class PaintedTransition {
 public:
     virtual ~PaintedTransition() = default;
     virtual void paint(QPainter& painter, const TransitionFrame& frame) = 0;
+    // The picture of the other page hides the live pages at this value: they take no input then,
+    // so a tap lands only on a page the player can see.
+    virtual bool hidesLivePages(double /*value*/, bool /*leaving*/) const { return false; }
 };
 
 // How a page enters and leaves: none, a fade with its own in and out durations, or a painted one.

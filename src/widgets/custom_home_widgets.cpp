@@ -288,12 +288,17 @@ CloudCurtainTransition::CloudCurtainTransition()
 
 CloudCurtainTransition::~CloudCurtainTransition() = default;
 
+bool CloudCurtainTransition::hidesLivePages(double value, bool leaving) const
+{
+    return leaving == layout(value, QSizeF()).pageShown;
+}
+
 void CloudCurtainTransition::paint(QPainter& painter, const TransitionFrame& frame)
 {
     const Layout at = layout(frame.value, frame.area.size());
     // The navigator shows the end state live; the picture of the other page covers it for as long
     // as that page is the one to be seen.
-    if (frame.leaving == at.pageShown)
+    if (hidesLivePages(frame.value, frame.leaving))
         painter.drawPixmap(frame.area, frame.snapshot);
     if (!at.cloudsShown)
         return;

@@ -117,6 +117,9 @@ public:
     CloudCurtainTransition();
     ~CloudCurtainTransition() override;
     void paint(QPainter& painter, const TransitionFrame& frame) override;
+    // Behind the closed clouds the pages change places: the arriving one is seen, and hit, from
+    // the midpoint on.
+    bool hidesLivePages(double value, bool leaving) const override;
 
 private:
     QImage m_cloud;

@@ -48,9 +48,13 @@ public:
     void paint(QPainter& painter, const TransitionFrame& frame) override
     {
         m_seen->append({frame.value, frame.leaving});
-        const bool routePageShown = frame.value >= 0.5;
-        if (frame.leaving == routePageShown)
+        if (hidesLivePages(frame.value, frame.leaving))
             painter.drawPixmap(frame.area, frame.snapshot);
+    }
+    bool hidesLivePages(double value, bool leaving) const override
+    {
+        const bool routePageShown = value >= 0.5;
+        return leaving == routePageShown;
     }
 
 private:
@@ -65,6 +69,7 @@ private:
     struct Fixture {
         TestEnv env;
         QStringList journal; // outlives the pages, which write to it as they go
+        QList<std::pair<double, bool>> seen;
         QWidget window;
         Navigator* navigator;
 
@@ -77,6 +82,12 @@ private:
         JournalPage* page(const QString& name, QColor fill = Qt::gray)
         {
             return new JournalPage(name, &journal, fill);
+        }
+        // The curtain's shape over 1000 ms each way, recording the frames it paints into seen.
+        Transition halfway()
+        {
+            return Transition::painted([this] { return std::make_unique<HalfwayTransition>(&seen); }, 1000,
+                                       1000);
         }
         QStringList take()
         {
@@ -194,29 +205,55 @@ private Q_SLOTS:
         QVERIFY(!f.navigator->isTransitioning());
     }
 
-    void inputIsBlockedWhileATransitionRuns()
+    // Taps go through the window, to whatever is on top where they land; both pages have a
+    // button at the same spot.
+    void inputReachesAPageOnlyOnceTheTransitionShowsIt_data()
     {
+        QTest::addColumn<bool>("curtain");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<int>("tapAtMs");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("fade in, at its start") << false << false << 0 << "B";
+        QTest::newRow("fade back, at its start") << false << true << 0 << "A";
+        QTest::newRow("curtain in, v = 0.4") << true << false << 400 << "";
+        QTest::newRow("curtain in, v = 0.6") << true << false << 600 << "B";
+        QTest::newRow("curtain back, v = 0.6") << true << true << 400 << "";
+        QTest::newRow("curtain back, v = 0.4") << true << true << 600 << "A";
+        QTest::newRow("curtain in, ended") << true << false << 1100 << "B";
+    }
+    void inputReachesAPageOnlyOnceTheTransitionShowsIt()
+    {
+        QFETCH(bool, curtain);
+        QFETCH(bool, back);
+        QFETCH(int, tapAtMs);
+        QFETCH(QString, clicked);
         Fixture f;
-        f.navigator->push(f.page("A"));
-        auto* b = f.page("B");
-        auto* button = new QPushButton(QStringLiteral("go"), b);
-        button->setGeometry(10, 10, 80, 30);
-        int clicks = 0;
-        connect(button, &QPushButton::clicked, b, [&] { ++clicks; });
-        f.navigator->push(b, Transition::fade(500));
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicks, 0);
-        f.env.clock().advance(520);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicks, 1);
+        const Transition transition = curtain ? f.halfway() : Transition::fade(500);
+        QStringList clicks;
+        const auto withButton = [&](const QString& name) {
+            JournalPage* page = f.page(name);
+            auto* button = new QPushButton(name, page);
+            button->setGeometry(10, 10, 80, 30);
+            connect(button, &QPushButton::clicked, page, [&clicks, name] { clicks << name; });
+            return page;
+        };
+        f.navigator->push(withButton(QStringLiteral("A")));
+        f.navigator->push(withButton(QStringLiteral("B")), transition);
+        if (back) {
+            f.env.clock().advance(1100);
+            f.navigator->pop();
+        }
+        f.env.clock().advance(tapAtMs);
+        QVERIFY(tapAtMs > 1000 || f.navigator->isTransitioning());
+        QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25));
+        QCOMPARE(clicks.join(QLatin1Char(' ')), clicked);
     }
 
     void paintedTransitionKeepsTheOldPageUntilHalfway()
     {
         Fixture f;
-        QList<std::pair<double, bool>> seen;
-        const Transition curtain =
-            Transition::painted([&seen] { return std::make_unique<HalfwayTransition>(&seen); }, 1000, 1000);
+        const Transition curtain = f.halfway();
+        const QList<std::pair<double, bool>>& seen = f.seen;
         f.navigator->push(f.page("A", Qt::red));
         f.navigator->push(f.page("B", Qt::blue), curtain);
         const auto centre = [&f] { return QColor(f.window.grab().toImage().pixel(200, 150)); };
@@ -235,6 +272,52 @@ private Q_SLOTS:
         QVERIFY(seen.last().second && seen.last().first > 0.7 && seen.last().first < 0.8);
         f.env.clock().advance(500);
         QCOMPARE(centre(), QColor(Qt::red));
+    }
+
+    // A call made while a transition runs: popping the page that is still arriving turns its
+    // transition back from the frame shown; a page pushed then fades in from what was seen.
+    void aCallDuringATransitionCarriesOnFromTheFrameShown_data()
+    {
+        QTest::addColumn<bool>("curtain");
+        QTest::addColumn<bool>("pushes");
+        QTest::addColumn<int>("callAtMs");
+        QTest::addColumn<int>("probeAfterMs");
+        QTest::addColumn<QColor>("probed");
+        QTest::addColumn<int>("endsAfterMs");
+        // v = 0.4: the old page at 0.6 over the new one.
+        QTest::newRow("fade popped at v = 0.4") << false << false << 320 << 0 << QColor(153, 0, 102) << 320;
+        // From v = 0.8 the way back takes 800 ms and passes the midpoint after 300.
+        QTest::newRow("curtain popped at v = 0.8") << true << false << 800 << 400 << QColor(Qt::red) << 800;
+        QTest::newRow("fade pushed over at v = 0.4")
+            << false << true << 320 << 0 << QColor(153, 0, 102) << 800;
+    }
+    void aCallDuringATransitionCarriesOnFromTheFrameShown()
+    {
+        QFETCH(bool, curtain);
+        QFETCH(bool, pushes);
+        QFETCH(int, callAtMs);
+        QFETCH(int, probeAfterMs);
+        QFETCH(QColor, probed);
+        QFETCH(int, endsAfterMs);
+        Fixture f;
+        const Transition transition = curtain ? f.halfway() : Transition::fade(800);
+        f.navigator->push(f.page("A", Qt::red));
+        f.navigator->push(f.page("B", Qt::blue), transition);
+        f.env.clock().advance(callAtMs);
+        if (pushes)
+            f.navigator->push(f.page("C", Qt::green), Transition::fade(800));
+        else
+            f.navigator->pop();
+        f.env.clock().advance(probeAfterMs);
+        const QColor centre = f.window.grab().toImage().pixelColor(200, 150);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        QVERIFY2(near(centre.red(), probed.red()) && near(centre.green(), probed.green()) &&
+                     near(centre.blue(), probed.blue()),
+                 qPrintable(centre.name()));
+        f.env.clock().advance(endsAfterMs - probeAfterMs - 10);
+        QVERIFY(f.navigator->isTransitioning());
+        f.env.clock().advance(20);
+        QVERIFY(!f.navigator->isTransitioning());
     }
 
     void pushCanBeAwaitedForThePopResult()

@@ -64,8 +64,25 @@ struct MarqueeStage {
     }
     Painted page{QColor()};
     Painted* box = new Painted(QColor::fromRgba(0x8A000000), &page);
-    MarqueeText* marquee =
-        new MarqueeText(QStringLiteral("https://velmora.example.com"), TextStyle{10, QFont::Bold, Qt::yellow}, box);
+    MarqueeText* marquee = new MarqueeText(QStringLiteral("https://velmora.example.com"),
+                                           TextStyle{10, QFont::Bold, Qt::yellow}, box);
+};
+
+// A blue page coming in over a red one under the cloud curtain, on a 1000 x 600 window.
+struct CurtainStage {
+    CurtainStage()
+    {
+        window.resize(1000, 600);
+        navigator->setGeometry(window.rect());
+        window.show();
+        navigator->push(new ColourPage(Qt::red));
+        navigator->push(new ColourPage(Qt::blue), CloudCurtainTransition::route());
+    }
+    QColor pixel(int x, int y) { return QColor(window.grab().toImage().pixel(x, y)); }
+
+    TestEnv env;
+    QWidget window;
+    Navigator* navigator = new Navigator(&window);
 };
 
 } // namespace
@@ -126,12 +143,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("upperY");
         QTest::addColumn<double>("lowerX");
         QTest::addColumn<double>("lowerBottom");
+        // The live pages, hidden behind the other page's picture (no input), on the way in and back.
+        QTest::addColumn<bool>("hiddenIn");
+        QTest::addColumn<bool>("hiddenBack");
         // A 1000 x 600 screen.
-        QTest::newRow("start") << 0.0 << false << false << -1300.0 << 0.0 << -1000.0 << 610.0;
-        QTest::newRow("closing from the left") << 0.25 << true << false << -650.0 << 15.0 << -500.0 << 595.0;
-        QTest::newRow("closed") << 0.5 << true << true << 0.0 << 0.0 << 0.0 << 610.0;
-        QTest::newRow("opening to the right") << 0.75 << true << true << 650.0 << 15.0 << 500.0 << 595.0;
-        QTest::newRow("end") << 1.0 << false << true << 1300.0 << 0.0 << 1000.0 << 610.0;
+        QTest::newRow("start") << 0.0 << false << false << -1300.0 << 0.0 << -1000.0 << 610.0 << true
+                               << false;
+        QTest::newRow("closing from the left")
+            << 0.25 << true << false << -650.0 << 15.0 << -500.0 << 595.0 << true << false;
+        QTest::newRow("closed") << 0.5 << true << true << 0.0 << 0.0 << 0.0 << 610.0 << false << true;
+        QTest::newRow("opening to the right")
+            << 0.75 << true << true << 650.0 << 15.0 << 500.0 << 595.0 << false << true;
+        QTest::newRow("end") << 1.0 << false << true << 1300.0 << 0.0 << 1000.0 << 610.0 << false << true;
     }
     void curtainPositions()
     {
@@ -142,33 +165,35 @@ private Q_SLOTS:
         QFETCH(double, upperY);
         QFETCH(double, lowerX);
         QFETCH(double, lowerBottom);
+        QFETCH(bool, hiddenIn);
+        QFETCH(bool, hiddenBack);
         const auto at = CloudCurtainTransition::layout(v, QSizeF(1000, 600));
         QCOMPARE(at.cloudsShown, clouds);
         QCOMPARE(at.pageShown, page);
         QVERIFY2(near(at.upperCloud.left(), upperX), qPrintable(QString::number(at.upperCloud.left())));
         QVERIFY2(near(at.upperCloud.top(), upperY), qPrintable(QString::number(at.upperCloud.top())));
         QVERIFY2(near(at.lowerCloud.left(), lowerX), qPrintable(QString::number(at.lowerCloud.left())));
-        QVERIFY2(near(at.lowerCloud.bottom(), lowerBottom), qPrintable(QString::number(at.lowerCloud.bottom())));
+        QVERIFY2(near(at.lowerCloud.bottom(), lowerBottom),
+                 qPrintable(QString::number(at.lowerCloud.bottom())));
         QCOMPARE(at.upperCloud.size(), QSizeF(1000, 360));
         QCOMPARE(at.lowerCloud.size(), QSizeF(1000, 390));
+        TestEnv env;
+        const CloudCurtainTransition curtain;
+        QCOMPARE(curtain.hidesLivePages(v, false), hiddenIn);
+        QCOMPARE(curtain.hidesLivePages(v, true), hiddenBack);
     }
 
     void curtainRouteRunsBothWaysOverTheLivePages()
     {
-        TestEnv env;
         const Transition route = CloudCurtainTransition::route();
         QCOMPARE(route.durationMs(false), 1400);
         QCOMPARE(route.durationMs(true), 1400);
         QVERIFY(!route.isOpaque());
 
-        QWidget window;
-        window.resize(1000, 600);
-        auto* navigator = new Navigator(&window);
-        navigator->setGeometry(window.rect());
-        window.show();
-        navigator->push(new ColourPage(Qt::red));
-        navigator->push(new ColourPage(Qt::blue), route);
-        const auto pixel = [&window](int x, int y) { return QColor(window.grab().toImage().pixel(x, y)); };
+        CurtainStage stage;
+        TestEnv& env = stage.env;
+        Navigator* navigator = stage.navigator;
+        const auto pixel = [&stage](int x, int y) { return stage.pixel(x, y); };
 
         // A quarter in: the clouds cover the left, the old page shows on the right.
         env.clock().advance(350);
@@ -194,6 +219,18 @@ private Q_SLOTS:
         QCOMPARE(pixel(500, 300), QColor(Qt::red));
     }
 
+    // A room tapped as the clouds leave: the seat screen fades in from the picture the player
+    // saw, clouds and all.
+    void aPagePushedWhileTheCloudsLeaveFadesInFromThem()
+    {
+        CurtainStage stage;
+        stage.env.clock().advance(1050);
+        const QImage seen = stage.window.grab().toImage();
+        QVERIFY(QColor(seen.pixel(950, 300)) != QColor(Qt::blue));
+        stage.navigator->push(new ColourPage(Qt::green), Transition::fade(500));
+        QCOMPARE(stage.window.grab().toImage(), seen);
+    }
+
     void marqueeRepeatsItsTextThreeTimes()
     {
         QCOMPARE(MarqueeText::content(QStringLiteral("ab")), QStringLiteral("ab        ab        ab"));
@@ -216,14 +253,17 @@ private Q_SLOTS:
 
         // Each tick starts a 50 ms move of 1.5 from where the last one ended; a move past the end
         // stops there, and the tick after it jumps back to 0.
-        const QList<std::pair<int, double>> steps{{50, 0},          {50, 1.5}, {25, 2.25}, {25, 3},
-                                                  {49, end - 0.02 * (end - 3)}, {1, 0}, {50, 0}, {50, 1.5}};
+        const QList<std::pair<int, double>> steps{
+            {50, 0}, {50, 1.5}, {25, 2.25}, {25, 3}, {49, end - 0.02 * (end - 3)},
+            {1, 0},  {50, 0},   {50, 1.5}};
         int at = 0;
         for (const auto& [ms, offset] : steps) {
             env.clock().advance(ms);
             at += ms;
-            QVERIFY2(near(marquee.offset(), offset),
-                     qPrintable(QStringLiteral("at %1 ms: %2, expected %3").arg(at).arg(marquee.offset()).arg(offset)));
+            QVERIFY2(
+                near(marquee.offset(), offset),
+                qPrintable(
+                    QStringLiteral("at %1 ms: %2, expected %3").arg(at).arg(marquee.offset()).arg(offset)));
         }
     }
 
@@ -232,7 +272,8 @@ private Q_SLOTS:
     void marqueeShowsItsLineShiftedByTheOffset()
     {
         TestEnv env;
-        MarqueeText marquee(QStringLiteral("https://velmora.example.com"), TextStyle{10, QFont::Bold, Qt::yellow});
+        MarqueeText marquee(QStringLiteral("https://velmora.example.com"),
+                            TextStyle{10, QFont::Bold, Qt::yellow});
         marquee.resize(60, 20);
         marquee.show();
         marquee.grab();

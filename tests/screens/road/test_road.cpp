@@ -1,5 +1,5 @@
-#include "hall_fixture.h"
 #include "colour_page.h"
+#include "hall_fixture.h"
 #include "test_pictures.h"
 
 #include "platform/image_loader.h"
@@ -16,6 +16,7 @@
 #include "shell/dialog_host.h"
 #include "shell/navigator.h"
 #include "widgets/animation_player.h"
+#include "widgets/custom_home_widgets.h"
 #include "widgets/game_card.h"
 
 #include <QLabel>
@@ -65,8 +66,8 @@ int requestsTo(const HallFixture& hall, const QString& path)
 }
 
 // Starts the hall with games, a page at the bottom, and pushes page over it.
-template <typename Make> auto open(HallFixture& hall, const QByteArray& games, Make make,
-                                   const std::function<void()>& beforePush = {})
+template <typename Make>
+auto open(HallFixture& hall, const QByteArray& games, Make make, const std::function<void()>& beforePush = {})
 {
     hall.setGames(games);
     hall.start([] { return new ColourPage(Qt::black); });
@@ -85,8 +86,9 @@ GameSeatScreen* openSeats(HallFixture& hall, const QList<QByteArray>& machines,
 {
     QList<QByteArray> entries{HallFixture::game("g_copy1")};
     entries += machines;
-    auto* seats = open(hall, gamesJson(entries), [&] { return new GameSeatScreen(model(R"({"id":"g_copy1"})"), {}); },
-                       beforePush);
+    auto* seats = open(
+        hall, gamesJson(entries), [&] { return new GameSeatScreen(model(R"({"id":"g_copy1"})"), {}); },
+        beforePush);
     hall.env.clock().advance(50);
     return seats;
 }
@@ -139,9 +141,10 @@ private Q_SLOTS:
 
     void machinesSortNumericallyAndNumberTheirSeats()
     {
-        const QList<GameModel> all = models({R"({"id":"r"})", R"({"id":"r_copy1"})", R"({"id":"r_copy1_copy10"})",
-                                             R"({"id":"r_copy1_copy2"})", R"({"id":"r_copy1_copyX"})",
-                                             R"({"id":"r_copy2_copy1"})", R"({"id":"r_copy1_copy1_copy1"})"});
+        const QList<GameModel> all =
+            models({R"({"id":"r"})", R"({"id":"r_copy1"})", R"({"id":"r_copy1_copy10"})",
+                    R"({"id":"r_copy1_copy2"})", R"({"id":"r_copy1_copyX"})", R"({"id":"r_copy2_copy1"})",
+                    R"({"id":"r_copy1_copy1_copy1"})"});
         const QList<GameModel> machines = road_rules::sortedMachines(model(R"({"id":"r_copy1"})"), all);
         QCOMPARE(ids(machines), QStringList({"r_copy1_copyX", "r_copy1_copy2", "r_copy1_copy10"}));
         QCOMPARE(road_rules::seatNumber(machines.at(0)), 1);
@@ -152,7 +155,8 @@ private Q_SLOTS:
 
     void seatAvatarsComeFromTheMainGameFirst()
     {
-        const GameModel main = model(q("{'id':'r','occupiedAvatars':['http://a/1.png',' http://a/2.png ','','http://a/1.png']}"));
+        const GameModel main = model(
+            q("{'id':'r','occupiedAvatars':['http://a/1.png',' http://a/2.png ','','http://a/1.png']}"));
         const QStringList admin = road_rules::adminSeatAvatars(main);
         QCOMPARE(admin, QStringList({"http://a/1.png", "http://a/2.png"}));
         // Seat 4: i = 3 is past both avatars, so the slot index chooses.
@@ -162,8 +166,8 @@ private Q_SLOTS:
         const GameModel own = model(q("{'id':'r_copy1_copy2','occupiedAvatars':['','http://a/own.png']}"));
         QCOMPARE(road_rules::seatAvatar(own, 0, {}), QStringLiteral("http://a/own.png"));
         // The page label counts the first page when the page is past the end.
-        const QList<GameModel> machines = models({R"({"id":"r_copy1_copy1","isOccupied":true})",
-                                                  R"({"id":"r_copy1_copy2"})"});
+        const QList<GameModel> machines =
+            models({R"({"id":"r_copy1_copy1","isOccupied":true})", R"({"id":"r_copy1_copy2"})"});
         QCOMPARE(road_rules::occupiedOnPage(machines, 5, 4), std::make_pair(1, 2));
     }
 
@@ -188,10 +192,10 @@ private Q_SLOTS:
 
     void prewarmListResolvesAndKeepsOnlyNetworkAddresses()
     {
-        const GameModel game = model(
-            q("{'id':'m','gameBgUrl':'http://x/bg.png','bgmUrl':'http://x/bg.png','topBarUrl':'assets/top.png',"
-              "'paytableUrl':'a.png|b.png','rulesUrl':'c.png|http://x/r.png',"
-              "'symbols':[{'name':'A','image':'http://x/a.png','animUrl':'http://x/a.png'},'B']}"));
+        const GameModel game = model(q(
+            "{'id':'m','gameBgUrl':'http://x/bg.png','bgmUrl':'http://x/bg.png','topBarUrl':'assets/top.png',"
+            "'paytableUrl':'a.png|b.png','rulesUrl':'c.png|http://x/r.png',"
+            "'symbols':[{'name':'A','image':'http://x/a.png','animUrl':'http://x/a.png'},'B']}"));
         QCOMPARE(road_rules::prewarmAddresses(game),
                  QStringList({"http://x/bg.png", "", "http://x/r.png", "http://x/a.png"}));
     }
@@ -204,7 +208,8 @@ private Q_SLOTS:
         QList<QByteArray> rooms;
         for (int i = 1; i <= 11; ++i)
             rooms.append(HallFixture::game("g_copy" + QByteArray::number(i)));
-        auto* list = open(hall, gamesJson(rooms), [&] { return new SubGameLobbyScreen(model(R"({"id":"g"})"), {}); });
+        auto* list =
+            open(hall, gamesJson(rooms), [&] { return new SubGameLobbyScreen(model(R"({"id":"g"})"), {}); });
         QCOMPARE(list->totalPages(), 3);
         QVERIFY(!list->sideArrow(true));
         QVERIFY(list->sideArrow(false));
@@ -236,7 +241,8 @@ private Q_SLOTS:
     void roomListWithoutRoomsHasOnePageAndNoArrows()
     {
         HallFixture hall;
-        auto* list = open(hall, gamesJson({}), [&] { return new SubGameLobbyScreen(model(R"({"id":"g"})"), {}); });
+        auto* list =
+            open(hall, gamesJson({}), [&] { return new SubGameLobbyScreen(model(R"({"id":"g"})"), {}); });
         QCOMPARE(list->totalPages(), 1);
         QVERIFY(!list->sideArrow(true));
         QVERIFY(!list->sideArrow(false));
@@ -295,6 +301,58 @@ private Q_SLOTS:
         hall.env.clock().advance(900);
         list->openSeatScreen(rooms.at(1));
         QCOMPARE(hall.app->navigator().depth(), depth + 1);
+    }
+
+    // The room list comes in under the cloud curtain, which shows it from the midpoint (v = 0.5
+    // of 1400 ms): taps on a room are taken from then on, before the clouds have gone.
+    void roomTapsWhileTheCurtainLeaves_data()
+    {
+        QTest::addColumn<QList<int>>("tapsAtMs");
+        QTest::addColumn<int>("seatScreens");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("v = 0.6") << QList<int>{840} << 1 << 1;
+        QTest::newRow("v = 0.4: the page below is still seen") << QList<int>{560} << 0 << 0;
+        QTest::newRow("two taps 300 ms apart") << QList<int>{840, 1140} << 1 << 1;
+        // The tap that found nothing to hit leaves no lock behind.
+        QTest::newRow("v = 0.4, then v = 0.61") << QList<int>{560, 860} << 1 << 1;
+        QTest::newRow("after the curtain") << QList<int>{1500} << 1 << 1;
+    }
+    void roomTapsWhileTheCurtainLeaves()
+    {
+        QFETCH(QList<int>, tapsAtMs);
+        QFETCH(int, seatScreens);
+        QFETCH(int, clicks);
+        HallFixture hall;
+        // The room has no machines, so a tap that reaches the seat screen takes no seat.
+        hall.setGames(gamesJson({HallFixture::game("g_copy1"), HallFixture::game("g_copy2")}));
+        hall.start([] { return new ColourPage(Qt::black); });
+        hall.app->resize(1280, 720);
+        hall.env.await(provider<GameProvider>().loadGames());
+        Navigator& navigator = hall.app->navigator();
+        int pushed = 0;
+        connect(&navigator, &Navigator::currentChanged, &navigator, [&pushed](Page* page) {
+            if (qobject_cast<GameSeatScreen*>(page))
+                ++pushed;
+        });
+        auto* list = new SubGameLobbyScreen(model(R"({"id":"g"})"), {});
+        hall.clickPlayer().events.clear();
+        const qint64 start = hall.env.clock().now();
+        navigator.push(list, CloudCurtainTransition::route());
+        QCOMPARE(list->cards().size(), 2);
+        GameCard* room1 = list->cards().first();
+        const QPoint onRoom1 = room1->mapTo(hall.app.get(), room1->cardRect().center());
+        for (const int at : tapsAtMs) {
+            hall.env.clock().advance(start + at - hall.env.clock().now());
+            // Through the window, so the tap lands on whatever is on top at that point.
+            QTest::mouseClick(hall.app->windowHandle(), Qt::LeftButton, {}, onRoom1);
+        }
+        hall.env.clock().advance(2000);
+        QCOMPARE(pushed, seatScreens);
+        QCOMPARE(navigator.depth(), 2 + seatScreens);
+        QCOMPARE(hall.clickPlayer().events.count(QStringLiteral("play")), clicks);
+        if (seatScreens)
+            QCOMPARE(qobject_cast<GameSeatScreen*>(navigator.current())->game().id(),
+                     QStringLiteral("g_copy1"));
     }
 
     // ---- seat screen ----
@@ -371,7 +429,8 @@ private Q_SLOTS:
         HallFixture hall;
         hall.env.http().setRoute("POST", QStringLiteral("/game/seat/occupy"),
                                  FakeReply::json(occupyStatus, R"({"success":false})", 20));
-        hall.env.http().setRoute("POST", QStringLiteral("/game/seat/leave"), FakeReply::json(200, R"({"success":true})", 20));
+        hall.env.http().setRoute("POST", QStringLiteral("/game/seat/leave"),
+                                 FakeReply::json(200, R"({"success":true})", 20));
         GameSeatScreen* seats = openSeats(hall, {HallFixture::game("g_copy1_copy1", machine)});
         const GameModel target = seats->seatGames().first();
         seats->tapMachine(target);
@@ -403,7 +462,8 @@ private Q_SLOTS:
     void offlineAtOpeningShowsTheOverlayAndIgnoresTaps()
     {
         HallFixture hall;
-        hall.env.http().setRoute("HEAD", QStringLiteral("/health"), FakeReply::failure(QStringLiteral("refused"), 10));
+        hall.env.http().setRoute("HEAD", QStringLiteral("/health"),
+                                 FakeReply::failure(QStringLiteral("refused"), 10));
         // The backend has not answered for a while and two probes have failed already.
         GameSeatScreen* seats = openSeats(hall, {HallFixture::game("g_copy1_copy1")}, [&hall] {
             hall.env.clock().advance(NetworkMonitor::kFreshSuccessMs + 1000);
@@ -420,7 +480,8 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 0);
         QCOMPARE(hall.app->navigator().current(), seats);
         // The poll finds the backend again.
-        hall.env.http().setRoute("HEAD", QStringLiteral("/health"), FakeReply::json(200, R"({"status":"ok"})", 10));
+        hall.env.http().setRoute("HEAD", QStringLiteral("/health"),
+                                 FakeReply::json(200, R"({"status":"ok"})", 10));
         QVERIFY(hall.env.runUntil([seats] { return !seats->isOffline(); }, 10'000));
     }
 
@@ -456,10 +517,13 @@ private Q_SLOTS:
             hall.env.http().setRoute("GET", QStringLiteral("http://img.test/%1.png").arg(i),
                                      test_pictures::pictureReply(QSize(4, 4), Qt::red, 100));
         // One picture fails at once, one never answers within the cap.
-        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/1.png"), FakeReply::json(404, "{}", 10));
-        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/2.png"), test_pictures::pictureReply(QSize(4, 4), Qt::red, 20'000));
-        auto* transition = open(hall, gamesJson({}),
-                                [&] { return new GameTransitionScreen(model(R"({"id":"m","symbols":)" + symbols + "}")); });
+        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/1.png"),
+                                 FakeReply::json(404, "{}", 10));
+        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/2.png"),
+                                 test_pictures::pictureReply(QSize(4, 4), Qt::red, 20'000));
+        auto* transition = open(hall, gamesJson({}), [&] {
+            return new GameTransitionScreen(model(R"({"id":"m","symbols":)" + symbols + "}"));
+        });
         QCOMPARE(hall.env.images().maxCount(), 1000);
         QCOMPARE(hall.env.images().maxBytes(), Q_INT64_C(314572800));
         QCOMPARE(transition->totalAssets(), 12);
@@ -504,7 +568,8 @@ private Q_SLOTS:
         QStringList frames;
         for (int i = 0; i < 3; ++i) {
             frames << QStringLiteral("http://img.test/w%1.png").arg(i);
-            hall.env.http().setRoute("GET", frames.last(), test_pictures::pictureReply(QSize(800, 200), Qt::red, 100));
+            hall.env.http().setRoute("GET", frames.last(),
+                                     test_pictures::pictureReply(QSize(800, 200), Qt::red, 100));
         }
         auto* transition = open(hall, gamesJson({}), [&] { return new GameTransitionScreen(model(entry)); });
         QCOMPARE(transition->totalAssets(), 1);
@@ -536,7 +601,8 @@ private Q_SLOTS:
     void transitionWithoutPicturesOpensTheGameWhenTheBarEnds()
     {
         HallFixture hall;
-        auto* transition = open(hall, gamesJson({}), [&] { return new GameTransitionScreen(model(R"({"id":"m"})")); });
+        auto* transition =
+            open(hall, gamesJson({}), [&] { return new GameTransitionScreen(model(R"({"id":"m"})")); });
         QCOMPARE(transition->totalAssets(), 0);
         QCOMPARE(transition->prewarmProgress(), 1.0);
         hall.env.clock().advance(2600);
@@ -549,9 +615,11 @@ private Q_SLOTS:
     void transitionSafetyLimitOpensTheGameAfterAMinute()
     {
         HallFixture hall;
-        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/bg.png"), test_pictures::pictureReply(QSize(4, 4), Qt::red, 120'000));
-        auto* transition =
-            open(hall, gamesJson({}), [&] { return new GameTransitionScreen(model(q("{'id':'m','gameBgUrl':'http://img.test/bg.png'}"))); });
+        hall.env.http().setRoute("GET", QStringLiteral("http://img.test/bg.png"),
+                                 test_pictures::pictureReply(QSize(4, 4), Qt::red, 120'000));
+        auto* transition = open(hall, gamesJson({}), [&] {
+            return new GameTransitionScreen(model(q("{'id':'m','gameBgUrl':'http://img.test/bg.png'}")));
+        });
         hall.env.clock().advance(59'000);
         QVERIFY(!transition->hasNavigated());
         QCOMPARE(transition->loadedAssets(), 0);
