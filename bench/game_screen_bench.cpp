@@ -5,8 +5,8 @@
 // min / median / max of each figure; ratios are taken per run):
 //   idle      CPU of the game at rest after five spins the backend makes losing (so nothing the
 //             screen draws is animated), measured from outside, against a window drawing a picture
-//             once and playing the game's music file at the game's volume through the client's
-//             audio player, each in a process of its own;
+//             once and playing a local copy of the game's music file at the game's volume
+//             through a plain QMediaPlayer and QAudioOutput, each in a process of its own;
 //   autospin  during endless auto-spin at 1280 x 720 and 1920 x 1080: the CPU against three times
 //             what its reel ticks cost (tick rate x one tick's repaint, measured in the same
 //             process), and the threads created over 10 s (new ids under /proc/self/task, sampled
@@ -23,9 +23,10 @@
 
 #include "bench_home.h"
 #include "bench_stats.h"
-#include "measured_child.h"
 #include "client_road.h"
 #include "devserver_fixture.h"
+#include "measured_child.h"
+#include "plain_music.h"
 
 #include "platform/audio_player.h"
 #include "platform/env.h"
@@ -216,42 +217,33 @@ void waitForRoundsToEnd(GamePlayScreenState& state)
         runEventsFor(100);
 }
 
-// A window of the game's size drawing a picture once, and the game's music.
-int childIdleBaseline(const QString& musicUrl, double volume)
+// A window of the game's size drawing a picture once, and a local copy of the game's music
+// through Qt's own player.
+int childIdleBaseline(const QString& musicFile, double volume)
 {
-    platform::Env::install(platform::Env::createReal());
-    int rc = 0;
+    QWidget window;
+    window.resize(kDefaultWindowSize);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    QPixmap background(kDefaultWindowSize);
     {
-        QWidget window;
-        window.resize(kDefaultWindowSize);
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        QPixmap background(kDefaultWindowSize);
-        {
-            QPainter painter(&background);
-            QRadialGradient gradient(QPointF(background.rect().center()), 1.5 * background.height());
-            gradient.setColorAt(0, QColor(0x8B, 0, 0));
-            gradient.setColorAt(1, QColor(0x2B, 0, 0));
-            painter.fillRect(background.rect(), gradient);
-        }
-        palette.setBrush(QPalette::Window, background);
-        window.setPalette(palette);
-        window.show();
-        platform::AudioPlayer* music = platform::Env::get().audio().create(&window);
-        QObject::connect(music, &platform::AudioPlayer::playingChanged, &window, [](bool playing) {
-            if (playing) {
-                std::printf("ready\n");
-                std::fflush(stdout);
-            }
-        });
-        music->setLooping(true);
-        music->setVolume(volume);
-        music->setSource(musicUrl);
-        music->play();
-        rc = qApp->exec();
+        QPainter painter(&background);
+        QRadialGradient gradient(QPointF(background.rect().center()), 1.5 * background.height());
+        gradient.setColorAt(0, QColor(0x8B, 0, 0));
+        gradient.setColorAt(1, QColor(0x2B, 0, 0));
+        painter.fillRect(background.rect(), gradient);
     }
-    platform::Env::uninstall();
-    return rc;
+    palette.setBrush(QPalette::Window, background);
+    window.setPalette(palette);
+    window.show();
+    bench::playPlainly(
+        musicFile, volume, &window,
+        [] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        },
+        [](const QString& error) { std::fprintf(stderr, "baseline music: %s\n", qPrintable(error)); });
+    return qApp->exec();
 }
 
 int childIdleGame(const QString& apiBase, const QString& siteUrl)
@@ -469,7 +461,12 @@ int idle(Backend& backend, int runs)
         std::fprintf(stderr, "the backend lists no game with rooms and music\n");
         return 2;
     }
-    const QStringList baselineArgs = {QStringLiteral("--idle-baseline"), music->first,
+    const QString musicFile = bench::localCopyOf(backend.server, music->first, backend.work.path());
+    if (musicFile.isEmpty()) {
+        std::fprintf(stderr, "the game's music could not be fetched\n");
+        return 2;
+    }
+    const QStringList baselineArgs = {QStringLiteral("--idle-baseline"), musicFile,
                                       QString::number(music->second)};
     const QStringList gameArgs = {QStringLiteral("--idle-game"), backend.server.baseUrl(),
                                   backend.server.siteUrl()};

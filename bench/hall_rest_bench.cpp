@@ -5,8 +5,8 @@
 // (CPU over a span of wall time, then resident memory):
 //   bare window   a Qt Widgets window of the client's size, linked against Qt Widgets alone;
 //   baseline      a window animating what the hall animates, at the hall's rates (the marquee's
-//                 1.5 px every 50 ms, the badge's swap every 3 s), with the hall's music file
-//                 playing through the client's own audio player;
+//                 1.5 px every 50 ms, the badge's swap every 3 s), with a local copy of the
+//                 hall's music file playing through a plain QMediaPlayer and QAudioOutput;
 //   hall          the client on the development backend's hall (46 entries: games, rooms,
 //                 machines), and on halls of 4 and 16 times as many whole games (184, 736).
 // The figures are medians of the runs (min and max beside them); each ratio is taken per run,
@@ -16,13 +16,12 @@
 // BENCH_TIMERS=1 the timers and animations that run at rest.
 
 #include "bench_home.h"
-#include "measured_child.h"
 #include "client_road.h"
 #include "devserver_fixture.h"
+#include "measured_child.h"
+#include "plain_music.h"
 #include "scaled_hall.h"
 
-#include "platform/audio_player.h"
-#include "platform/env.h"
 #include "shell/shell_style.h"
 
 #include <QApplication>
@@ -212,30 +211,15 @@ private:
     bool m_coin = true;
 };
 
-int runBaseline(QApplication& application, const QString& musicUrl)
+int runBaseline(QApplication& application, const QString& musicFile)
 {
-    platform::Env::install(platform::Env::createReal());
-    int rc = 0;
-    {
-        AnimatedBaseline window;
-        window.show();
-        // The hall's music: the same file, looping, through the client's audio player.
-        platform::AudioPlayer* music = platform::Env::get().audio().create(&window);
-        QObject::connect(music, &platform::AudioPlayer::playingChanged, &window, [](bool playing) {
-            if (playing)
-                sayReady();
-        });
-        QObject::connect(music, &platform::AudioPlayer::errorOccurred, &window, [](const QString& error) {
-            std::fprintf(stderr, "baseline music: %s\n", qPrintable(error));
-        });
-        music->setLooping(true);
-        music->setVolume(1.0);
-        music->setSource(musicUrl);
-        music->play();
-        rc = application.exec();
-    }
-    platform::Env::uninstall();
-    return rc;
+    AnimatedBaseline window;
+    window.show();
+    // The hall's music: a local copy of the same file, looping, through Qt's own player.
+    bench::playPlainly(musicFile, 1.0, &window, &sayReady, [](const QString& error) {
+        std::fprintf(stderr, "baseline music: %s\n", qPrintable(error));
+    });
+    return application.exec();
 }
 
 int runHall(QApplication& application, const QString& apiBase, const QString& document)
@@ -324,8 +308,13 @@ int main(int argc, char* argv[])
     const QString child = QStringLiteral("--child");
     std::map<QString, Run> programs;
     programs[QStringLiteral("bare")] = {QStringLiteral(VELMORA_BARE_WINDOW_PATH), {}, false};
-    programs[QStringLiteral("baseline")] = {
-        self, {child, QStringLiteral("baseline"), server.siteUrl() + QStringLiteral("/sounds/bgm.mp3")}};
+    const QString music =
+        bench::localCopyOf(server, server.siteUrl() + QStringLiteral("/sounds/bgm.mp3"), work.path());
+    if (music.isEmpty()) {
+        std::fprintf(stderr, "the hall's music could not be fetched\n");
+        return 2;
+    }
+    programs[QStringLiteral("baseline")] = {self, {child, QStringLiteral("baseline"), music}};
     for (const int count : kEntryCounts) {
         QString path;
         if (count != kEntryCounts.front()) {

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "platform/sharing_http_client.h"
 #include "platform/url_launcher.h"
 
 #include <QStandardPaths>
@@ -136,7 +137,8 @@ void Env::installMedia(const QString& cacheRoot)
     // The loader and the players go first: they hold the client being replaced.
     m_images.reset();
     m_audio.reset();
-    m_media = std::move(media);
+    // The transition's pre-caching and the game's players ask for the same files: one download each.
+    m_media = std::make_unique<SharingHttpClient>(std::move(media), clock());
     m_images = std::make_unique<ImageLoader>(*m_media, clock());
     m_audio = std::make_unique<MediaAudioPlayerFactory>(*m_media);
 }

@@ -1,6 +1,7 @@
 #include "platform/image_loader.h"
 
 #include "platform/clock.h"
+#include "platform/eventual.h"
 #include "platform/http_client.h"
 
 #include <QBuffer>
@@ -10,33 +11,10 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <coroutine>
 
 namespace platform {
 
 namespace {
-
-// A value that arrives once, awaited by at most one coroutine.
-template <typename T> struct Eventual {
-    std::optional<T> value;
-    std::coroutine_handle<> waiting;
-
-    void set(T v)
-    {
-        if (value)
-            return;
-        value = std::move(v);
-        if (auto handle = std::exchange(waiting, {}))
-            handle.resume();
-    }
-
-    struct Awaiter {
-        std::shared_ptr<Eventual> state;
-        bool await_ready() const noexcept { return state->value.has_value(); }
-        void await_suspend(std::coroutine_handle<> handle) { state->waiting = handle; }
-        void await_resume() const noexcept {}
-    };
-};
 
 bool isHttpUrl(const QUrl& url)
 {

@@ -3,11 +3,19 @@
 
 #include "platform/audio_player.h"
 #include "platform/clock.h"
+#include "platform/env.h"
 #include "platform/http_client.h"
+#include "platform/image_loader.h"
 
 #include <QDataStream>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,6 +36,15 @@ QByteArray wavBytes(int ms)
     out << dataBytes;
     bytes.append(QByteArray(dataBytes, '\0'));
     return bytes;
+}
+
+// Pre-caches the address as the transition screen does, for owner; *out is the outcome.
+QCoro::Task<> precacheInto(QString url, QObject* owner, std::optional<bool>* out)
+{
+    QCoro::Task<bool> pending =
+        platform::Env::get().images().precache(platform::ImageSource::network(url), 0, 0, owner);
+    const bool cached = co_await std::move(pending);
+    *out = cached;
 }
 
 // True once the player reports that it plays.
@@ -135,6 +152,54 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, kGenerousWaitMs);
         QVERIFY2(m_server->closedAfterBytes.first() < sound.size() / 10,
                  qPrintable(QString::number(m_server->closedAfterBytes.first())));
+    }
+
+    // The transition pre-caches the game's music while it trickles in, and the game's player asks
+    // for it before it is whole: one connection carries it to both, and the transition's screen
+    // going does not take the player's download with it.
+    void theTransitionAndTheGameShareOneDownloadOfTheMusic_data()
+    {
+        QTest::addColumn<bool>("transitionGoes");
+        QTest::newRow("both stay") << false;
+        QTest::newRow("the transition goes") << true;
+    }
+    void theTransitionAndTheGameShareOneDownloadOfTheMusic()
+    {
+        QFETCH(bool, transitionGoes);
+        QTemporaryDir cacheRoot;
+        QVERIFY(cacheRoot.isValid());
+        // The production media path: its client with a disk cache, the picture loader and the players.
+        auto env = std::make_unique<platform::Env>();
+        env->setClock(std::make_unique<platform::RealClock>());
+        env->installMedia(cacheRoot.path());
+        platform::Env::install(std::move(env));
+        // 524 bytes at one every 2 ms: over a second on the wire.
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, wavBytes(30));
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        answer.mode = LoopbackServer::Mode::Trickle;
+        answer.trickleEveryMs = 2;
+        m_server->reply(answer);
+        const QString url = m_server->url(QStringLiteral("/media/game_bgm.wav"));
+
+        auto transition = std::make_unique<QObject>();
+        std::optional<bool> precached;
+        const QCoro::Task<> precaching = precacheInto(url, transition.get(), &precached);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->received.size(), 1, kGenerousWaitMs);
+        std::unique_ptr<platform::AudioPlayer> player(platform::Env::get().audio().create(nullptr));
+        QSignalSpy errors(player.get(), &platform::AudioPlayer::errorOccurred);
+        QSignalSpy playing(player.get(), &platform::AudioPlayer::playingChanged);
+        player->setSource(url);
+        player->play();
+        if (transitionGoes)
+            transition.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
+        // The pre-cache ends once the bytes are in (a sound is no picture).
+        QTRY_VERIFY_WITH_TIMEOUT(precached.has_value(), kGenerousWaitMs);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
+        QCOMPARE(m_server->connections, 1);
+        QCOMPARE(m_server->received.size(), 1);
+        player.reset();
+        platform::Env::uninstall();
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
+#include "platform/sharing_http_client.h"
 
 #include <QFile>
 #include <QNetworkCacheMetaData>
@@ -13,8 +14,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -586,7 +589,108 @@ private Q_SLOTS:
         QCOMPARE(mapped, text);
     }
 
+    // Two askers of one trickled address: one connection reaches the server, and each asker's own
+    // end (its owner gone, its time-out passed) ends its wait alone; the download goes on for the
+    // other, and is abandoned only when both have gone.
+    void oneDownloadPerAddressServesEachAskerUntilItsOwnEnd_data()
+    {
+        QTest::addColumn<int>("firstEnd");
+        QTest::addColumn<int>("secondEnd");
+        QTest::newRow("both stay") << int(AskerEnd::Stays) << int(AskerEnd::Stays);
+        QTest::newRow("the first's owner goes") << int(AskerEnd::OwnerGoes) << int(AskerEnd::Stays);
+        QTest::newRow("the second's owner goes") << int(AskerEnd::Stays) << int(AskerEnd::OwnerGoes);
+        QTest::newRow("the first's time-out passes") << int(AskerEnd::TimesOut) << int(AskerEnd::Stays);
+        QTest::newRow("both owners go") << int(AskerEnd::OwnerGoes) << int(AskerEnd::OwnerGoes);
+    }
+    void oneDownloadPerAddressServesEachAskerUntilItsOwnEnd()
+    {
+        QFETCH(int, firstEnd);
+        QFETCH(int, secondEnd);
+        // 600 bytes at one every 2 ms: over a second on the wire.
+        const QByteArray sound(600, 's');
+        m_server->reply(200, sound, LoopbackServer::Mode::Trickle, 2);
+        VirtualClock bounds;
+        platform::SharingHttpClient client(
+            std::make_unique<platform::NetworkHttpClient>(*m_clock, platform::http_limits::kMediaReplyBytes),
+            bounds);
+        const std::array<int, 2> ends = {firstEnd, secondEnd};
+        std::array<std::unique_ptr<QObject>, 2> owners = {std::make_unique<QObject>(),
+                                                          std::make_unique<QObject>()};
+        std::array<std::optional<platform::HttpResponse>, 2> responses;
+        std::vector<QCoro::Task<>> asks;
+        for (int i = 0; i < 2; ++i) {
+            platform::HttpRequest request;
+            request.url = QUrl(m_server->url(QStringLiteral("/media/bgm.mp3")));
+            request.cancelWith = owners[i].get();
+            request.timeoutMs = ends[i] == int(AskerEnd::TimesOut) ? 500 : 0;
+            asks.push_back(sendInto(client, request, &responses[i]));
+            // The second asks while the first's reply is on its way.
+            QTRY_COMPARE_WITH_TIMEOUT(m_server->received.size(), 1, kGenerousMs);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i] == int(AskerEnd::OwnerGoes))
+                owners[i].reset();
+        }
+        bounds.advance(500);
+        for (int i = 0; i < 2; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(responses[i].has_value(), kGenerousMs);
+            switch (AskerEnd(ends[i])) {
+            case AskerEnd::Stays:
+                QCOMPARE(responses[i]->error, QString());
+                QCOMPARE(responses[i]->status, 200);
+                QCOMPARE(responses[i]->body, sound);
+                break;
+            case AskerEnd::OwnerGoes:
+                QCOMPARE(responses[i]->error, QStringLiteral("Socket error: Operation canceled"));
+                break;
+            case AskerEnd::TimesOut:
+                QCOMPARE(responses[i]->error, QStringLiteral("Request timeout: timed out after 500 ms"));
+                break;
+            }
+        }
+        QCOMPARE(m_server->connections, 1);
+        QCOMPARE(m_server->received.size(), 1);
+        if (firstEnd == int(AskerEnd::OwnerGoes) && secondEnd == int(AskerEnd::OwnerGoes)) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_server->closedAfterBytes.size(), 1, kGenerousMs);
+            QVERIFY2(m_server->closedAfterBytes.first() < sound.size() / 2,
+                     qPrintable(QString::number(m_server->closedAfterBytes.first())));
+        }
+
+        // Once done, the address is fetched anew for the next asker.
+        if (firstEnd == int(AskerEnd::Stays) || secondEnd == int(AskerEnd::Stays)) {
+            m_server->reply(200, "again");
+            platform::HttpRequest again;
+            again.url = QUrl(m_server->url(QStringLiteral("/media/bgm.mp3")));
+            const platform::HttpResponse response = sendNow(client, again);
+            QCOMPARE(response.body, QByteArray("again"));
+            QCOMPARE(m_server->received.size(), 2);
+        }
+    }
+
+    // A spin or a sign-in is never answered with another request's reply.
+    void onlyPlainGetsAreShared()
+    {
+        m_server->reply(200, QByteArray(400, 'r'), LoopbackServer::Mode::Trickle, 2);
+        VirtualClock bounds;
+        platform::SharingHttpClient client(std::make_unique<platform::NetworkHttpClient>(*m_clock), bounds);
+        std::array<std::optional<platform::HttpResponse>, 2> responses;
+        std::vector<QCoro::Task<>> asks;
+        for (int i = 0; i < 2; ++i) {
+            platform::HttpRequest request;
+            request.method = "POST";
+            request.url = QUrl(m_server->url(QStringLiteral("/api/game/spin")));
+            request.body = "{}";
+            asks.push_back(sendInto(client, request, &responses[i]));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(responses[0].has_value() && responses[1].has_value(), kGenerousMs);
+        QCOMPARE(m_server->received.size(), 2);
+        QCOMPARE(responses[0]->status, 200);
+        QCOMPARE(responses[1]->status, 200);
+    }
+
 private:
+    enum class AskerEnd { Stays, OwnerGoes, TimesOut };
+
     // A media client as a start of the app makes one, over the cache folder at root.
     std::unique_ptr<platform::NetworkHttpClient> mediaClient(const QString& root) const
     {
