@@ -4,6 +4,7 @@
 #include "screens/game/game_play_round.h"
 
 #include "platform/env.h"
+#include "platform/eventual.h"
 #include "platform/log.h"
 #include "providers/auth_provider.h"
 #include "providers/game_provider.h"
@@ -26,31 +27,12 @@ platform::Clock& gameClock()
 }
 
 // The spin call against its own bound: whichever settles first wins, the other is dropped.
-struct SpinCallRace {
-    std::optional<SpinCallResult> result;
-    std::coroutine_handle<> waiter;
-
-    void settle(SpinCallResult value)
-    {
-        if (result)
-            return;
-        result = std::move(value);
-        if (waiter)
-            std::exchange(waiter, {}).resume();
-    }
-};
-
-struct SpinCallAwaiter {
-    std::shared_ptr<SpinCallRace> race;
-    bool await_ready() const noexcept { return race->result.has_value(); }
-    void await_suspend(std::coroutine_handle<> handle) { race->waiter = handle; }
-    SpinCallResult await_resume() const { return *race->result; }
-};
+using SpinCallRace = platform::Eventual<SpinCallResult>;
 
 QCoro::Task<> feedSpinCall(std::shared_ptr<SpinCallRace> race, QString gameId, bool isFreeSpin, double bet)
 {
     SpinCallResult result = co_await GameService::spin(std::move(gameId), isFreeSpin, bet);
-    race->settle(std::move(result));
+    race->set(std::move(result));
 }
 
 QCoro::Task<SpinCallResult> spinWithinBound(QString gameId, bool isFreeSpin, double bet)
@@ -58,10 +40,11 @@ QCoro::Task<SpinCallResult> spinWithinBound(QString gameId, bool isFreeSpin, dou
     auto race = std::make_shared<SpinCallRace>();
     feedSpinCall(race, std::move(gameId), isFreeSpin, bet);
     QPointer<platform::Timer> bound = gameClock().singleShot(nullptr, round_style::kSpinCallBoundMs, [race] {
-        race->settle(SpinCallResult::failure(gameplay::spinCallTimeoutText()));
+        race->set(SpinCallResult::failure(gameplay::spinCallTimeoutText()));
     });
-    SpinCallAwaiter awaiter{race};
-    SpinCallResult result = co_await awaiter;
+    SpinCallRace::Awaiter awaiter{race};
+    co_await awaiter;
+    SpinCallResult result = *race->value;
     if (bound) {
         bound->stop();
         bound->deleteLater();
