@@ -248,10 +248,11 @@ private Q_SLOTS:
               "%lld %lld %lld %lld)",
               threadsBefore, threadsAfter, elapsed.elapsed(), timePerKind[0], timePerKind[1], timePerKind[2],
               timePerKind[3], timePerKind[4], timePerKind[5], timePerKind[6], timePerKind[7]);
-        // Pool threads (Qt's, GStreamer's) come and go with the load, within a few dozen; a
-        // torn-down pipeline that left its streaming threads behind would add some for each of
-        // the 225 screens of 19 players.
-        QVERIFY2(threadsAfter <= threadsBefore + 32,
+        // Pool threads (Qt's, GStreamer's) come and go with the load: GStreamer's idle ones are kept
+        // up to the most that ran at once, and players sharing one download start together (seen up
+        // to 35 more under AddressSanitizer). A torn-down pipeline that left its streaming threads
+        // behind would add some for each of the 225 screens of 19 players.
+        QVERIFY2(threadsAfter <= threadsBefore + 96,
                  qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsAfter).arg(threadsBefore)));
 
         QCOMPARE(m_http->answered(QStringLiteral("/api/game/seat/leave")), leaves);
