@@ -20,23 +20,23 @@ namespace {
 double marginFor(const AmountShadow& a, const AmountShadow& b, double stroke)
 {
     const double sigma = soft_shadow::sigmaOf(std::max(a.blur, b.blur));
-    const double offset = std::max({std::abs(a.offset.x()), std::abs(a.offset.y()), std::abs(b.offset.x()),
-                                    std::abs(b.offset.y())});
+    const double offset = std::max(
+        {std::abs(a.offset.x()), std::abs(a.offset.y()), std::abs(b.offset.x()), std::abs(b.offset.y())});
     return std::ceil(3 * sigma) + offset + stroke + 1;
 }
 
-} // namespace
-
-QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<AmountShadow>& shadows, QRectF& rect,
-                     double density)
+// The blurred shadows of a path drawn in a view (its top-left corner at the origin), at the
+// shadows' own low density; rect says where the picture goes relative to the view's corner.
+QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<AmountShadow>& shadows,
+                     QRectF& rect)
 {
     double margin = 0;
     for (const AmountShadow& shadow : shadows)
         margin = std::max(margin, marginFor(shadow, shadow, 0));
     rect = QRectF(-margin, -margin, view.width() + 2 * margin, view.height() + 2 * margin);
-    const double k = density;
-    QImage image(std::max(1, int(std::ceil(rect.width() * k))), std::max(1, int(std::ceil(rect.height() * k))),
-                 QImage::Format_ARGB32_Premultiplied);
+    const double k = style::kShadowDensity;
+    QImage image(std::max(1, int(std::ceil(rect.width() * k))),
+                 std::max(1, int(std::ceil(rect.height() * k))), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     // Drawn in the picture's own pixels, so that the blur works on as few of them as it can.
     const QTransform toPixels = QTransform::fromTranslate(margin, margin) * QTransform::fromScale(k, k);
@@ -46,6 +46,8 @@ QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<A
         soft_shadow::drawPathShadow(p, scaled, shadow.colour, shadow.blur * k, shadow.offset * k);
     return image;
 }
+
+} // namespace
 
 QFont amountFont(double pixelSize, const QString& family, int weight)
 {
@@ -57,7 +59,8 @@ QFont amountFont(double pixelSize, const QString& family, int weight)
     return font;
 }
 
-QPainterPath amountTextPath(const QFont& font, const QString& text, const QPointF& lineTopLeft, double lineHeight)
+QPainterPath amountTextPath(const QFont& font, const QString& text, const QPointF& lineTopLeft,
+                            double lineHeight)
 {
     const QFontMetricsF metrics(font);
     const double own = metrics.ascent() + metrics.descent();
@@ -81,12 +84,14 @@ AmountStyle AmountStyle::of(const QString& type, const QColor& fill)
     if (type == canvas_texts::kScatterType) {
         s.outline = QColor::fromRgba(style::kScatterOutline);
         s.outlineWidth = style::kScatterAmountOutline;
-        s.drop = {QColor::fromRgba(style::kAmountDrop), QPointF(0, style::kScatterDropOffset), style::kScatterDropBlur};
+        s.drop = {QColor::fromRgba(style::kAmountDrop), QPointF(0, style::kScatterDropOffset),
+                  style::kScatterDropBlur};
         s.glow = {QColor::fromRgba(style::kScatterGlow), QPointF(), style::kScatterGlowBlur};
     } else {
         s.outline = QColor::fromRgba(style::kAmountOutlineColour);
         s.outlineWidth = style::kAmountOutline;
-        s.drop = {QColor::fromRgba(style::kAmountDrop), QPointF(0, style::kAmountDropOffset), style::kAmountDropBlur};
+        s.drop = {QColor::fromRgba(style::kAmountDrop), QPointF(0, style::kAmountDropOffset),
+                  style::kAmountDropBlur};
         s.glow = {QColor::fromRgba(style::kAmountGlow), QPointF(), style::kAmountGlowBlur};
     }
     return s;
@@ -108,10 +113,11 @@ void AmountTextRenderer::paintAmount(QPainter& painter, const QPointF& topLeft, 
         Rendered r;
         r.path = amountTextPath(font, text, QPointF(0, style::kAmountSize * style::kAmountPadTopShare),
                                 style::kAmountSize * style::kAmountLineHeight);
-        QPainterPathStroker stroker(QPen(amount.outline, amount.outlineWidth, Qt::SolidLine, Qt::FlatCap,
-                                         Qt::MiterJoin));
+        QPainterPathStroker stroker(
+            QPen(amount.outline, amount.outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         r.outline = stroker.createStroke(r.path);
-        r.shadows = shadowPicture(r.path, amountViewSize(font, text), {amount.drop, amount.glow}, r.shadowRect);
+        r.shadows =
+            shadowPicture(r.path, amountViewSize(font, text), {amount.drop, amount.glow}, r.shadowRect);
         return r;
     });
     painter.save();
@@ -157,7 +163,8 @@ void AmountTextRenderer::paintBetLine(QPainter& painter, const QPointF& topLeft,
 const AmountTextRenderer::Rendered& AmountTextRenderer::renderedFor(const QString& key,
                                                                     const std::function<Rendered()>& render)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Rendered& r) { return r.key == key; });
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Rendered& r) { return r.key == key; });
     if (it != m_entries.end()) {
         if (it != m_entries.begin())
             m_entries.move(std::distance(m_entries.begin(), it), 0);

@@ -17,23 +17,17 @@ class QPainter;
 
 namespace gameplay {
 
-// The overlays' amount font: a pixel size, a weight (the heaviest unless told), the given family first when there
-// is one (else the default family).
+// The overlays' amount font: a pixel size, a weight (the heaviest unless told), the given family first when
+// there is one (else the default family).
 QFont amountFont(double pixelSize, const QString& family, int weight = QFont::Black);
 // The glyphs of text in a line box of lineHeight whose top-left corner is at lineTopLeft; the
 // leading beyond the font's own height is shared above and below in proportion to its ascent and
 // descent.
-QPainterPath amountTextPath(const QFont& font, const QString& text, const QPointF& lineTopLeft, double lineHeight);
+QPainterPath amountTextPath(const QFont& font, const QString& text, const QPointF& lineTopLeft,
+                            double lineHeight);
 // The amount view's size: the text's advance by its line box of 1.4 times the font size, padded
 // 0.05 of the font size above and 0.15 below.
 QSizeF amountViewSize(const QFont& font, const QString& text);
-
-struct AmountShadow;
-// The blurred shadows of a path drawn in a view (its top-left corner at the origin), at density
-// pixels per unit (the shadows' own low density unless told); rect says where the picture goes
-// relative to the view's corner.
-QImage shadowPicture(const QPainterPath& path, const QSizeF& view, const QList<AmountShadow>& shadows, QRectF& rect,
-                     double density = canvas_style::kShadowDensity);
 
 // How an overlay type draws its coloured amount: the outline copy under the fill copy with its
 // two shadows.

@@ -58,7 +58,6 @@ public:
     bool reloadAnswered(quint64 request, double points);
 
     double credit() const { return derivedCredit(m_base, m_rounds); }
-    const ExactBalance& balance() const { return m_base; }
     bool freeRoundRunning() const;
 
 private:
