@@ -49,6 +49,7 @@ DialogHandle DialogHost::open(QWidget* content, const DialogOptions& options)
     layer->setGeometry(rect());
     m_layers.append(layer);
     updateShown();
+    Q_EMIT layersChanged();
     return handleOf(layer);
 }
 
@@ -84,6 +85,7 @@ void DialogHost::close(DialogLayer* layer, const QVariant& result)
     layer->deleteLater();
     layer->completion().complete(result);
     updateShown();
+    Q_EMIT layersChanged();
     if (!hadFocus || topShown())
         return;
     if (focusBefore)

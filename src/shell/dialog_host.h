@@ -48,6 +48,10 @@ public:
     // The dialog that gets input now, if any.
     DialogHandle top() const;
 
+Q_SIGNALS:
+    // A dialog opened or closed.
+    void layersChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -90,7 +90,8 @@ bool DialogLayer::onBarrier(const QPointF& pos) const
 
 void DialogLayer::mousePressEvent(QMouseEvent* event)
 {
-    m_barrierPressed = onBarrier(event->position());
+    // The barrier closes the dialog only once it has opened.
+    m_barrierPressed = !isOpening() && onBarrier(event->position());
     event->accept();
 }
 

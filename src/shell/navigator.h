@@ -19,7 +19,7 @@ class AnimController;
 // only paints over the result. A call made while a transition runs ends that transition first:
 // a page brought in then starts from what was on screen, and popping the page that is still
 // arriving turns its transition back from where it was. The pages take input while a transition
-// runs only once it shows them (a fade from its start, the cloud curtain from its midpoint).
+// runs only once it shows them (a fade at its end, the cloud curtain from its midpoint).
 class Navigator final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Navigator)

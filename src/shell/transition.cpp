@@ -17,6 +17,9 @@ public:
         painter.setOpacity(opacity);
         painter.drawPixmap(frame.area, frame.snapshot);
     }
+    // A page shows whole only once its fade has ended: a tap before then would act on a page
+    // still half hidden, such as the second tap of the double tap that brought it.
+    bool hidesLivePages(double /*value*/, bool /*leaving*/) const override { return true; }
 };
 
 } // namespace

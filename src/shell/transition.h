@@ -27,8 +27,8 @@ class PaintedTransition {
 public:
     virtual ~PaintedTransition() = default;
     virtual void paint(QPainter& painter, const TransitionFrame& frame) = 0;
-    // The picture of the other page hides the live pages at this value: they take no input then,
-    // so a tap lands only on a page the player can see.
+    // The live pages take no input at this value: the picture of the other page hides them, or
+    // they are not yet shown whole, so a tap lands only on a page the player fully sees.
     virtual bool hidesLivePages(double /*value*/, bool /*leaving*/) const { return false; }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/process_quit.h"
 #include "providers/game_provider.h"
 #include "shell/dialog_host.h"
+#include "shell/double_tap_guard.h"
 #include "shell/first_frame_probe.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
@@ -45,8 +46,10 @@ void requestLandscapeFullScreen() {}
 
 VelmoraApp::VelmoraApp(const PageFactory& firstPage, QWidget* parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_dialogs(new DialogHost(m_navigator, this)),
-      m_messages(new MessageBar(this))
+      m_messages(new MessageBar(this)), m_doubleTaps(new DoubleTapGuard(this))
 {
+    connect(m_navigator, &Navigator::currentChanged, m_doubleTaps, &DoubleTapGuard::noteChange);
+    connect(m_dialogs, &DialogHost::layersChanged, m_doubleTaps, &DoubleTapGuard::noteChange);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     setWindowTitle(QString::fromUtf8(kWindowTitle));

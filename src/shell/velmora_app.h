@@ -8,6 +8,7 @@
 #include <memory>
 
 class DialogHost;
+class DoubleTapGuard;
 class MessageBar;
 class Navigator;
 class Page;
@@ -51,6 +52,7 @@ private:
     Navigator* m_navigator;
     DialogHost* m_dialogs;
     MessageBar* m_messages;
+    DoubleTapGuard* m_doubleTaps;
 };
 
 // The start-up steps that follow installing the platform: the bundled fonts and the app font,

@@ -1,3 +1,4 @@
+#include "double_tap.h"
 #include "generous_wait.h"
 #include "test_env.h"
 
@@ -212,6 +213,70 @@ private Q_SLOTS:
         QVERIFY(std::abs(pixel(onBarrier).blue() - dimmed) <= 1);
         QCOMPARE(pixel(onContent), QColor(Qt::red));
         QCOMPARE(dialog.content()->graphicsEffect(), nullptr);
+    }
+
+    void barrierTakesItsTapOnlyOnceTheDialogHasOpened()
+    {
+        Fixture f;
+        int clicks = 0;
+        DialogOptions options;
+        options.openingMs = 200;
+        const DialogHandle dialog = f.dialogs().open(dialogWithButton(&clicks), options);
+        f.env.clock().advance(100);
+        QTest::mouseClick(barrierOf(dialog), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(dialog.isOpen());
+        f.env.clock().advance(100 + platform::AnimController::kFrameMs);
+        QTest::mouseClick(barrierOf(dialog), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!dialog.isOpen());
+    }
+
+    // Taps through the window: the first opens a dialog (its barrier then lies under the pointer)
+    // or closes one (the page's button then does); the second acts there only when it is no
+    // second tap of a double tap (400 ms, the platform's double-click interval).
+    void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("secondActs");
+        QTest::newRow("opens, 150 ms") << true << 150 << false;
+        QTest::newRow("opens, 390 ms") << true << 390 << false;
+        QTest::newRow("opens, 410 ms") << true << 410 << true;
+        QTest::newRow("closes, 150 ms") << false << 150 << false;
+        QTest::newRow("closes, 390 ms") << false << 390 << false;
+        QTest::newRow("closes, 410 ms") << false << 410 << true;
+    }
+    void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought()
+    {
+        QFETCH(bool, opens);
+        QFETCH(int, gapMs);
+        QFETCH(bool, secondActs);
+        Fixture f;
+        QPushButton* pageButton = f.page->button;
+        pageButton->setGeometry(f.page->rect());
+        int pageClicks = 0;
+        int dialogClicks = 0;
+        DialogHandle dialog;
+        connect(pageButton, &QPushButton::clicked, f.page, [&] {
+            ++pageClicks;
+            if (opens)
+                dialog = f.dialogs().open(dialogWithButton(&dialogClicks));
+        });
+        QPoint at(5, 5);
+        if (!opens) {
+            dialog = f.dialogs().open(dialogWithButton(&dialogClicks));
+            QPushButton* close = buttonOf(dialog);
+            connect(close, &QPushButton::clicked, close, [dialog] { dialog.close(); });
+            at = close->mapTo(&f.app, close->rect().center());
+        }
+        doubleTap(f.app.windowHandle(), at, gapMs, f.env.clock());
+        if (opens) {
+            QCOMPARE(pageClicks, 1);
+            QCOMPARE(dialog.isOpen(), !secondActs);
+        } else {
+            QCOMPARE(dialogClicks, 1);
+            QVERIFY(!dialog.isOpen());
+            QCOMPARE(pageClicks, secondActs ? 1 : 0);
+        }
     }
 
     void dialogIsSizedInWindowPixelsAndRecentredOnResize()

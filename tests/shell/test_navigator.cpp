@@ -206,26 +206,32 @@ private Q_SLOTS:
     }
 
     // Taps go through the window, to whatever is on top where they land; both pages have a
-    // button at the same spot.
+    // button at the same spot. A fade shows its page whole only at its end.
     void inputReachesAPageOnlyOnceTheTransitionShowsIt_data()
     {
         QTest::addColumn<bool>("curtain");
         QTest::addColumn<bool>("back");
         QTest::addColumn<int>("tapAtMs");
+        QTest::addColumn<bool>("running");
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("fade in, at its start") << false << false << 0 << "B";
-        QTest::newRow("fade back, at its start") << false << true << 0 << "A";
-        QTest::newRow("curtain in, v = 0.4") << true << false << 400 << "";
-        QTest::newRow("curtain in, v = 0.6") << true << false << 600 << "B";
-        QTest::newRow("curtain back, v = 0.6") << true << true << 400 << "";
-        QTest::newRow("curtain back, v = 0.4") << true << true << 600 << "A";
-        QTest::newRow("curtain in, ended") << true << false << 1100 << "B";
+        QTest::newRow("fade in, at its start") << false << false << 0 << true << "";
+        QTest::newRow("fade in, near its end") << false << false << 490 << true << "";
+        QTest::newRow("fade in, ended") << false << false << 530 << false << "B";
+        QTest::newRow("fade back, at its start") << false << true << 0 << true << "";
+        QTest::newRow("fade back, near its end") << false << true << 490 << true << "";
+        QTest::newRow("fade back, ended") << false << true << 530 << false << "A";
+        QTest::newRow("curtain in, v = 0.4") << true << false << 400 << true << "";
+        QTest::newRow("curtain in, v = 0.6") << true << false << 600 << true << "B";
+        QTest::newRow("curtain back, v = 0.6") << true << true << 400 << true << "";
+        QTest::newRow("curtain back, v = 0.4") << true << true << 600 << true << "A";
+        QTest::newRow("curtain in, ended") << true << false << 1100 << false << "B";
     }
     void inputReachesAPageOnlyOnceTheTransitionShowsIt()
     {
         QFETCH(bool, curtain);
         QFETCH(bool, back);
         QFETCH(int, tapAtMs);
+        QFETCH(bool, running);
         QFETCH(QString, clicked);
         Fixture f;
         const Transition transition = curtain ? f.halfway() : Transition::fade(500);
@@ -244,7 +250,7 @@ private Q_SLOTS:
             f.navigator->pop();
         }
         f.env.clock().advance(tapAtMs);
-        QVERIFY(tapAtMs > 1000 || f.navigator->isTransitioning());
+        QCOMPARE(f.navigator->isTransitioning(), running);
         QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25));
         QCOMPARE(clicks.join(QLatin1Char(' ')), clicked);
     }

@@ -1,3 +1,4 @@
+#include "double_tap.h"
 #include "hall_fixture.h"
 
 #include "screens/hall/game_lobby_screen.h"
@@ -5,6 +6,7 @@
 #include "screens/hall/home_screen.h"
 #include "screens/hall/home_style.h"
 #include "screens/hall/home_texts.h"
+#include "shell/dialog_host.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "widgets/custom_home_widgets.h"
@@ -199,6 +201,36 @@ private Q_SLOTS:
         hall.clickPlayer().events.clear();
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         QVERIFY(hall.clickPlayer().events.contains(QStringLiteral("play")));
+    }
+
+    // The second tap of a double tap lands on the dialog the first one opened, on its barrier or
+    // inside it, and must leave it open.
+    void aDoubleTapOnAButtonLeavesItsDialogOpen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("control");
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            for (const char* name : {"cell1", "cell5", "cell10", "cell11", "service", "vip", "deposit", "withdraw"}) {
+                const QString row = QStringLiteral("%1, %2").arg(window.width()).arg(QLatin1String(name));
+                QTest::newRow(qPrintable(row)) << window << QString::fromLatin1(name);
+            }
+        }
+    }
+    void aDoubleTapOnAButtonLeavesItsDialogOpen()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, control);
+        HallFixture hall;
+        HomeScreen* home = openHome(hall);
+        QVERIFY(home);
+        hall.app->resize(window);
+        hall.env.clock().advance(100);
+        QWidget* button = home->control(control);
+        QVERIFY(button);
+        const QPoint at = button->mapTo(hall.app.get(), button->rect().center());
+        doubleTap(hall.app->windowHandle(), at, 250, hall.env.clock());
+        hall.env.clock().advance(1000);
+        QCOMPARE(hall.app->dialogs().count(), 1);
     }
 
     void copiesTheSiteLink_data()
