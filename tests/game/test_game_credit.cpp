@@ -36,6 +36,9 @@ struct Step {
         DepositAtMe,  // amount reaches the backend's balance as the next user reload arrives there
         Refresh,      // another screen asks for a reload (as the hall's deposit poll does)
         UntilRefreshed,
+        UntilFreeSpinsLeft, // until a reply ends free spins; its round runs on towards the summary
+        BeforeSummary,      // that round has not shown its summary: the credit shown is amount, the
+                            // held points the backend's balance
     };
     Kind kind = Spin;
     int ms = 0;
@@ -234,6 +237,15 @@ private Q_SLOTS:
             << QList<Step>{{Step::SlowNextMe, 3'000}, {Step::Spin},           {Step::UntilRest},
                            {Step::Advance, 50},       creditIs(920.0),        {Step::DepositAtMe, 0, 500.0},
                            {Step::Refresh},           {Step::UntilRefreshed}, creditIs(1'420.0)};
+        // The last free spin's reply books the session's total; the tick sent after it answers
+        // during the win's 1.5 s hold (the reply 2.9 s late puts it there): the credit keeps the paid
+        // round's figure until the summary's reload.
+        QTest::newRow("sync tick between the last free spin and its summary")
+            << thousand << 1000.0 << 5
+            << QList<SpinScript>{awarding(2), freeSpin(100.0, 1, 100.0, 50), freeSpin(200.0, 0, 300.0, 2'900)}
+            << QList<Step>{{Step::Spin},        {Step::UntilFreeSpinsLeft},      {Step::UntilMeSent},
+                           {Step::Advance, 50}, {Step::BeforeSummary, 0, 920.0}, {Step::NextRest},
+                           creditIs(1'220.0)};
     }
     void creditEndsAtTheBackendsBalance()
     {
@@ -308,6 +320,17 @@ private Q_SLOTS:
                 break;
             case Step::DepositAtMe:
                 bank.depositAtNextMe(step.amount);
+                break;
+            case Step::UntilFreeSpinsLeft:
+                if (!room.state().isFreeSpinMode())
+                    QVERIFY(room.runUntil([&] { return room.state().isFreeSpinMode(); }));
+                QVERIFY(room.runUntil([&] { return !room.state().isFreeSpinMode(); }));
+                break;
+            case Step::BeforeSummary:
+                QVERIFY(room.state().isSpinning());
+                QVERIFY(!room.state().freeSpinSummaryVisible());
+                QCOMPARE(room.credit(), step.amount);
+                QCOMPARE(room.heldPoints(), bank.balance());
                 break;
             }
         }
