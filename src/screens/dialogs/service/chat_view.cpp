@@ -340,13 +340,16 @@ QCoro::Task<> MailView::runFetch()
     m_loading = true;
     if (!m_answered)
         m_pages->setCurrentWidget(m_spinnerPage);
-    QList<MailMessage> fetched = co_await MessageService::fetchMail();
+    std::optional<QList<MailMessage>> fetched = co_await MessageService::fetchMail();
     if (!self)
         co_return;
     self->m_loading = false;
     if (!self->m_isShown())
         co_return;
-    self->showMail(std::move(fetched));
+    // A failed re-request says nothing new about the mail box: what the player reads stays.
+    if (!fetched && self->m_answered)
+        co_return;
+    self->showMail(fetched ? std::move(*fetched) : QList<MailMessage>());
 }
 
 void MailView::showMail(QList<MailMessage> mail)

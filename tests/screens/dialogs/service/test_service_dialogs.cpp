@@ -484,6 +484,26 @@ private Q_SLOTS:
         QVERIFY(dialog->mail()->mail().isEmpty());
     }
 
+    void failedFirstMailLoadShowsTheEmptyBox()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        hall.env.http().setRoute("GET", kMail,
+                                 FakeReply::failure(QStringLiteral("Socket error: Connection refused"), 50));
+        ServiceDialog* dialog = openService(page);
+        QVERIFY(dialog);
+        dialog->selectTab(ServiceDialog::Mail);
+        hall.env.clock().advance(100);
+        const QList<QLabel*> labels = dialog->mail()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisible() && label->text() == service_texts::kMailEmpty;
+        }));
+        QCOMPARE(hall.env.log().lines, QStringList{message_texts::kMailFetchErrorPrefix +
+                                                   QStringLiteral("Socket error: Connection refused")});
+    }
+
     // The chat reloads redraw the mail page every 4 s: a player reading a card below keeps it.
     void mailKeepsItsPlaceAcrossReloads()
     {
@@ -538,6 +558,17 @@ private Q_SLOTS:
         QCOMPARE(cards().last()->findChild<WrappedText*>(QStringLiteral("mailTitle"))->text(), "T9");
         QCOMPARE(bar->value(), offset);
         QVERIFY(bar->maximum() > offset);
+        QCOMPARE(ringShown.shown, 0);
+
+        // A re-request that fails tells nothing of the mail box: the cards stay, the log says why.
+        const QPointer<QWidget> lastCard = cards().last();
+        reloadAnswering(FakeReply::failure(QStringLiteral("Socket error: Connection refused"), 50));
+        QCOMPARE(hall.env.http().requestsTo(kMail).size(), 4);
+        QVERIFY(lastCard && list->isVisible());
+        QCOMPARE(bar->value(), offset);
+        QCOMPARE(hall.env.log().countStartingWith(message_texts::kMailFetchErrorPrefix +
+                                                  QStringLiteral("Socket error: Connection refused")),
+                 1);
         QCOMPARE(ringShown.shown, 0);
 
         // Fewer notices: the list ends sooner and the offset stops at its new end.
