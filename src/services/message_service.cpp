@@ -119,17 +119,17 @@ QCoro::Task<> MessageService::sendChat(QString text)
     co_await sendAs(HeaderVariant::Game, "POST", "/message", std::move(body));
 }
 
-QCoro::Task<QList<MailMessage>> MessageService::fetchMail()
+QCoro::Task<std::optional<QList<MailMessage>>> MessageService::fetchMail()
 {
     const ApiResponse response = co_await sendAs(HeaderVariant::Game, "GET", "/user/messages", std::nullopt);
     QString why;
     const std::optional<nlohmann::json> data = listOf(response, &why);
-    if (!data) {
-        if (!why.isEmpty())
-            platform::logDebug(message_texts::kMailFetchErrorPrefix + why);
+    if (data)
+        co_return mailFrom(*data);
+    if (why.isEmpty())
         co_return QList<MailMessage>();
-    }
-    co_return mailFrom(*data);
+    platform::logDebug(message_texts::kMailFetchErrorPrefix + why);
+    co_return std::nullopt;
 }
 
 QCoro::Task<FeedbackOutcome> MessageService::postFeedback(QString userId, QString message,

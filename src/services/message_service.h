@@ -46,8 +46,9 @@ public:
     static QCoro::Task<std::optional<QList<ChatEntry>>> loadChat();
     // The reply is not examined.
     static QCoro::Task<> sendChat(QString text);
-    // Never fails: an unreadable answer is an empty mail box.
-    static QCoro::Task<QList<MailMessage>> fetchMail();
+    // The mail list, empty when the backend answers another status or "success"; nothing when
+    // the request failed (no reply, an unreadable body), which is logged.
+    static QCoro::Task<std::optional<QList<MailMessage>>> fetchMail();
     static QCoro::Task<FeedbackOutcome> postFeedback(QString userId, QString message, QString contactName,
                                                      QString contactPhone);
 

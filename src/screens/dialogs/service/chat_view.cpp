@@ -100,6 +100,44 @@ QWidget* playerAvatar(QWidget* parent)
     return frame;
 }
 
+// Deletes what a list's column shows, before it is filled anew.
+void clearColumn(QVBoxLayout* column)
+{
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+// A card of the mail page: the title with the date in its top right corner, the body below.
+QWidget* mailCard(const MailMessage& item, QWidget* parent)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("mailCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(boxStyle("QWidget#mailCard"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(12, 12, 12, 12);
+    cardColumn->setSpacing(6);
+    // A title longer than the card wraps beside the date, which stays by its first line.
+    auto* head = new QHBoxLayout;
+    WrappedText* title =
+        service_widgets::wrappedText(item.title, style::kOrangeAccent, 14, QFont::Bold, card);
+    title->setObjectName(QStringLiteral("mailTitle"));
+    head->addWidget(title, 1);
+    QLabel* date = service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card);
+    date->setObjectName(QStringLiteral("mailDate"));
+    date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    date->setMinimumHeight(title->minimumSizeHint().height());
+    head->addWidget(date, 0, Qt::AlignTop);
+    cardColumn->addLayout(head);
+    WrappedText* body = service_widgets::wrappedText(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
+    body->setObjectName(QStringLiteral("mailBody"));
+    body->setLineHeight(style::kMailLineHeight);
+    cardColumn->addWidget(body);
+    return card;
+}
+
 } // namespace
 
 ChatView::ChatView(std::function<bool()> isShown, QWidget* parent)
@@ -221,10 +259,7 @@ QCoro::Task<> ChatView::sendChatMessage()
 void ChatView::setEntries(QList<ChatEntry> entries)
 {
     m_entries = std::move(entries);
-    while (QLayoutItem* item = m_bubbleColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn(m_bubbleColumn);
     for (const ChatEntry& entry : m_entries)
         m_bubbleColumn->addWidget(buildChatBubble(entry, m_bubbles));
     m_bubbleColumn->addStretch();
@@ -270,7 +305,8 @@ QWidget* ChatView::buildChatBubble(const ChatEntry& entry, QWidget* parent) cons
 
 MailView::MailView(std::function<bool()> isShown, QWidget* parent)
     : QWidget(parent), m_isShown(std::move(isShown)), m_pages(new QStackedLayout(this)),
-      m_spinnerPage(new QWidget), m_emptyPage(new QWidget), m_listPage(scrollBox(nullptr))
+      m_spinnerPage(new QWidget), m_emptyPage(new QWidget), m_listPage(scrollBox(nullptr)),
+      m_cards(new QWidget), m_cardColumn(new QVBoxLayout(m_cards))
 {
     auto* spinnerColumn = new QVBoxLayout(m_spinnerPage);
     spinnerColumn->addWidget(new BusySpinner(QColor::fromRgba(style::kYellowAccent), 36, m_spinnerPage), 0,
@@ -279,6 +315,11 @@ MailView::MailView(std::function<bool()> isShown, QWidget* parent)
     QLabel* empty =
         service_widgets::label(service_texts::kMailEmpty, 0x8AFFFFFF, 14, QFont::Normal, m_emptyPage);
     emptyColumn->addWidget(empty, 0, Qt::AlignCenter);
+    m_cards->setObjectName(QStringLiteral("mailCards"));
+    m_cards->setStyleSheet(QStringLiteral("QWidget#mailCards { background: transparent; }"));
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(10);
+    m_listPage->setWidget(m_cards);
     m_pages->addWidget(m_spinnerPage);
     m_pages->addWidget(m_emptyPage);
     m_pages->addWidget(m_listPage);
@@ -297,56 +338,29 @@ QCoro::Task<> MailView::runFetch()
 {
     QPointer<MailView> self(this);
     m_loading = true;
-    m_pages->setCurrentWidget(m_spinnerPage);
-    const QList<MailMessage> mail = co_await MessageService::fetchMail();
+    if (!m_answered)
+        m_pages->setCurrentWidget(m_spinnerPage);
+    std::optional<QList<MailMessage>> fetched = co_await MessageService::fetchMail();
     if (!self)
         co_return;
     self->m_loading = false;
     if (!self->m_isShown())
         co_return;
-    self->m_mail = mail;
-    self->showMail();
+    // A failed re-request says nothing new about the mail box: what the player reads stays.
+    if (!fetched && self->m_answered)
+        co_return;
+    self->showMail(fetched ? std::move(*fetched) : QList<MailMessage>());
 }
 
-void MailView::showMail()
+void MailView::showMail(QList<MailMessage> mail)
 {
-    if (m_mail.isEmpty()) {
-        m_pages->setCurrentWidget(m_emptyPage);
+    if (m_answered && mail == m_mail)
         return;
-    }
-    auto* cards = new QWidget;
-    cards->setObjectName(QStringLiteral("mailCards"));
-    cards->setStyleSheet(QStringLiteral("QWidget#mailCards { background: transparent; }"));
-    auto* column = new QVBoxLayout(cards);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (const MailMessage& item : m_mail) {
-        auto* card = new QWidget(cards);
-        card->setObjectName(QStringLiteral("mailCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(boxStyle("QWidget#mailCard"));
-        auto* cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(12, 12, 12, 12);
-        cardColumn->setSpacing(6);
-        // A title longer than the card wraps beside the date, which stays by its first line.
-        auto* head = new QHBoxLayout;
-        WrappedText* title =
-            service_widgets::wrappedText(item.title, style::kOrangeAccent, 14, QFont::Bold, card);
-        title->setObjectName(QStringLiteral("mailTitle"));
-        head->addWidget(title, 1);
-        QLabel* date = service_widgets::label(item.date, 0x8AFFFFFF, 10, QFont::Normal, card);
-        date->setObjectName(QStringLiteral("mailDate"));
-        date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        date->setMinimumHeight(title->minimumSizeHint().height());
-        head->addWidget(date, 0, Qt::AlignTop);
-        cardColumn->addLayout(head);
-        WrappedText* body = service_widgets::wrappedText(item.body, 0xFFFFFFFF, 12, QFont::Normal, card);
-        body->setObjectName(QStringLiteral("mailBody"));
-        body->setLineHeight(style::kMailLineHeight);
-        cardColumn->addWidget(body);
-        column->addWidget(card);
-    }
-    column->addStretch();
-    m_listPage->setWidget(cards);
-    m_pages->setCurrentWidget(m_listPage);
+    m_answered = true;
+    m_mail = std::move(mail);
+    clearColumn(m_cardColumn);
+    for (const MailMessage& item : m_mail)
+        m_cardColumn->addWidget(mailCard(item, m_cards));
+    m_cardColumn->addStretch();
+    m_pages->setCurrentWidget(m_mail.isEmpty() ? m_emptyPage : m_listPage);
 }

@@ -73,7 +73,9 @@ private:
     bool m_reloadAgain = false;
 };
 
-// The mail page: the player's notices, asked for again at every build of the page.
+// The mail page: the player's notices, asked for again at every build of the page. Once the
+// first answer is shown, a player may be reading it: later requests keep it in view while they
+// run, and only a different answer replaces the cards, at the same scroll offset.
 class MailView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MailView)
@@ -87,7 +89,7 @@ public:
 
 private:
     QCoro::Task<> runFetch();
-    void showMail();
+    void showMail(QList<MailMessage> mail);
 
     std::function<bool()> m_isShown;
     QList<MailMessage> m_mail;
@@ -95,5 +97,9 @@ private:
     QWidget* m_spinnerPage;
     QWidget* m_emptyPage;
     QScrollArea* m_listPage;
+    // Kept for the page's life, so that its scroll area keeps the offset when the cards change.
+    QWidget* m_cards;
+    QVBoxLayout* m_cardColumn;
     bool m_loading = false;
+    bool m_answered = false;
 };

@@ -15,6 +15,7 @@
 #include "shell/landing_route.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "widgets/busy_spinner.h"
 #include "widgets/wrapped_text.h"
 
 #include <QLineEdit>
@@ -41,6 +42,21 @@ void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
+
+// Counts the times a widget is shown, so that a flash between two checks is seen too.
+class ShowCounter final : public QObject {
+public:
+    explicit ShowCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -466,6 +482,102 @@ private Q_SLOTS:
         hall.env.http().setRoute("GET", kMail, FakeReply::json(401, R"({"success":false})", 50));
         hall.env.clock().advance(4'000); // the chat reload redraws the mail page
         QVERIFY(dialog->mail()->mail().isEmpty());
+    }
+
+    void failedFirstMailLoadShowsTheEmptyBox()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        hall.env.http().setRoute("GET", kMail,
+                                 FakeReply::failure(QStringLiteral("Socket error: Connection refused"), 50));
+        ServiceDialog* dialog = openService(page);
+        QVERIFY(dialog);
+        dialog->selectTab(ServiceDialog::Mail);
+        hall.env.clock().advance(100);
+        const QList<QLabel*> labels = dialog->mail()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisible() && label->text() == service_texts::kMailEmpty;
+        }));
+        QCOMPARE(hall.env.log().lines, QStringList{message_texts::kMailFetchErrorPrefix +
+                                                   QStringLiteral("Socket error: Connection refused")});
+    }
+
+    // The chat reloads redraw the mail page every 4 s: a player reading a card below keeps it.
+    void mailKeepsItsPlaceAcrossReloads()
+    {
+        HallFixture hall;
+        Page* page = openHall(hall);
+        QVERIFY(page);
+        hall.env.http().setRoute("GET", kChat, FakeReply::json(200, chatReply("[]"), 10));
+        nlohmann::json data = nlohmann::json::array();
+        for (int i = 1; i <= 8; ++i)
+            data.push_back({{"title", "T" + std::to_string(i)},
+                            {"date", "2024-05-0" + std::to_string(i)},
+                            {"body", "a notice of several lines\nsecond line\nthird line"}});
+        const auto answer = [](const nlohmann::json& mail) {
+            return FakeReply::json(200, chatReply(QByteArray::fromStdString(mail.dump())), 50);
+        };
+        hall.env.http().setRoute("GET", kMail, answer(data));
+        ServiceDialog* dialog = openService(page);
+        QVERIFY(dialog);
+        dialog->selectTab(ServiceDialog::Mail);
+        hall.env.clock().advance(100);
+        auto* list = dialog->mail()->findChild<QScrollArea*>();
+        QVERIFY(list && list->isVisible());
+        const auto cards = [list] {
+            return list->widget()->findChildren<QWidget*>(QStringLiteral("mailCard"));
+        };
+        QCOMPARE(cards().size(), 8);
+        auto* ring = dialog->mail()->findChild<BusySpinner*>();
+        QVERIFY(ring && !ring->isVisible());
+        const ShowCounter ringShown(ring);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const int offset = bar->value();
+        QVERIFY(offset > 0);
+        const auto reloadAnswering = [&](FakeReply reply) {
+            hall.env.http().setRoute("GET", kMail, std::move(reply));
+            hall.env.clock().advance(4'000);
+        };
+
+        // The same mail: the very cards stay where they were.
+        const QPointer<QWidget> firstCard = cards().first();
+        reloadAnswering(answer(data));
+        QCOMPARE(hall.env.http().requestsTo(kMail).size(), 2);
+        QVERIFY(firstCard);
+        QCOMPARE(bar->value(), offset);
+        QCOMPARE(ringShown.shown, 0);
+
+        // A notice added at the end: it appears below, the one read stays in place.
+        data.push_back({{"title", "T9"}, {"date", "2024-05-09"}, {"body", "new"}});
+        reloadAnswering(answer(data));
+        QCOMPARE(hall.env.http().requestsTo(kMail).size(), 3);
+        QCOMPARE(cards().size(), 9);
+        QCOMPARE(cards().last()->findChild<WrappedText*>(QStringLiteral("mailTitle"))->text(), "T9");
+        QCOMPARE(bar->value(), offset);
+        QVERIFY(bar->maximum() > offset);
+        QCOMPARE(ringShown.shown, 0);
+
+        // A re-request that fails tells nothing of the mail box: the cards stay, the log says why.
+        const QPointer<QWidget> lastCard = cards().last();
+        reloadAnswering(FakeReply::failure(QStringLiteral("Socket error: Connection refused"), 50));
+        QCOMPARE(hall.env.http().requestsTo(kMail).size(), 4);
+        QVERIFY(lastCard && list->isVisible());
+        QCOMPARE(bar->value(), offset);
+        QCOMPARE(hall.env.log().countStartingWith(message_texts::kMailFetchErrorPrefix +
+                                                  QStringLiteral("Socket error: Connection refused")),
+                 1);
+        QCOMPARE(ringShown.shown, 0);
+
+        // Fewer notices: the list ends sooner and the offset stops at its new end.
+        data.erase(data.begin() + 5, data.end());
+        reloadAnswering(answer(data));
+        QCOMPARE(cards().size(), 5);
+        QVERIFY(bar->maximum() > 0 && bar->maximum() < offset);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(ringShown.shown, 0);
     }
 
     // Bodies of Burmese syllables with numbers among them, as words and run together, shifted
