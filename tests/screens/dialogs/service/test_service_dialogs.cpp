@@ -15,7 +15,7 @@
 #include "shell/landing_route.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
