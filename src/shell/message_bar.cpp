@@ -3,23 +3,24 @@
 #include "config/theme.h"
 #include "platform/clock.h"
 #include "platform/env.h"
+#include "shell/wrapped_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 MessageBar::MessageBar(QWidget* window)
-    : QWidget(window), m_label(new QLabel(this)), m_timer(platform::Env::get().clock().createTimer(this))
+    : QWidget(window), m_text(new WrappedText(QString(), this)),
+      m_timer(platform::Env::get().clock().createTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &platform::Timer::timeout, this, &MessageBar::hideMessage);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    // A single line sits in the middle of the bar's least height.
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kMessagePaddingHorizontal, kMessagePaddingVertical, kMessagePaddingHorizontal,
                                kMessagePaddingVertical);
-    layout->addWidget(m_label);
+    layout->addWidget(m_text);
     hide();
     if (window)
         window->installEventFilter(this);
@@ -35,11 +36,9 @@ MessageBar* MessageBar::of(const QWidget* w)
 void MessageBar::showMessage(const QString& text, const QColor& background, int durationMs,
                              const QColor& textColour, bool bold)
 {
-    m_label->setText(text);
-    m_label->setFont(AppTheme::darkTheme().font(kMessageTextSize, bold ? QFont::Bold : QFont::Normal));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, textColour.isValid() ? textColour : QColor::fromRgba(kMessageText));
-    m_label->setPalette(palette);
+    m_text->setText(text);
+    m_text->setFont(AppTheme::darkTheme().font(kMessageTextSize, bold ? QFont::Bold : QFont::Normal));
+    m_text->setColour(textColour.isValid() ? textColour.rgba() : kMessageText);
     m_background = background.isValid() ? background : QColor::fromRgba(kMessageDefaultBackground);
     m_timer->start(durationMs);
     place();
@@ -56,17 +55,17 @@ void MessageBar::hideMessage()
 
 QString MessageBar::text() const
 {
-    return m_label->text();
+    return m_text->text();
 }
 
 QColor MessageBar::textColour() const
 {
-    return m_label->palette().color(QPalette::WindowText);
+    return m_text->colour();
 }
 
 bool MessageBar::isBold() const
 {
-    return m_label->font().bold();
+    return m_text->font().bold();
 }
 
 bool MessageBar::eventFilter(QObject* watched, QEvent* event)

@@ -5,13 +5,14 @@
 #include <QColor>
 #include <QWidget>
 
-class QLabel;
+class WrappedText;
 namespace platform {
 class Timer;
 }
 
 // The snack bar along the bottom of the window. One message at a time: a new one replaces the
-// current one and restarts its time. Text is always shown as plain text.
+// current one and restarts its time. Text is always shown as plain text, on as many lines as it
+// needs, broken between words and Burmese syllables.
 class MessageBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MessageBar)
@@ -41,7 +42,7 @@ protected:
 private:
     void place();
 
-    QLabel* m_label;
+    WrappedText* m_text;
     QColor m_background;
     platform::Timer* m_timer;
 };

@@ -3,20 +3,31 @@
 #include "platform/clock.h"
 #include "platform/env.h"
 #include "shell/shell_style.h"
+#include "shell/wrapped_text.h"
 
 #include <QEvent>
 
-Toast::Toast(const QString& text, const QColor& color, const QFont& font, QWidget* window) : QLabel(window)
+#include <algorithm>
+
+namespace {
+
+// Just above the middle; a toast too tall for the lower half rises until its last line is
+// inside the window, but never above its top.
+int toastTop(int windowHeight, int height)
 {
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setWordWrap(true);
-    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setFont(font);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    return std::max(0, std::min(windowHeight / 2 - kToastTopAboveCentre, windowHeight - height));
+}
+
+} // namespace
+
+Toast::Toast(const QString& text, const QColor& color, const QFont& font, QWidget* window)
+    : QWidget(window), m_text(new WrappedText(text, this))
+{
+    m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_text->setFont(font);
+    m_text->setColour(color.rgba());
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     window->installEventFilter(this);
 }
 
@@ -44,5 +55,7 @@ void Toast::place()
 {
     const QWidget* window = parentWidget();
     const int width = window->width();
-    setGeometry(0, window->height() / 2 - kToastTopAboveCentre, width, heightForWidth(width));
+    const int height = m_text->heightForWidth(width);
+    setGeometry(0, toastTop(window->height(), height), width, height);
+    m_text->setGeometry(0, 0, width, height);
 }

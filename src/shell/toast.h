@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QFont>
-#include <QLabel>
+#include <QWidget>
+
+class WrappedText;
 
 // A short message across the middle of the window, over everything, that goes by itself.
-// It takes no input. Text is always plain text.
-class Toast final : public QLabel {
+// It takes no input. Text is always plain text, on as many lines as it needs, broken between
+// words and Burmese syllables.
+class Toast final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Toast)
 public:
@@ -20,4 +23,6 @@ protected:
 private:
     Toast(const QString& text, const QColor& color, const QFont& font, QWidget* window);
     void place();
+
+    WrappedText* m_text;
 };

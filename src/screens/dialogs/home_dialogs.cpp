@@ -22,7 +22,7 @@
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/shell_style.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "config/theme.h"
 #include "screens/start/landing_style.h"
+#include "shell/line_breaks.h"
 #include "widgets/custom_home_widgets.h"
 #include "widgets/painted_button.h"
-#include "widgets/screen_paint.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -74,7 +74,7 @@ void paintMessage(QPainter& painter, const QRectF& area, const QString& text)
     QTextOption noWrap = document.defaultTextOption();
     noWrap.setWrapMode(QTextOption::NoWrap);
     document.setDefaultTextOption(noWrap);
-    document.setPlainText(screen_paint::wrapLines(text, font, area.width()).join(QLatin1Char('\n')));
+    document.setPlainText(line_breaks::wrapLines(text, font, area.width()).join(QLatin1Char('\n')));
     document.setTextWidth(area.width());
     QTextBlockFormat format;
     format.setAlignment(Qt::AlignHCenter);

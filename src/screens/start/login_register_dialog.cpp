@@ -8,8 +8,8 @@
 #include "screens/start/landing_screen.h"
 #include "screens/start/landing_style.h"
 #include "screens/start/landing_texts.h"
+#include "shell/line_breaks.h"
 #include "widgets/painted_button.h"
-#include "widgets/screen_paint.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -42,7 +42,7 @@ QFont errorFont()
 // The whole text, over as many lines as it needs within the body's width.
 QStringList errorLines(const QString& text, double width)
 {
-    return screen_paint::wrapLines(text, errorFont(), width);
+    return line_breaks::wrapLines(text, errorFont(), width);
 }
 
 int labelWidthFor(double dialogWidth)

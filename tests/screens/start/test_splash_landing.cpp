@@ -16,6 +16,7 @@
 #include "services/auth_service.h"
 #include "services/game_service.h"
 #include "shell/dialog_host.h"
+#include "shell/line_breaks.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
 #include "shell/velmora_app.h"
@@ -23,7 +24,6 @@
 #include "widgets/image_slot.h"
 #include "widgets/loading_bar.h"
 #include "widgets/painted_button.h"
-#include "widgets/screen_paint.h"
 #include "widgets/smart_cached_image.h"
 
 #include "test_pictures.h"
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QFETCH(QString, widthOf);
         QFETCH(QStringList, lines);
         const QFont font = AppTheme::darkTheme().font(16, QFont::Bold);
-        QCOMPARE(screen_paint::wrapLines(text, font, QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5), lines);
+        QCOMPARE(line_breaks::wrapLines(text, font, QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5), lines);
     }
 
     void logoFadesInCentredNearTheTop()

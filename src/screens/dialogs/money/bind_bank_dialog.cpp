@@ -11,7 +11,7 @@
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
 #include "shell/shell_style.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

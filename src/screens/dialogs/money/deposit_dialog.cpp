@@ -14,8 +14,8 @@
 #include "screens/dialogs/style.h"
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
+#include "shell/wrapped_text.h"
 #include "widgets/smart_cached_image.h"
-#include "widgets/wrapped_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "screens/dialogs/money/style.h"
 #include "screens/dialogs/style.h"
 #include "shell/message_bar.h"
+#include "shell/wrapped_text.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/wrapped_text.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

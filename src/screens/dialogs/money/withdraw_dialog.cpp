@@ -12,9 +12,9 @@
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
 #include "shell/shell_style.h"
+#include "shell/wrapped_text.h"
 #include "widgets/elided_label.h"
 #include "widgets/smart_cached_image.h"
-#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "screens/dialogs/money/texts.h"
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/style.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

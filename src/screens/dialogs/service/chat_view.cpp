@@ -9,9 +9,9 @@
 #include "screens/dialogs/service/style.h"
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
+#include "shell/wrapped_text.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/smart_cached_image.h"
-#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

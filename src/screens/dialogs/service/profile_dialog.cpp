@@ -12,8 +12,8 @@
 #include "screens/dialogs/service/widgets.h"
 #include "screens/dialogs/style.h"
 #include "shell/toast.h"
+#include "shell/wrapped_text.h"
 #include "widgets/smart_cached_image.h"
-#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "screens/dialogs/service/texts.h"
 #include "screens/dialogs/service/widgets.h"
 #include "services/message_service.h"
+#include "shell/wrapped_text.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

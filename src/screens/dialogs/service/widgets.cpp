@@ -2,7 +2,7 @@
 
 #include "screens/dialogs/money/widgets.h"
 #include "screens/dialogs/service/style.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -11,8 +11,8 @@
 #include "services/deposit_status_service.h"
 #include "shell/navigator.h"
 #include "shell/shell_style.h"
+#include "shell/wrapped_text.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "screens/dialogs/money/withdraw_record_dialog.h"
 #include "services/deposit_status_service.h"
 #include "shell/shell_style.h"
+#include "shell/wrapped_text.h"
 #include "widgets/elided_label.h"
-#include "widgets/wrapped_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -24,7 +24,7 @@
 #include "shell/navigator.h"
 #include "shell/page.h"
 #include "shell/velmora_app.h"
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

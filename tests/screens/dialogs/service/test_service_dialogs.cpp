@@ -15,8 +15,8 @@
 #include "shell/landing_route.h"
 #include "shell/message_bar.h"
 #include "shell/navigator.h"
+#include "shell/wrapped_text.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/wrapped_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

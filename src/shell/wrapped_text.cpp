@@ -1,6 +1,6 @@
-#include "widgets/wrapped_text.h"
+#include "shell/wrapped_text.h"
 
-#include "widgets/screen_paint.h"
+#include "shell/line_breaks.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -61,7 +61,7 @@ const QStringList& WrappedText::linesAt(int width) const
 {
     if (width != m_wrappedWidth) {
         m_wrappedWidth = width;
-        m_wrapped = screen_paint::wrapLines(m_text, font(), std::max(1, width));
+        m_wrapped = line_breaks::wrapLines(m_text, font(), std::max(1, width));
     }
     return m_wrapped;
 }

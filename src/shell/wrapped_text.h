@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Several lines of plain text in QLabel's place, broken as screen_paint::wrapLines breaks them:
+// Several lines of plain text in QLabel's place, broken as line_breaks::wrapLines breaks them:
 // between words, Burmese syllables and whole numbers, where Qt's own word wrap splits both. It is
 // as high as its lines at the width the layout gives it and never widens a layout: a word wider
 // than the width is cut between its syllables. The text sits inside the contents margins, over
