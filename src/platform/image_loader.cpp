@@ -304,8 +304,12 @@ QCoro::Task<bool> ImageLoader::precache(ImageSource source, int decodeWidth, int
         bound = m_clock.singleShot(this, boundMs, [state] { state->set(false); });
     Eventual<bool>::Awaiter arrival{state};
     co_await arrival;
-    if (bound)
+    // A stopped bound would stay with the loader for good; deleted later, as this may run inside
+    // its own firing.
+    if (bound) {
         bound->stop();
+        bound->deleteLater();
+    }
     const bool ok = *state->value;
     co_return ok;
 }

@@ -370,8 +370,11 @@ private Q_SLOTS:
 
         QCOMPARE(env.await(loader.precache(ImageSource::network(url(2)), 0, 5000)), std::optional<bool>(true));
         QCOMPARE(env.clock().now() - start, 8300);
-        // The bound's timer does not outlive the wait.
+        // The bound's timer does not outlive the wait, stopped or not: the loader lives as long as
+        // the program and would keep one for every picture precached.
         QCOMPARE(env.clock().activeTimerCount(), 0);
+        env.clock().flush();
+        QCOMPARE(loader.findChildren<platform::Timer*>().size(), 0);
 
         env.http().setRoute("GET", url(3), FakeReply::json(404, "{}", 50));
         QCOMPARE(env.await(loader.precache(ImageSource::network(url(3)), 0, 5000)), std::optional<bool>(false));
