@@ -5,7 +5,8 @@
 // (CPU over a span of wall time, then resident memory):
 //   bare window   a Qt Widgets window of the client's size, linked against Qt Widgets alone;
 //   baseline      a window animating what the hall animates, at the hall's rates (the marquee's
-//                 1.5 px every 50 ms, the badge's swap every 3 s), with a local copy of the
+//                 1.5 px every 50 ms; every 3 s the badge's swap, its icons sliding past each
+//                 other and its numbers cross-fading over 600 ms), with a local copy of the
 //                 hall's music file playing through a plain QMediaPlayer and QAudioOutput;
 //   hall          the client on the development backend's hall (46 entries: games, rooms,
 //                 machines), and on halls of 4 and 16 times as many whole games (184, 736).
@@ -109,7 +110,8 @@ void sayReady()
 
 // What the hall animates, in plain Qt: a background picture drawn once into a pixmap; a 180 x 20
 // marquee strip whose line, rendered once, moves 1.5 px every 50 ms, repainted as it reaches each
-// new pixel; a badge whose icon slides and number cross-fades over 600 ms every 3 s.
+// new pixel; a badge whose icons slide past each other and whose numbers cross-fade over 600 ms
+// every 3 s.
 class AnimatedBaseline final : public QWidget {
 public:
     AnimatedBaseline()
@@ -174,14 +176,31 @@ protected:
         }
         if (event->rect().intersects(kBadge)) {
             const double t = m_swapAt.isValid() ? std::min(1.0, m_swapAt.elapsed() / double(kSwapMs)) : 1.0;
+            const QColor coin(0xFF, 0xD7, 0);
+            const QColor ingot(0xC0, 0xC0, 0xC0);
+            const QString points = QStringLiteral("1,234");
+            const QString totalWin = QStringLiteral("2,500");
             painter.setClipRect(kBadge);
             painter.fillRect(kBadge, QColor(0, 0, 0, 100));
-            painter.setBrush(m_coin ? QColor(0xFF, 0xD7, 0) : QColor(0xC0, 0xC0, 0xC0));
-            painter.drawEllipse(QRectF(kBadge.left(), kBadge.top() + (1 - t) * 26, 26, 26));
-            painter.setOpacity(t);
+            // The new icon slides up into its box from below while the old one leaves upwards.
+            const QRectF icon(kBadge.left(), kBadge.top() + 2, 26, 26);
+            painter.setClipRect(icon);
+            painter.setBrush(m_coin ? coin : ingot);
+            painter.drawEllipse(icon.translated(0, (1 - t) * icon.height()));
+            if (t < 1) {
+                painter.setBrush(m_coin ? ingot : coin);
+                painter.drawEllipse(icon.translated(0, -t * icon.height()));
+            }
+            // The number cross-fades to the other value.
+            painter.setClipRect(kBadge);
             painter.setPen(Qt::yellow);
-            painter.drawText(kBadge.adjusted(34, 0, 0, 0), Qt::AlignVCenter,
-                             m_coin ? QStringLiteral("1,234") : QStringLiteral("2,500"));
+            const QRect number = kBadge.adjusted(34, 0, 0, 0);
+            painter.setOpacity(t);
+            painter.drawText(number, Qt::AlignVCenter, m_coin ? points : totalWin);
+            if (t < 1) {
+                painter.setOpacity(1 - t);
+                painter.drawText(number, Qt::AlignVCenter, m_coin ? totalWin : points);
+            }
         }
     }
 

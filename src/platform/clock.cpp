@@ -31,7 +31,28 @@ private:
 
 void SleepAwaiter::await_suspend(std::coroutine_handle<> handle)
 {
-    m_clock.singleShot(&m_clock, m_ms, [handle] { handle.resume(); });
+    m_clock.resumeAfter(m_ms, handle);
+}
+
+void Clock::resumeAfter(int ms, std::coroutine_handle<> handle)
+{
+    Timer* timer = nullptr;
+    if (m_idleSleepTimers.empty()) {
+        timer = createTimer(this);
+        timer->setSingleShot(true);
+    } else {
+        timer = m_idleSleepTimers.back();
+        m_idleSleepTimers.pop_back();
+    }
+    // Back among the idle ones before the coroutine runs on, which may sleep again at once.
+    connect(
+        timer, &Timer::timeout, this,
+        [this, timer, handle] {
+            m_idleSleepTimers.push_back(timer);
+            handle.resume();
+        },
+        Qt::SingleShotConnection);
+    timer->start(ms);
 }
 
 Timer* Clock::singleShot(QObject* context, int ms, std::function<void()> fn)

@@ -5,6 +5,7 @@
 
 #include <coroutine>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -60,6 +61,14 @@ public:
     Timer* periodic(QObject* context, int ms, std::function<void()> fn);
 
     SleepAwaiter sleep(int ms) { return SleepAwaiter(*this, ms); }
+
+private:
+    friend class SleepAwaiter;
+    void resumeAfter(int ms, std::coroutine_handle<> handle);
+
+    // Sleeps' timers, stopped, kept for the next sleep: a one-shot timer made per sleep is
+    // deleted later, one posted event per wake-up, and a round polls every 10 ms.
+    std::vector<Timer*> m_idleSleepTimers;
 };
 
 // The production clock: QTimer with Qt::PreciseTimer and a monotonic QElapsedTimer.

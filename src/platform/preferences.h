@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -37,6 +38,9 @@ public:
     void remove(const QString& key) override;
 
 private:
+    // The key's value in the user's own file, the one that writes and removals change.
+    std::optional<QVariant> ownValue(const QString& key) const;
+
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -1,3 +1,4 @@
+#include "event_counter.h"
 #include "test_env.h"
 
 #include "platform/anim_controller.h"
@@ -61,6 +62,38 @@ private Q_SLOTS:
         QCOMPARE(resumedAt, -1);
         env.clock().advance(1);
         QCOMPARE(resumedAt, 18000);
+    }
+
+    // A round polls its reels every 10 ms: sleeps, one after another and side by side, wake on
+    // time without posting anything to the event loop (no deferred deletes, no queued calls).
+    void sleepsPostNoEvents()
+    {
+        TestEnv env;
+        const EventCounter deletes(QEvent::DeferredDelete);
+        const EventCounter calls(QEvent::MetaCall);
+        QList<qint64> polls;
+        qint64 otherAt = -1;
+        auto poller = [&]() -> QCoro::Task<> {
+            for (int i = 0; i < 30; ++i) {
+                co_await env.clock().sleep(10);
+                polls << env.clock().now();
+            }
+        };
+        auto other = [&]() -> QCoro::Task<> {
+            co_await env.clock().sleep(35);
+            otherAt = env.clock().now();
+        };
+        auto polling = poller();
+        auto sleeping = other();
+        env.clock().advance(300);
+        QCOMPARE(polls.size(), 30);
+        QCOMPARE(polls.first(), 10);
+        QCOMPARE(polls.at(3), 40);
+        QCOMPARE(polls.last(), 300);
+        QCOMPARE(otherAt, 35);
+        QCOMPARE(env.clock().activeTimerCount(), 0);
+        QCOMPARE(deletes.count(), 0);
+        QCOMPARE(calls.count(), 0);
     }
 
     void animControllerRunsForwardAndReverseWithTheirDurations()

@@ -1,8 +1,11 @@
+#include "ini_file_probe.h"
 #include "test_env.h"
 
+#include "platform/preferences.h"
 #include "services/api_client.h"
 #include "services/auth_service.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace auth_keys;
@@ -73,6 +76,26 @@ private Q_SLOTS:
         m_env->await(AuthService::getToken());
         QCOMPARE(m_env->secure().values.value(kSecureUser), QStringLiteral(R"({"id":"u1"})"));
         QVERIFY(!m_env->prefs().contains(kLegacyUser));
+    }
+
+    // Every token read runs the migration; once nothing is left to move it costs the
+    // preferences file nothing.
+    void migrationWithNothingToMoveLeavesThePreferencesFileAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        QVERIFY(writeFile(path, "[General]\nsaved_password=hunter2\nother=1\n"));
+        platform::Env::get().setPreferences(std::make_unique<platform::SettingsPreferences>(path));
+        m_env->secure().values.insert(kSecureToken, QStringLiteral("sec"));
+
+        QCOMPARE(m_env->await(AuthService::getToken()).value(), QStringLiteral("sec"));
+        QVERIFY(!platform::SettingsPreferences(path).contains(kSavedPassword));
+        const FileStamp afterMove = stampOf(path);
+        const EventCounter syncRequests = settingsSyncRequests();
+        for (int read = 0; read < 3; ++read)
+            QCOMPARE(m_env->await(AuthService::getToken()).value(), QStringLiteral("sec"));
+        QCOMPARE(stampOf(path), afterMove);
+        QCOMPARE(syncRequests.count(), 0);
     }
 
     void tokenHeldInMemoryWhenTheSecureStoreRefuses()

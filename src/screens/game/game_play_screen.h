@@ -536,7 +536,7 @@ private:
     void setUpCanvas();
     void onStateChanged();
     // Repaints what the grid may touch, worked out once for all the ticks and animation frames
-    // of one pass of the event loop.
+    // that come before the next paint.
     void requestGridRepaint();
     void syncOfflineOverlay();
     // The child layers above the canvas, made once in their stacking order (menus and side panel,
@@ -558,7 +558,7 @@ private:
     QHash<QString, QRectF> m_regions;
     std::unique_ptr<gameplay::GameCanvasView> m_canvas;
     QPointer<NoInternetOverlay> m_offlineOverlay;
-    bool m_gridRepaintQueued = false;
+    bool m_gridRepaintAsked = false;
     // The menus and the side panel (game_play_menus.cpp).
     QPointer<gameplay::SidePanel> m_sidePanel;
     QPointer<gameplay::BetMenu> m_betMenu;

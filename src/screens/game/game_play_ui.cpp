@@ -11,11 +11,8 @@
 #include "screens/game/canvas/style.h"
 #include "widgets/no_internet_overlay.h"
 
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <utility>
 
 namespace {
 
@@ -131,15 +128,16 @@ void GamePlayScreen::onStateChanged()
 
 void GamePlayScreen::requestGridRepaint()
 {
-    if (std::exchange(m_gridRepaintQueued, true))
+    // The area is worked out once a frame, at its first request, and asked for directly (a
+    // queued call would post an event every reel tick); the paint clears the flag, and whatever
+    // a later change of the same frame reaches beyond that area the paint finds and asks for.
+    if (m_gridRepaintAsked || !isVisible())
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_gridRepaintQueued = false;
-            update(gridBox().toAlignedRect());
-        },
-        Qt::QueuedConnection);
+    const QRect area = gridBox().toAlignedRect().intersected(rect());
+    if (area.isEmpty())
+        return;
+    m_gridRepaintAsked = true;
+    update(area);
 }
 
 void GamePlayScreen::syncLayers()
@@ -173,6 +171,7 @@ QRectF GamePlayScreen::gridBox() const
 void GamePlayScreen::paintEvent(QPaintEvent* event)
 {
     // A grid of the wrong shape is replaced before the first cell is drawn.
+    m_gridRepaintAsked = false;
     if (!gameplay::gridMatchesShape(m_state->grid(), gameplay::gridShape(m_state->game())))
         m_state->initGrid();
     QPainter painter(this);

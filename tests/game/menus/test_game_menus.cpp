@@ -1,3 +1,4 @@
+#include "event_counter.h"
 #include "menus_fixture.h"
 
 #include "screens/dialogs/service/service_dialog.h"
@@ -357,6 +358,23 @@ private Q_SLOTS:
         QVERIFY(std::abs(panel.groupLeft() - -(60 - 26.56)) < 0.01);
         room.clock().advance(160);
         QCOMPARE(panel.groupLeft(), -60.0);
+    }
+
+    // Reel ticks repaint the page's grid once each and nothing else: not the closed panel beside
+    // it, and with no queued call of their own.
+    void reelTicksRepaintTheGridAlone()
+    {
+        GameViewRoom room(kGame);
+        const SidePanel* panel = &sidePanelOf(room);
+        room.clock().flush();
+        const EventCounter pagePaints(QEvent::Paint, [&room](QObject* target) { return target == room.screen; });
+        const EventCounter panelPaints(QEvent::Paint, [panel](QObject* target) { return target == panel; });
+        const EventCounter calls(QEvent::MetaCall);
+        room.state().startReelScroll(52);
+        room.clock().advance(10 * 52);
+        QCOMPARE(pagePaints.count(), 10);
+        QCOMPARE(panelPaints.count(), 0);
+        QCOMPARE(calls.count(), 0);
     }
 
     void besideTheTabThePageTakesTheTap()

@@ -71,8 +71,12 @@ QColor withOpacity(QRgb colour, double opacity)
 SidePanel::SidePanel(platform::Clock& clock, QWidget* parent)
     : QWidget(parent), m_slide(new platform::AnimController(clock, style::kSidebarSlideMs, this))
 {
-    connect(m_slide, &platform::AnimController::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_slide, &platform::AnimController::valueChanged, this, [this] {
+        fitToGroup();
+        update();
+    });
     resize(int(style::kSidePanelWidth + style::kTabWidth) + kMargin, int(std::ceil(panelHeight())) + 2 * kMargin);
+    fitToGroup();
 }
 
 SidePanel::~SidePanel() = default;
@@ -92,6 +96,15 @@ QRectF SidePanel::buttonBox(Button button)
     const double step = style::kSidebarButtonSize + style::kSidebarButtonGap;
     return {(style::kSidePanelWidth - style::kSidebarButtonSize) / 2, style::kSidePanelPaddingY + int(button) * step,
             style::kSidebarButtonSize, style::kSidebarButtonSize};
+}
+
+void SidePanel::fitToGroup()
+{
+    // Only what shows of the group, the shadows' margin beyond the tab included: a widget as
+    // wide as the open panel would be repainted with every reel tick beside the closed tab.
+    const int shown = int(std::ceil(groupLeft() + style::kSidePanelWidth + style::kTabWidth)) + kMargin;
+    if (shown != width())
+        resize(shown, height());
 }
 
 void SidePanel::setOpen(bool open)

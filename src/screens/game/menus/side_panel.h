@@ -58,6 +58,8 @@ private:
     static QRectF tabBox();
     static QRectF buttonBox(Button button);
     QPointF groupOrigin() const;
+    // Narrows or widens the widget to what shows of the group where it is now.
+    void fitToGroup();
     Target targetAt(const QPointF& point) const;
     void runTap(Target target);
 
