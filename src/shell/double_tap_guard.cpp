@@ -1,10 +1,14 @@
 #include "shell/double_tap_guard.h"
 
+#include "shell/shell_style.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 DoubleTapGuard::DoubleTapGuard(QObject* parent) : QObject(parent)
 {
@@ -27,8 +31,8 @@ bool DoubleTapGuard::holdsBack(std::optional<quint64> previousMs, quint64 pressM
 
 bool DoubleTapGuard::takePress(quint64 timestamp)
 {
-    const bool held = holdsBack(m_lastPressMs, timestamp, m_changedSincePress,
-                                QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const int intervalMs = std::max(kDoubleTapMs, QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool held = holdsBack(m_lastPressMs, timestamp, m_changedSincePress, intervalMs);
     m_lastPressMs = timestamp;
     m_changedSincePress = false;
     return held;

@@ -5,8 +5,9 @@
 #include <optional>
 
 // The second tap of a double tap never acts on what the first tap opened, closed or uncovered:
-// a press that follows the one before it within the platform's double-click interval, while
-// what the window shows on top changed in between, is held back with the rest of its gesture.
+// a press that follows the one before it within the double-tap interval (kDoubleTapMs, or the
+// platform's double-click interval when longer), while what the window shows on top changed in
+// between, is held back with the rest of its gesture.
 class DoubleTapGuard final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoubleTapGuard)

@@ -12,6 +12,11 @@ inline constexpr int kQuitSeatLeaveWaitMs = 1500;
 // Pages.
 inline constexpr int kStandardTransitionMs = 300;
 
+// A second tap this soon after the first is a double tap's, whatever the platform's own
+// double-click interval when that is shorter: the double-click time of the desktops the client
+// is built for.
+inline constexpr int kDoubleTapMs = 500;
+
 // Dialogs.
 inline constexpr QRgb kDefaultBarrier = 0x8A000000; // black at 54 %
 

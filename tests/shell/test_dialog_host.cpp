@@ -232,18 +232,18 @@ private Q_SLOTS:
 
     // Taps through the window: the first opens a dialog (its barrier then lies under the pointer)
     // or closes one (the page's button then does); the second acts there only when it is no
-    // second tap of a double tap (400 ms, the platform's double-click interval).
+    // second tap of a double tap (within 500 ms; the platform's double-click interval here is 400).
     void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought_data()
     {
         QTest::addColumn<bool>("opens");
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<bool>("secondActs");
         QTest::newRow("opens, 150 ms") << true << 150 << false;
-        QTest::newRow("opens, 390 ms") << true << 390 << false;
-        QTest::newRow("opens, 410 ms") << true << 410 << true;
+        QTest::newRow("opens, 490 ms") << true << 490 << false;
+        QTest::newRow("opens, 510 ms") << true << 510 << true;
         QTest::newRow("closes, 150 ms") << false << 150 << false;
-        QTest::newRow("closes, 390 ms") << false << 390 << false;
-        QTest::newRow("closes, 410 ms") << false << 410 << true;
+        QTest::newRow("closes, 490 ms") << false << 490 << false;
+        QTest::newRow("closes, 510 ms") << false << 510 << true;
     }
     void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought()
     {
