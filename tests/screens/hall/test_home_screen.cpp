@@ -150,6 +150,35 @@ private Q_SLOTS:
         QVERIFY(ingot->isVisible() && ingot->y() < 0);
     }
 
+    // A turn under a covering page measures no text: the badge keeps its width until the home
+    // shows again, and takes the width of the amount it shows then, as a turn in sight does.
+    void coveredHomeTurnsTheBadgeWithoutLayingItOut()
+    {
+        HallFixture hall;
+        HomeScreen* home = openHome(hall, R"("totalWin":98765432109.0)");
+        QVERIFY(home);
+        QWidget* badge = home->control(QStringLiteral("badge"));
+        QVERIFY(badge);
+        const int pointsWidth = badge->width();
+        hall.app->navigator().push(new Page);
+        hall.env.clock().advance(1900);
+        QVERIFY(home->showsCoin());
+        hall.env.clock().advance(200);
+        QVERIFY(!home->showsCoin());
+        QCOMPARE(home->badgeText(), QStringLiteral("98,765,432,109"));
+        QCOMPARE(badge->width(), pointsWidth);
+
+        hall.app->navigator().pop();
+        const int shownWidth = badge->width();
+        hall.env.clock().advance(3000);
+        QVERIFY(home->showsCoin());
+        QCOMPARE(badge->width(), pointsWidth);
+        hall.env.clock().advance(3000);
+        QVERIFY(!home->showsCoin());
+        QVERIFY(badge->width() > pointsWidth);
+        QCOMPARE(shownWidth, badge->width());
+    }
+
     void withoutAUserEverythingShowsZeroAndNoBindButton()
     {
         HallFixture hall;
