@@ -530,9 +530,13 @@ void HallChrome::placeBadgeIcons()
     CachedNetworkImage* leaving = m_showCoin ? m_ingot : m_coin;
     shown->setGeometry(0, static_cast<int>(std::lround((1.0 - t) * kBadgeIconSize)), kBadgeIconSize,
                        kBadgeIconSize);
-    shown->show();
     leaving->setGeometry(0, static_cast<int>(std::lround(-t * kBadgeIconSize)), kBadgeIconSize,
                          kBadgeIconSize);
+    // Under a covering page which icon shows waits for the owed layout: hiding a widget there
+    // still sends hide events through all its children.
+    if (m_layoutOwed)
+        return;
+    shown->show();
     leaving->setVisible(t < 1.0);
 }
 
@@ -568,8 +572,8 @@ void HallChrome::flipBadge()
     // Under a covering page nobody sees the slide: the badge turns at once, and its width, which
     // follows the amount's text, is measured when the page shows again.
     if (!m_page->isVisible()) {
-        placeBadgeIcons();
         m_layoutOwed = true;
+        placeBadgeIcons();
         return;
     }
     m_badgeSwap->forward(0.0);

@@ -150,15 +150,18 @@ private Q_SLOTS:
         QVERIFY(ingot->isVisible() && ingot->y() < 0);
     }
 
-    // A turn under a covering page measures no text: the badge keeps its width until the home
-    // shows again, and takes the width of the amount it shows then, as a turn in sight does.
+    // A turn under a covering page measures no text and shows or hides no icon: the badge keeps
+    // its width and its icon until the home shows again, and then has the width and the icon of
+    // the amount it shows, as a turn in sight gives them.
     void coveredHomeTurnsTheBadgeWithoutLayingItOut()
     {
         HallFixture hall;
         HomeScreen* home = openHome(hall, R"("totalWin":98765432109.0)");
         QVERIFY(home);
         QWidget* badge = home->control(QStringLiteral("badge"));
-        QVERIFY(badge);
+        auto* coin = home->findChild<CachedNetworkImage*>(QStringLiteral("coin"));
+        auto* ingot = home->findChild<CachedNetworkImage*>(QStringLiteral("ingot"));
+        QVERIFY(badge && coin && ingot);
         const int pointsWidth = badge->width();
         hall.app->navigator().push(new Page);
         hall.env.clock().advance(1900);
@@ -167,8 +170,10 @@ private Q_SLOTS:
         QVERIFY(!home->showsCoin());
         QCOMPARE(home->badgeText(), QStringLiteral("98,765,432,109"));
         QCOMPARE(badge->width(), pointsWidth);
+        QVERIFY(coin->isVisibleTo(home) && !ingot->isVisibleTo(home));
 
         hall.app->navigator().pop();
+        QVERIFY(ingot->isVisible() && !coin->isVisible());
         const int shownWidth = badge->width();
         hall.env.clock().advance(3000);
         QVERIFY(home->showsCoin());
