@@ -1,6 +1,7 @@
 #include "platform/audio_player.h"
 
 #include "platform/http_client.h"
+#include "platform/sound_files.h"
 
 #include <QAudioOutput>
 #include <QBuffer>
@@ -36,7 +37,10 @@ class MediaAudioPlayer final : public AudioPlayer {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MediaAudioPlayer)
 public:
-    MediaAudioPlayer(HttpClient& http, QObject* parent) : AudioPlayer(parent), m_http(http) {}
+    MediaAudioPlayer(HttpClient& http, SoundFiles& files, QObject* parent)
+        : AudioPlayer(parent), m_http(http), m_files(files)
+    {
+    }
 
     // GStreamer's player, destroyed with a source still set, tears its pipeline down from inside
     // its own destructor and can reach freed memory: the pipeline goes first, with the player whole.
@@ -161,15 +165,22 @@ private:
             Q_EMIT errorOccurred(error);
             co_return;
         }
-        m_buffer.setData(response.body);
-        m_buffer.open(QIODevice::ReadOnly);
-        // The address tells the player the type of the bytes.
-        player().setSourceDevice(&m_buffer, QUrl(url));
+        // Without a file (no room in the temporary folder) the bytes play from memory.
+        const QString file = m_files.fileFor(response.body);
+        if (!file.isEmpty()) {
+            player().setSource(QUrl::fromLocalFile(file));
+        } else {
+            m_buffer.setData(response.body);
+            m_buffer.open(QIODevice::ReadOnly);
+            // The address tells the player the type of the bytes.
+            player().setSourceDevice(&m_buffer, QUrl(url));
+        }
         if (std::exchange(m_playWhenFetched, false))
             m_player->play();
     }
 
     HttpClient& m_http;
+    SoundFiles& m_files;
     // Declared before the player, which reads it until the player is gone. The player and its
     // output are children let go by their pointers, in this order, before the object's children.
     QBuffer m_buffer;
@@ -188,13 +199,14 @@ private:
 
 } // namespace
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http) : m_http(http)
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http)
+    : m_http(http), m_files(std::make_unique<SoundFiles>())
 {
     keepIdleStreamingThreads();
 }
 
 MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
-    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp)
+    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp), m_files(std::make_unique<SoundFiles>())
 {
     keepIdleStreamingThreads();
 }
@@ -203,7 +215,7 @@ MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
 
 AudioPlayer* MediaAudioPlayerFactory::create(QObject* parent)
 {
-    return new MediaAudioPlayer(m_http, parent);
+    return new MediaAudioPlayer(m_http, *m_files, parent);
 }
 
 } // namespace platform

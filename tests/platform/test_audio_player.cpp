@@ -10,6 +10,8 @@
 #include <QAudioOutput>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +141,45 @@ private Q_SLOTS:
         QVERIFY(output && media);
         QCOMPARE(output->volume(), 0.25f);
         QCOMPARE(media->loops(), int(QMediaPlayer::Infinite));
+    }
+
+    // GStreamer reads a file on its own thread; bytes from memory it takes from the main thread,
+    // a few kilobytes a call, through the whole sound at every loop. A fetched sound plays from a
+    // file in a folder only this user can enter, one for players of the same bytes, removed with
+    // the factory.
+    void aFetchedSoundPlaysFromAFileOfItsBytes()
+    {
+        const QByteArray sound = wavBytes(150);
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, sound);
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        m_server->reply(answer);
+        const auto playedFile = [](platform::AudioPlayer& player) {
+            QSignalSpy playing(&player, &platform::AudioPlayer::playingChanged);
+            player.play();
+            if (!QTest::qWaitFor([&playing] { return startedPlaying(playing); }, kGenerousWaitMs))
+                return QString();
+            const auto* media = player.findChild<QMediaPlayer*>();
+            return media && media->source().isLocalFile() ? media->source().toLocalFile() : QString();
+        };
+        std::unique_ptr<platform::AudioPlayer> music(m_factory->create(nullptr));
+        std::unique_ptr<platform::AudioPlayer> again(m_factory->create(nullptr));
+        music->setSource(m_server->url(QStringLiteral("/media/bgm.wav")));
+        const QString file = playedFile(*music);
+        QVERIFY(!file.isEmpty());
+        QFile copy(file);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), sound);
+        QCOMPARE(QFileInfo(QFileInfo(file).path()).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        again->setSource(m_server->url(QStringLiteral("/media/bgm_copy.wav")));
+        QCOMPARE(playedFile(*again), file);
+
+        music.reset();
+        again.reset();
+        m_factory.reset();
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void aFailedFetchIsReportedAndTriedAgainOnTheNextSource()
