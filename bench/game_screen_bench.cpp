@@ -32,6 +32,7 @@
 #include "platform/env.h"
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
+#include "platform/process_quit.h"
 #include "screens/game/canvas/game_canvas_view.h"
 #include "screens/game/game_play_screen.h"
 #include "shell/shell_style.h"
@@ -263,6 +264,8 @@ int childIdleGame(const QString& apiBase, const QString& siteUrl)
     std::printf("ready\n");
     std::fflush(stdout);
     client_road::printRunningTimersAfter(kSettleMs);
+    // Ended by the parent as the client is by a signal: its sound files go with it.
+    platform::quitOnTerminationSignals();
     return qApp->exec();
 }
 

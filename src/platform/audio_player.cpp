@@ -1,6 +1,7 @@
 #include "platform/audio_player.h"
 
 #include "platform/http_client.h"
+#include "platform/sound_files.h"
 
 #include <QAudioOutput>
 #include <QBuffer>
@@ -36,27 +37,19 @@ class MediaAudioPlayer final : public AudioPlayer {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MediaAudioPlayer)
 public:
-    MediaAudioPlayer(HttpClient& http, QObject* parent) : AudioPlayer(parent), m_http(http)
+    MediaAudioPlayer(HttpClient& http, SoundFiles& files, QObject* parent)
+        : AudioPlayer(parent), m_http(http), m_files(files)
     {
-        m_player.setAudioOutput(&m_output);
-        connect(&m_player, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) {
-                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-                });
-        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                Q_EMIT finished();
-        });
     }
 
     // GStreamer's player, destroyed with a source still set, tears its pipeline down from inside
     // its own destructor and can reach freed memory: the pipeline goes first, with the player whole.
     ~MediaAudioPlayer() override
     {
-        m_player.stop();
-        m_player.setSource(QUrl());
+        if (!m_player)
+            return;
+        m_player->stop();
+        m_player->setSource(QUrl());
     }
 
     void setSource(const QString& source) override
@@ -73,7 +66,8 @@ public:
         m_fetching = false;
         m_fetchFailed = false;
         m_playWhenFetched = false;
-        m_player.setSource(QUrl());
+        if (m_player)
+            m_player->setSource(QUrl());
         m_buffer.close();
         m_buffer.setData(QByteArray());
         if (isNetworkSource(source)) {
@@ -81,9 +75,9 @@ public:
             m_fetchTicket = new QObject(this);
             fetch(source, m_generation);
         } else if (source.startsWith(u":/")) {
-            m_player.setSource(QUrl(QStringLiteral("qrc") + source));
-        } else {
-            m_player.setSource(QUrl(source));
+            player().setSource(QUrl(QStringLiteral("qrc") + source));
+        } else if (!source.isEmpty()) {
+            player().setSource(QUrl(source));
         }
     }
     QString source() const override { return m_source; }
@@ -91,27 +85,64 @@ public:
     {
         if (m_fetching)
             m_playWhenFetched = true;
-        else
-            m_player.play();
+        else if (m_player)
+            m_player->play();
     }
     void pause() override
     {
         m_playWhenFetched = false;
-        m_player.pause();
+        if (m_player)
+            m_player->pause();
     }
     void stop() override
     {
         m_playWhenFetched = false;
-        m_player.stop();
+        if (m_player)
+            m_player->stop();
     }
-    void setLooping(bool looping) override { m_player.setLoops(looping ? QMediaPlayer::Infinite : 1); }
-    void setVolume(double volume) override { m_output.setVolume(static_cast<float>(volume)); }
+    void setLooping(bool looping) override
+    {
+        m_loops = looping ? QMediaPlayer::Infinite : 1;
+        if (m_player)
+            m_player->setLoops(m_loops);
+    }
+    void setVolume(double volume) override
+    {
+        m_volume = static_cast<float>(volume);
+        if (m_output)
+            m_output->setVolume(m_volume);
+    }
     bool isPlaying() const override
     {
-        return m_playWhenFetched || m_player.playbackState() == QMediaPlayer::PlayingState;
+        return m_playWhenFetched || (m_player && m_player->playbackState() == QMediaPlayer::PlayingState);
     }
 
 private:
+    // Made with the first sound: from its construction on a player's pipeline has its bus watched
+    // by the event loop, which polls it at every wake-up, and most of a game's effect players
+    // never get a sound.
+    QMediaPlayer& player()
+    {
+        if (m_player)
+            return *m_player;
+        m_player = std::make_unique<QMediaPlayer>(this);
+        m_output = std::make_unique<QAudioOutput>(this);
+        m_player->setAudioOutput(m_output.get());
+        m_player->setLoops(m_loops);
+        m_output->setVolume(m_volume);
+        connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
+        connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
+                });
+        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                Q_EMIT finished();
+        });
+        return *m_player;
+    }
+
     // Streaming from the address would fetch the sound again on every loop.
     QCoro::Task<> fetch(QString url, int generation)
     {
@@ -134,19 +165,29 @@ private:
             Q_EMIT errorOccurred(error);
             co_return;
         }
-        m_buffer.setData(response.body);
-        m_buffer.open(QIODevice::ReadOnly);
-        // The address tells the player the type of the bytes.
-        m_player.setSourceDevice(&m_buffer, QUrl(url));
+        // Without a file (no room in the temporary folder) the bytes play from memory.
+        const QString file = m_files.fileFor(response.body);
+        if (!file.isEmpty()) {
+            player().setSource(QUrl::fromLocalFile(file));
+        } else {
+            m_buffer.setData(response.body);
+            m_buffer.open(QIODevice::ReadOnly);
+            // The address tells the player the type of the bytes.
+            player().setSourceDevice(&m_buffer, QUrl(url));
+        }
         if (std::exchange(m_playWhenFetched, false))
-            m_player.play();
+            m_player->play();
     }
 
     HttpClient& m_http;
-    // Declared before the player, which reads it until the player is gone.
+    SoundFiles& m_files;
+    // Declared before the player, which reads it until the player is gone. The player and its
+    // output are children let go by their pointers, in this order, before the object's children.
     QBuffer m_buffer;
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_output;
+    int m_loops = 1;
+    float m_volume = 1.0f;
     QString m_source;
     int m_generation = 0;
     // Lives while the current source downloads.
@@ -158,13 +199,14 @@ private:
 
 } // namespace
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http) : m_http(http)
+MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http)
+    : m_http(http), m_files(std::make_unique<SoundFiles>())
 {
     keepIdleStreamingThreads();
 }
 
 MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
-    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp)
+    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp), m_files(std::make_unique<SoundFiles>())
 {
     keepIdleStreamingThreads();
 }
@@ -173,7 +215,7 @@ MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
 
 AudioPlayer* MediaAudioPlayerFactory::create(QObject* parent)
 {
-    return new MediaAudioPlayer(m_http, parent);
+    return new MediaAudioPlayer(m_http, *m_files, parent);
 }
 
 } // namespace platform

@@ -8,7 +8,8 @@
 namespace platform {
 
 // One sound source: a URL or a packaged name (":/assets/..."). Several players may run at once.
-// A network sound is fetched once per source and played from memory, looping included.
+// A network sound is fetched once per source and played from a copy of its bytes, looping
+// included.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
@@ -39,10 +40,11 @@ public:
 };
 
 class HttpClient;
+class SoundFiles;
 
 // QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time. Network
 // sounds come through http (the media client: capped replies, a disk cache), which the players
-// share; neither may outlive it.
+// share, and play from files the factory keeps; no player may outlive either.
 class MediaAudioPlayerFactory final : public AudioPlayerFactory {
 public:
     explicit MediaAudioPlayerFactory(HttpClient& http);
@@ -56,6 +58,7 @@ public:
 private:
     std::unique_ptr<HttpClient> m_ownHttp;
     HttpClient& m_http;
+    std::unique_ptr<SoundFiles> m_files;
 };
 
 } // namespace platform

@@ -7,7 +7,12 @@
 #include "platform/http_client.h"
 #include "platform/image_loader.h"
 
+#include <QAudioOutput>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,78 @@ private Q_SLOTS:
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
         QCOMPARE(m_server->received.size(), 1);
+    }
+
+    // A game makes a player for every kind of effect, most of which a session never plays; a
+    // pipeline's bus is watched by the event loop from the player's construction on. Players
+    // without a sound open nothing, and the first sound plays at the volume and looping set before.
+    void playersWithoutASoundOpenNoPipeline()
+    {
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, wavBytes(150));
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        m_server->reply(answer);
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        };
+        const qsizetype before = openFiles();
+        std::vector<std::unique_ptr<platform::AudioPlayer>> players;
+        for (int i = 0; i < 15; ++i) {
+            players.emplace_back(m_factory->create(nullptr));
+            players.back()->setVolume(0.25);
+            players.back()->setLooping(true);
+            players.back()->stop();
+        }
+        QCOMPARE(openFiles(), before);
+
+        platform::AudioPlayer& first = *players.front();
+        QSignalSpy playing(&first, &platform::AudioPlayer::playingChanged);
+        first.setSource(m_server->url(QStringLiteral("/media/win.wav")));
+        first.play();
+        QTRY_VERIFY_WITH_TIMEOUT(startedPlaying(playing), kGenerousWaitMs);
+        const auto* output = first.findChild<QAudioOutput*>();
+        const auto* media = first.findChild<QMediaPlayer*>();
+        QVERIFY(output && media);
+        QCOMPARE(output->volume(), 0.25f);
+        QCOMPARE(media->loops(), int(QMediaPlayer::Infinite));
+    }
+
+    // GStreamer reads a file on its own thread; bytes from memory it takes from the main thread,
+    // a few kilobytes a call, through the whole sound at every loop. A fetched sound plays from a
+    // file in a folder only this user can enter, one for players of the same bytes, removed with
+    // the factory.
+    void aFetchedSoundPlaysFromAFileOfItsBytes()
+    {
+        const QByteArray sound = wavBytes(150);
+        LoopbackServer::Answer answer = LoopbackServer::Answer::json(200, sound);
+        answer.headers = {{"Content-Type", "audio/wav"}};
+        m_server->reply(answer);
+        const auto playedFile = [](platform::AudioPlayer& player) {
+            QSignalSpy playing(&player, &platform::AudioPlayer::playingChanged);
+            player.play();
+            if (!QTest::qWaitFor([&playing] { return startedPlaying(playing); }, kGenerousWaitMs))
+                return QString();
+            const auto* media = player.findChild<QMediaPlayer*>();
+            return media && media->source().isLocalFile() ? media->source().toLocalFile() : QString();
+        };
+        std::unique_ptr<platform::AudioPlayer> music(m_factory->create(nullptr));
+        std::unique_ptr<platform::AudioPlayer> again(m_factory->create(nullptr));
+        music->setSource(m_server->url(QStringLiteral("/media/bgm.wav")));
+        const QString file = playedFile(*music);
+        QVERIFY(!file.isEmpty());
+        QFile copy(file);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), sound);
+        QCOMPARE(QFileInfo(QFileInfo(file).path()).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        again->setSource(m_server->url(QStringLiteral("/media/bgm_copy.wav")));
+        QCOMPARE(playedFile(*again), file);
+
+        music.reset();
+        again.reset();
+        m_factory.reset();
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void aFailedFetchIsReportedAndTriedAgainOnTheNextSource()

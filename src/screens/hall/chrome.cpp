@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace home_style;
 using namespace home_paint;
@@ -146,6 +147,7 @@ HallChrome::HallChrome(Page* page, Options options)
             m_badge->update();
     });
     m_blinkTimer = platform::Env::get().clock().periodic(this, kBadgeSwapMs, [this] { flipBadge(); });
+    m_page->installEventFilter(this);
 }
 
 HallChrome::~HallChrome() = default;
@@ -528,9 +530,13 @@ void HallChrome::placeBadgeIcons()
     CachedNetworkImage* leaving = m_showCoin ? m_ingot : m_coin;
     shown->setGeometry(0, static_cast<int>(std::lround((1.0 - t) * kBadgeIconSize)), kBadgeIconSize,
                        kBadgeIconSize);
-    shown->show();
     leaving->setGeometry(0, static_cast<int>(std::lround(-t * kBadgeIconSize)), kBadgeIconSize,
                          kBadgeIconSize);
+    // Under a covering page which icon shows waits for the owed layout: hiding a widget there
+    // still sends hide events through all its children.
+    if (m_layoutOwed)
+        return;
+    shown->show();
     leaving->setVisible(t < 1.0);
 }
 
@@ -563,12 +569,24 @@ void HallChrome::refresh()
 void HallChrome::flipBadge()
 {
     m_showCoin = !m_showCoin;
-    // Under a covering page nobody sees the slide: the badge turns at once.
-    if (m_page->isVisible())
-        m_badgeSwap->forward(0.0);
+    // Under a covering page nobody sees the slide: the badge turns at once, and its width, which
+    // follows the amount's text, is measured when the page shows again.
+    if (!m_page->isVisible()) {
+        m_layoutOwed = true;
+        placeBadgeIcons();
+        return;
+    }
+    m_badgeSwap->forward(0.0);
     layOut();
     if (m_badge)
         m_badge->update();
+}
+
+bool HallChrome::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_page && event->type() == QEvent::Show && std::exchange(m_layoutOwed, false))
+        layOut();
+    return PageChrome::eventFilter(watched, event);
 }
 
 void HallChrome::copySiteLink()

@@ -52,6 +52,9 @@ public:
     void stop() override;
     void backdropChanged() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildTopBar();
     void buildBottomBand();
@@ -82,6 +85,8 @@ private:
     // The two amounts the badge swaps between.
     std::array<BadgeNumber, 2> m_badgeNumbers;
     int m_nextBadgeNumber = 0;
+    // A turn under a covering page left the layout to the page's next showing.
+    bool m_layoutOwed = false;
     QWidget* m_badgeIcon = nullptr;
     MarqueeText* m_marquee = nullptr;
     CachedNetworkImage* m_avatar = nullptr;

@@ -150,6 +150,40 @@ private Q_SLOTS:
         QVERIFY(ingot->isVisible() && ingot->y() < 0);
     }
 
+    // A turn under a covering page measures no text and shows or hides no icon: the badge keeps
+    // its width and its icon until the home shows again, and then has the width and the icon of
+    // the amount it shows, as a turn in sight gives them.
+    void coveredHomeTurnsTheBadgeWithoutLayingItOut()
+    {
+        HallFixture hall;
+        HomeScreen* home = openHome(hall, R"("totalWin":98765432109.0)");
+        QVERIFY(home);
+        QWidget* badge = home->control(QStringLiteral("badge"));
+        auto* coin = home->findChild<CachedNetworkImage*>(QStringLiteral("coin"));
+        auto* ingot = home->findChild<CachedNetworkImage*>(QStringLiteral("ingot"));
+        QVERIFY(badge && coin && ingot);
+        const int pointsWidth = badge->width();
+        hall.app->navigator().push(new Page);
+        hall.env.clock().advance(1900);
+        QVERIFY(home->showsCoin());
+        hall.env.clock().advance(200);
+        QVERIFY(!home->showsCoin());
+        QCOMPARE(home->badgeText(), QStringLiteral("98,765,432,109"));
+        QCOMPARE(badge->width(), pointsWidth);
+        QVERIFY(coin->isVisibleTo(home) && !ingot->isVisibleTo(home));
+
+        hall.app->navigator().pop();
+        QVERIFY(ingot->isVisible() && !coin->isVisible());
+        const int shownWidth = badge->width();
+        hall.env.clock().advance(3000);
+        QVERIFY(home->showsCoin());
+        QCOMPARE(badge->width(), pointsWidth);
+        hall.env.clock().advance(3000);
+        QVERIFY(!home->showsCoin());
+        QVERIFY(badge->width() > pointsWidth);
+        QCOMPARE(shownWidth, badge->width());
+    }
+
     void withoutAUserEverythingShowsZeroAndNoBindButton()
     {
         HallFixture hall;
