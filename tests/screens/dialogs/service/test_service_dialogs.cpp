@@ -1,6 +1,7 @@
 #include "hall_fixture.h"
 
 #include "colour_page.h"
+#include "event_counter.h"
 
 #include "screens/dialogs/home_dialogs.h"
 #include "screens/dialogs/service/chat_view.h"
@@ -42,21 +43,6 @@ void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
-
-// Counts the times a widget is shown, so that a flash between two checks is seen too.
-class ShowCounter final : public QObject {
-public:
-    explicit ShowCounter(QWidget* watched) { watched->installEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shown;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -532,7 +518,8 @@ private Q_SLOTS:
         QCOMPARE(cards().size(), 8);
         auto* ring = dialog->mail()->findChild<BusySpinner*>();
         QVERIFY(ring && !ring->isVisible());
-        const ShowCounter ringShown(ring);
+        // Counted through its show events, so that a flash between two checks is seen too.
+        const EventCounter ringShown(QEvent::Show, [ring](QObject* target) { return target == ring; });
         QScrollBar* bar = list->verticalScrollBar();
         bar->setValue(bar->maximum());
         const int offset = bar->value();
@@ -548,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(hall.env.http().requestsTo(kMail).size(), 2);
         QVERIFY(firstCard);
         QCOMPARE(bar->value(), offset);
-        QCOMPARE(ringShown.shown, 0);
+        QCOMPARE(ringShown.count(), 0);
 
         // A notice added at the end: it appears below, the one read stays in place.
         data.push_back({{"title", "T9"}, {"date", "2024-05-09"}, {"body", "new"}});
@@ -558,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(cards().last()->findChild<WrappedText*>(QStringLiteral("mailTitle"))->text(), "T9");
         QCOMPARE(bar->value(), offset);
         QVERIFY(bar->maximum() > offset);
-        QCOMPARE(ringShown.shown, 0);
+        QCOMPARE(ringShown.count(), 0);
 
         // A re-request that fails tells nothing of the mail box: the cards stay, the log says why.
         const QPointer<QWidget> lastCard = cards().last();
@@ -569,7 +556,7 @@ private Q_SLOTS:
         QCOMPARE(hall.env.log().countStartingWith(message_texts::kMailFetchErrorPrefix +
                                                   QStringLiteral("Socket error: Connection refused")),
                  1);
-        QCOMPARE(ringShown.shown, 0);
+        QCOMPARE(ringShown.count(), 0);
 
         // Fewer notices: the list ends sooner and the offset stops at its new end.
         data.erase(data.begin() + 5, data.end());
@@ -577,7 +564,7 @@ private Q_SLOTS:
         QCOMPARE(cards().size(), 5);
         QVERIFY(bar->maximum() > 0 && bar->maximum() < offset);
         QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(ringShown.shown, 0);
+        QCOMPARE(ringShown.count(), 0);
     }
 
     // Bodies of Burmese syllables with numbers among them, as words and run together, shifted
