@@ -232,6 +232,12 @@ void Client::leaveGame()
     runEventsFor(1'000);
 }
 
+bool Client::backToHall()
+{
+    m_app->navigator().popToFirst();
+    return waitFor("the hall again", [this] { return currentPage<HomeScreen>(*m_app) && settled(*m_app); });
+}
+
 void printRunningTimersAfter(int ms)
 {
     if (qEnvironmentVariableIsSet("BENCH_TIMERS"))

@@ -35,6 +35,8 @@ public:
     GamePlayScreen* reachGame();
     // Closes the game as its exit does and waits for the seat screen, so the seat is left.
     void leaveGame();
+    // From the seat screen back through the room list to the hall, as its back buttons go.
+    bool backToHall();
 
 private:
     std::unique_ptr<LoopbackServer> m_document;

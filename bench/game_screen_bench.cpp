@@ -12,14 +12,19 @@
 //             process), and the threads created over 10 s (new ids under /proc/self/task, sampled
 //             every millisecond);
 //   memory    resident memory from spin 50 to spin 250 of endless auto-spin, with the decoded
-//             pictures' bytes and glibc malloc's figures (in use, free kept, arenas) at both points.
+//             pictures' bytes and glibc malloc's figures (in use, free kept, arenas) at both points;
+//   cycles    resident memory at cycles 15 and 45 of a player's walk from the hall through a room
+//             and a seat to the game, one spin and back to the hall;
+//   latency   the time from a spin tap to the first samples of its first sound in the mixer's
+//             output (the music switched off): the game's first tap, and the later ones.
 // The window is offscreen.
-//   build/bench/game_screen_bench idle|autospin|memory [runs]
-// For a heap profile of the client at one spin, start the backend by hand and stop the client at
-// spin N with everything still allocated, so that heaptrack_print shows what is held then as
-// "leaked" (compare two such profiles with heaptrack_print --diff):
+//   build/bench/game_screen_bench idle|autospin|memory|cycles|latency [runs]
+// For a heap profile of the client at one spin, or in the hall after N cycles, start the backend
+// by hand and stop the client there with everything still allocated, so that heaptrack_print
+// shows what is held then as "leaked" (compare two such profiles with heaptrack_print --diff):
 //   build/devserver/devserver --port 8787 --test &
 //   heaptrack build/bench/game_screen_bench --memory http://127.0.0.1:8787/api N
+//   heaptrack build/bench/game_screen_bench --cycles http://127.0.0.1:8787/api N
 
 #include "bench_home.h"
 #include "bench_stats.h"
@@ -49,12 +54,15 @@
 
 #include <QCoro/QCoroTask>
 
+#include <SDL_mixer.h>
+
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -75,27 +83,40 @@ constexpr int kTickRounds = 200;
 constexpr int kSpinsBeforeRest = 5;
 constexpr int kMemoryFromSpin = 50;
 constexpr int kMemoryToSpin = 250;
+constexpr int kCyclesFrom = 15;
+constexpr int kCyclesTo = 45;
+constexpr int kLatencyTaps = 8;
 constexpr double kIdleGoal = 1.2;
 constexpr double kThreadGoal = 4;
 constexpr double kMemoryGrowthLimitMb = 10.0;
 constexpr int kGiveUpMs = 180'000;
 
-double cpuSeconds()
+// CPU of this process, or of the calling thread alone.
+double cpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU of this process over ms of running events, in percent of one core.
-double cpuPercentOver(int ms)
+struct CpuShare {
+    double process = 0;
+    double mainThread = 0;
+};
+
+// CPU of this process and of its main thread (the caller) over ms of running events, in percent
+// of one core.
+CpuShare cpuPercentOver(int ms)
 {
     const double cpuBefore = cpuSeconds();
+    const double mainBefore = cpuSeconds(RUSAGE_THREAD);
     QElapsedTimer wall;
     wall.start();
     runEventsFor(ms);
-    return 100.0 * (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    return {100.0 * (cpuSeconds() - cpuBefore) / seconds,
+            100.0 * (cpuSeconds(RUSAGE_THREAD) - mainBefore) / seconds};
 }
 
 // What glibc malloc holds: bytes handed out, free bytes kept in its arenas, and the arenas.
@@ -315,7 +336,7 @@ int childAutoSpin(const QString& apiBase, const QSize& window)
     qApp->installEventFilter(&paints);
     QElapsedTimer wall;
     wall.start();
-    const double cpu = cpuPercentOver(kAutoSpinMeasureMs);
+    const CpuShare cpu = cpuPercentOver(kAutoSpinMeasureMs);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const double tickRate = ticks / seconds;
     qApp->removeEventFilter(&paints);
@@ -356,7 +377,8 @@ int childAutoSpin(const QString& apiBase, const QSize& window)
             painter.setClipRect(grid);
             canvas.paint(painter, grid);
         });
-    std::printf("cpu %.4f\nrate %.4f\ntick %.4f\nthreads %d\n", cpu, tickRate, tickMs, created);
+    std::printf("cpu %.4f\nmain %.4f\nrate %.4f\ntick %.4f\nthreads %d\n", cpu.process, cpu.mainThread, tickRate,
+                tickMs, created);
     client.leaveGame();
     return 0;
 }
@@ -397,6 +419,120 @@ int childMemory(const QString& apiBase, int stopAt)
                 bench::residentMbOf(getpid()), picturesFrom, pictureMb());
     std::printf("heap-from %.4f\nheap-to %.4f\nkept-free-from %.4f\nkept-free-to %.4f\narenas %d\n",
                 heapFrom.inUseMb, heapTo.inUseMb, heapFrom.keptFreeMb, heapTo.keptFreeMb, heapTo.arenas);
+    client.leaveGame();
+    return 0;
+}
+
+// A player's walk, again and again: from the hall through a room and a seat to the game, one
+// spin, out and back to the hall. Prints the resident memory in the hall after each of the
+// cycles; with stopAt, exits in the hall after that cycle at once, everything still allocated.
+int childCycles(const QString& apiBase, int stopAt)
+{
+    client_road::Client client(apiBase);
+    if (!client.reachHall())
+        return 3;
+    const int last = stopAt > 0 ? stopAt : kCyclesTo;
+    for (int cycle = 1; cycle <= last; ++cycle) {
+        GamePlayScreen* screen = client.reachGame();
+        if (!screen)
+            return 3;
+        GamePlayScreenState& state = screen->state();
+        state.onBackdropTap();
+        state.spin();
+        waitForRoundsToEnd(state);
+        client.leaveGame();
+        if (!client.backToHall())
+            return 3;
+        runEventsFor(1'000);
+        const double resident = bench::residentMbOf(getpid());
+        std::fprintf(stderr, "cycle %d: %.2f MB\n", cycle, resident);
+        if (cycle == kCyclesFrom || cycle == kCyclesTo)
+            std::printf("cycle-%d %.4f\n", cycle, resident);
+        std::fflush(stdout);
+    }
+    if (stopAt > 0)
+        _exit(0);
+    return 0;
+}
+
+// The output's first samples after a tap, seen where the mixer hands its buffers to the device.
+class FirstSamples final {
+public:
+    FirstSamples() { Mix_SetPostMix(&FirstSamples::take, this); }
+    ~FirstSamples() { Mix_SetPostMix(nullptr, nullptr); }
+    FirstSamples(const FirstSamples&) = delete;
+    FirstSamples& operator=(const FirstSamples&) = delete;
+
+    void arm()
+    {
+        m_heard.store(0);
+        m_silentBuffers.store(0);
+        m_armedAt.store(now());
+    }
+    // Nanoseconds from arm() to the first buffer with sound in it; 0 while none came.
+    qint64 heardAfter() const
+    {
+        const qint64 heard = m_heard.load();
+        return heard ? heard - m_armedAt.load() : 0;
+    }
+    bool silentFor(int buffers) const { return m_silentBuffers.load() >= buffers; }
+
+private:
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    static void SDLCALL take(void* self, Uint8* stream, int length)
+    {
+        auto& samples = *static_cast<FirstSamples*>(self);
+        const bool sound = std::any_of(stream, stream + length, [](Uint8 byte) { return byte != 0; });
+        if (!sound) {
+            ++samples.m_silentBuffers;
+            return;
+        }
+        samples.m_silentBuffers.store(0);
+        qint64 none = 0;
+        samples.m_heard.compare_exchange_strong(none, now());
+    }
+
+    std::atomic<qint64> m_armedAt{0};
+    std::atomic<qint64> m_heard{0};
+    std::atomic<int> m_silentBuffers{0};
+};
+
+int childLatency(const QString& apiBase)
+{
+    client_road::Client client(apiBase);
+    GamePlayScreen* screen = openGame(client);
+    GamePlayScreenState& state = screen->state();
+    state.onBackdropTap();
+    // The music plays on at no volume: the output is silent between the taps' sounds.
+    state.toggleBgm();
+    FirstSamples samples;
+    std::vector<double> taps;
+    for (int tap = 0; tap < kLatencyTaps; ++tap) {
+        QElapsedTimer quiet;
+        quiet.start();
+        while (!samples.silentFor(10) && quiet.elapsed() < kGiveUpMs)
+            runEventsFor(20);
+        samples.arm();
+        state.onSpinButtonTap();
+        QElapsedTimer waited;
+        waited.start();
+        while (samples.heardAfter() == 0 && waited.elapsed() < 10'000)
+            runEventsFor(1);
+        if (samples.heardAfter() == 0) {
+            std::fprintf(stderr, "tap %d: no sound\n", tap);
+            return 3;
+        }
+        taps.push_back(double(samples.heardAfter()) / 1e6);
+        std::fprintf(stderr, "tap %d: %.1f ms\n", tap, taps.back());
+        waitForRoundsToEnd(state);
+    }
+    std::vector<double> later(taps.begin() + 1, taps.end());
+    std::printf("first %.4f\nlater %.4f\n", taps.front(), bench::spreadOf(later).median);
     client.leaveGame();
     return 0;
 }
@@ -495,7 +631,7 @@ int autoSpin(Backend& backend, int runs)
 {
     bool met = true;
     for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
-        std::vector<double> cpu, ticks, ratio, threads;
+        std::vector<double> cpu, mainThread, ticks, ratio, threads;
         for (int run = 0; run < runs; ++run) {
             auto child =
                 runChild(backend, {QStringLiteral("--autospin"), backend.server.baseUrl(),
@@ -505,6 +641,7 @@ int autoSpin(Backend& backend, int runs)
             auto& figures = *child;
             const double tickCpu = figures["rate"] * figures["tick"] / 10.0;
             cpu.push_back(figures["cpu"]);
+            mainThread.push_back(figures["main"]);
             ticks.push_back(tickCpu);
             ratio.push_back(figures["cpu"] / tickCpu);
             threads.push_back(figures["threads"]);
@@ -512,6 +649,7 @@ int autoSpin(Backend& backend, int runs)
         std::printf("auto-spin at %dx%d, %d runs of %d s\n", window.width(), window.height(), runs,
                     kAutoSpinMeasureMs / 1000);
         bench::printSpread("CPU during auto-spin", cpu, "% of a core");
+        bench::printSpread("its main thread", mainThread, "% of a core");
         bench::printSpread("tick rate x one tick's repaint", ticks, "% of a core");
         bench::printSpread("ratio (target <= 3.0)", ratio, "x");
         bench::printSpread("threads created in 10 s (goal <= 4)", threads, "");
@@ -549,6 +687,40 @@ int memory(Backend& backend, int runs)
     return bench::spreadOf(growth).median < kMemoryGrowthLimitMb ? 0 : 1;
 }
 
+int cycles(Backend& backend, int runs)
+{
+    std::vector<double> from, to, perCycle;
+    for (int run = 0; run < runs; ++run) {
+        auto child = runChild(backend, {QStringLiteral("--cycles"), backend.server.baseUrl()});
+        if (!child)
+            return 2;
+        from.push_back(child->at(QStringLiteral("cycle-%1").arg(kCyclesFrom)));
+        to.push_back(child->at(QStringLiteral("cycle-%1").arg(kCyclesTo)));
+        perCycle.push_back(1024.0 * (to.back() - from.back()) / (kCyclesTo - kCyclesFrom));
+    }
+    std::printf("hall -> room -> seat -> game -> one spin -> hall, %d runs\n", runs);
+    bench::printSpread("RSS in the hall after cycle 15", from, "MB");
+    bench::printSpread("RSS in the hall after cycle 45", to, "MB");
+    bench::printSpread("growth a cycle", perCycle, "kB");
+    return 0;
+}
+
+int latency(Backend& backend, int runs)
+{
+    std::vector<double> first, later;
+    for (int run = 0; run < runs; ++run) {
+        auto child = runChild(backend, {QStringLiteral("--latency"), backend.server.baseUrl()});
+        if (!child)
+            return 2;
+        first.push_back(child->at(QStringLiteral("first")));
+        later.push_back(child->at(QStringLiteral("later")));
+    }
+    std::printf("spin tap to the first samples of its sound in the mixer's output, %d runs\n", runs);
+    bench::printSpread("the game's first tap", first, "ms");
+    bench::printSpread("later taps (a run's median)", later, "ms");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -566,10 +738,16 @@ int main(int argc, char** argv)
                              QSize(arguments.value(3).toInt(), arguments.value(4).toInt()));
     if (mode == u"--memory")
         return childMemory(arguments.value(2), arguments.value(3).toInt());
+    if (mode == u"--cycles")
+        return childCycles(arguments.value(2), arguments.value(3).toInt());
+    if (mode == u"--latency")
+        return childLatency(arguments.value(2));
 
     const int runs = std::max(1, arguments.size() > 2 ? arguments.value(2).toInt() : kDefaultRuns);
-    if (mode != u"idle" && mode != u"autospin" && mode != u"memory") {
-        std::fprintf(stderr, "usage: game_screen_bench idle|autospin|memory [runs]\n");
+    const QStringList modes = {QStringLiteral("idle"), QStringLiteral("autospin"), QStringLiteral("memory"),
+                               QStringLiteral("cycles"), QStringLiteral("latency")};
+    if (!modes.contains(mode)) {
+        std::fprintf(stderr, "usage: game_screen_bench idle|autospin|memory|cycles|latency [runs]\n");
         return 2;
     }
     Backend backend;
@@ -579,5 +757,9 @@ int main(int argc, char** argv)
     }
     if (mode == u"idle")
         return idle(backend, runs);
+    if (mode == u"cycles")
+        return cycles(backend, runs);
+    if (mode == u"latency")
+        return latency(backend, runs);
     return mode == u"autospin" ? autoSpin(backend, runs) : memory(backend, runs);
 }

@@ -1,17 +1,15 @@
 #include "platform/audio_player.h"
 
+#include "platform/game_mixer.h"
 #include "platform/http_client.h"
-#include "platform/sound_files.h"
 
-#include <QAudioOutput>
-#include <QBuffer>
-#include <QMediaPlayer>
+#include <QFile>
 #include <QPointer>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
 
-#include <glib.h>
+#include <algorithm>
 
 namespace platform {
 
@@ -23,199 +21,224 @@ bool isNetworkSource(const QString& source)
            source.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
-// GStreamer runs the pipelines' streaming tasks and state changes on GLib's shared thread pool,
-// which keeps two idle threads and ends the others, and every idle one after 15 s: the effects of a
-// spin, playing together, then start threads anew each time. Idle threads are kept instead; they
-// never outnumber the most that ran at once.
-void keepIdleStreamingThreads()
+// A packaged sound's resource path, or empty for any other source.
+QString resourcePath(const QString& source)
 {
-    g_thread_pool_set_max_unused_threads(-1);
-    g_thread_pool_set_max_idle_time(0);
+    if (source.startsWith(u":/"))
+        return source;
+    if (source.startsWith(u"qrc:/"))
+        return source.mid(3);
+    return {};
 }
 
-class MediaAudioPlayer final : public AudioPlayer {
+class MixerAudioPlayer final : public AudioPlayer {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MediaAudioPlayer)
+    Q_DISABLE_COPY_MOVE(MixerAudioPlayer)
 public:
-    MediaAudioPlayer(HttpClient& http, SoundFiles& files, QObject* parent)
-        : AudioPlayer(parent), m_http(http), m_files(files)
+    MixerAudioPlayer(HttpClient& http, std::shared_ptr<GameMixer> mixer, QObject* parent)
+        : AudioPlayer(parent), m_http(http), m_mixer(std::move(mixer))
     {
     }
 
-    // GStreamer's player, destroyed with a source still set, tears its pipeline down from inside
-    // its own destructor and can reach freed memory: the pipeline goes first, with the player whole.
-    ~MediaAudioPlayer() override
+    // The channel stops before the player goes: nothing of a play reaches it afterwards.
+    ~MixerAudioPlayer() override
     {
-        if (!m_player)
-            return;
-        m_player->stop();
-        m_player->setSource(QUrl());
+        if (m_channel >= 0)
+            m_mixer->releaseChannel(m_channel);
     }
 
     void setSource(const QString& source) override
     {
-        // As QMediaPlayer does: the same source again only stops; a failed fetch is tried anew.
+        // As a media player does: the same source again only stops; a failed fetch is tried anew.
         if (source == m_source && !m_fetchFailed) {
             stop();
             return;
         }
+        stop();
         m_source = source;
         ++m_generation;
-        // The previous source's download, if any, ends here.
-        delete m_fetchTicket.data();
-        m_fetching = false;
+        // The previous source's download or decode, if any, ends here.
+        delete m_loadTicket.data();
+        m_loading = false;
         m_fetchFailed = false;
-        m_playWhenFetched = false;
-        if (m_player)
-            m_player->setSource(QUrl());
-        m_buffer.close();
-        m_buffer.setData(QByteArray());
+        m_sound.reset();
+        if (source.isEmpty())
+            return;
+        m_loading = true;
+        m_loadTicket = new QObject(this);
         if (isNetworkSource(source)) {
-            m_fetching = true;
-            m_fetchTicket = new QObject(this);
             fetch(source, m_generation);
-        } else if (source.startsWith(u":/")) {
-            player().setSource(QUrl(QStringLiteral("qrc") + source));
-        } else if (!source.isEmpty()) {
-            player().setSource(QUrl(source));
+        } else if (const QString path = resourcePath(source); !path.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                decode(file.readAll(), m_generation);
+            else
+                fail(QStringLiteral("No packaged sound ") + path, m_generation);
+        } else {
+            fail(QStringLiteral("Unsupported audio source ") + source, m_generation);
         }
     }
     QString source() const override { return m_source; }
     void play() override
     {
-        if (m_fetching)
-            m_playWhenFetched = true;
-        else if (m_player)
-            m_player->play();
+        if (m_loading) {
+            m_playWhenReady = true;
+        } else if (m_serial != 0 && m_paused) {
+            m_mixer->resume(m_channel);
+            m_paused = false;
+            Q_EMIT playingChanged(true);
+        } else if (m_serial == 0 && m_sound) {
+            start();
+        }
     }
     void pause() override
     {
-        m_playWhenFetched = false;
-        if (m_player)
-            m_player->pause();
+        m_playWhenReady = false;
+        if (m_serial == 0 || m_paused)
+            return;
+        m_mixer->pause(m_channel);
+        m_paused = true;
+        Q_EMIT playingChanged(false);
     }
     void stop() override
     {
-        m_playWhenFetched = false;
-        if (m_player)
-            m_player->stop();
+        m_playWhenReady = false;
+        if (m_serial == 0)
+            return;
+        m_mixer->halt(m_channel);
+        m_serial = 0;
+        if (!std::exchange(m_paused, false))
+            Q_EMIT playingChanged(false);
     }
-    void setLooping(bool looping) override
-    {
-        m_loops = looping ? QMediaPlayer::Infinite : 1;
-        if (m_player)
-            m_player->setLoops(m_loops);
-    }
+    // Takes effect at the next start, as every caller sets it between a stop and a play.
+    void setLooping(bool looping) override { m_looping = looping; }
     void setVolume(double volume) override
     {
-        m_volume = static_cast<float>(volume);
-        if (m_output)
-            m_output->setVolume(m_volume);
+        m_volume = std::clamp(volume, 0.0, 1.0);
+        if (m_channel >= 0)
+            m_mixer->setVolume(m_channel, m_volume);
     }
-    bool isPlaying() const override
-    {
-        return m_playWhenFetched || (m_player && m_player->playbackState() == QMediaPlayer::PlayingState);
-    }
+    bool isPlaying() const override { return m_playWhenReady || (m_serial != 0 && !m_paused); }
 
 private:
-    // Made with the first sound: from its construction on a player's pipeline has its bus watched
-    // by the event loop, which polls it at every wake-up, and most of a game's effect players
-    // never get a sound.
-    QMediaPlayer& player()
-    {
-        if (m_player)
-            return *m_player;
-        m_player = std::make_unique<QMediaPlayer>(this);
-        m_output = std::make_unique<QAudioOutput>(this);
-        m_player->setAudioOutput(m_output.get());
-        m_player->setLoops(m_loops);
-        m_output->setVolume(m_volume);
-        connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& text) { Q_EMIT errorOccurred(text); });
-        connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) {
-                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-                });
-        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                Q_EMIT finished();
-        });
-        return *m_player;
-    }
-
     // Streaming from the address would fetch the sound again on every loop.
     QCoro::Task<> fetch(QString url, int generation)
     {
-        const QPointer<MediaAudioPlayer> self(this);
+        const QPointer<MixerAudioPlayer> self(this);
         HttpRequest request;
         request.url = QUrl(url);
         // A player destroyed or given another source abandons the download.
-        request.cancelWith = m_fetchTicket;
+        request.cancelWith = m_loadTicket;
         const HttpResponse response = co_await m_http.send(std::move(request));
         if (!self || generation != m_generation)
             co_return;
-        delete m_fetchTicket.data();
-        m_fetching = false;
         QString error = response.error;
         if (error.isEmpty() && (response.status < 200 || response.status >= 300))
             error = QStringLiteral("HTTP status %1").arg(response.status);
         if (!error.isEmpty()) {
             m_fetchFailed = true;
-            m_playWhenFetched = false;
-            Q_EMIT errorOccurred(error);
+            fail(error, generation);
             co_return;
         }
-        // Without a file (no room in the temporary folder) the bytes play from memory.
-        const QString file = m_files.fileFor(response.body);
-        if (!file.isEmpty()) {
-            player().setSource(QUrl::fromLocalFile(file));
-        } else {
-            m_buffer.setData(response.body);
-            m_buffer.open(QIODevice::ReadOnly);
-            // The address tells the player the type of the bytes.
-            player().setSourceDevice(&m_buffer, QUrl(url));
+        decode(response.body, generation);
+    }
+
+    void decode(const QByteArray& bytes, int generation)
+    {
+        m_mixer->decode(bytes, m_loadTicket, [this, generation](const MixerDecoded& decoded) {
+            if (generation != m_generation)
+                return;
+            if (!decoded.sound) {
+                fail(decoded.error, generation);
+                return;
+            }
+            delete m_loadTicket.data();
+            m_loading = false;
+            m_sound = decoded.sound;
+            if (std::exchange(m_playWhenReady, false))
+                start();
+        });
+    }
+
+    // Reported once, and always after the call that set the source has returned.
+    void fail(const QString& error, int generation)
+    {
+        delete m_loadTicket.data();
+        m_loading = false;
+        m_playWhenReady = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, error, generation] {
+                if (generation == m_generation)
+                    Q_EMIT errorOccurred(error);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void start()
+    {
+        if (m_channel < 0) {
+            const QPointer<MixerAudioPlayer> self(this);
+            m_channel = m_mixer->takeChannel([self](quint64 serial) {
+                if (self)
+                    self->ended(serial);
+            });
         }
-        if (std::exchange(m_playWhenFetched, false))
-            m_player->play();
+        QString error = QStringLiteral("No free mixer channel");
+        const quint64 serial =
+            m_channel >= 0 ? m_mixer->start(m_channel, *m_sound, m_looping, m_volume, &error) : 0;
+        if (serial == 0) {
+            fail(error, m_generation);
+            return;
+        }
+        m_serial = serial;
+        m_paused = false;
+        Q_EMIT playingChanged(true);
+    }
+
+    void ended(quint64 serial)
+    {
+        if (serial == 0 || serial != m_serial)
+            return;
+        m_serial = 0;
+        m_paused = false;
+        Q_EMIT playingChanged(false);
+        Q_EMIT finished();
     }
 
     HttpClient& m_http;
-    SoundFiles& m_files;
-    // Declared before the player, which reads it until the player is gone. The player and its
-    // output are children let go by their pointers, in this order, before the object's children.
-    QBuffer m_buffer;
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
-    int m_loops = 1;
-    float m_volume = 1.0f;
+    // Declared before the sound, which it must outlive.
+    const std::shared_ptr<GameMixer> m_mixer;
+    std::shared_ptr<const MixerSound> m_sound;
+    int m_channel = -1;
+    // The play the channel runs for this player; 0 when stopped or run out.
+    quint64 m_serial = 0;
+    bool m_paused = false;
+    bool m_looping = false;
+    double m_volume = 1.0;
     QString m_source;
     int m_generation = 0;
-    // Lives while the current source downloads.
-    QPointer<QObject> m_fetchTicket;
-    bool m_fetching = false;
+    // Lives while the current source downloads or decodes.
+    QPointer<QObject> m_loadTicket;
+    bool m_loading = false;
     bool m_fetchFailed = false;
-    bool m_playWhenFetched = false;
+    bool m_playWhenReady = false;
 };
 
 } // namespace
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(HttpClient& http)
-    : m_http(http), m_files(std::make_unique<SoundFiles>())
+MixerAudioPlayerFactory::MixerAudioPlayerFactory(HttpClient& http) : m_http(http), m_mixer(GameMixer::acquire()) {}
+
+MixerAudioPlayerFactory::MixerAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
+    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp), m_mixer(GameMixer::acquire())
 {
-    keepIdleStreamingThreads();
 }
 
-MediaAudioPlayerFactory::MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp)
-    : m_ownHttp(std::move(ownHttp)), m_http(*m_ownHttp), m_files(std::make_unique<SoundFiles>())
-{
-    keepIdleStreamingThreads();
-}
+MixerAudioPlayerFactory::~MixerAudioPlayerFactory() = default;
 
-MediaAudioPlayerFactory::~MediaAudioPlayerFactory() = default;
-
-AudioPlayer* MediaAudioPlayerFactory::create(QObject* parent)
+AudioPlayer* MixerAudioPlayerFactory::create(QObject* parent)
 {
-    return new MediaAudioPlayer(m_http, *m_files, parent);
+    return new MixerAudioPlayer(m_http, m_mixer, parent);
 }
 
 } // namespace platform

@@ -8,8 +8,7 @@
 namespace platform {
 
 // One sound source: a URL or a packaged name (":/assets/..."). Several players may run at once.
-// A network sound is fetched once per source and played from a copy of its bytes, looping
-// included.
+// A network sound is fetched once per source and played from its decoded bytes, looping included.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
@@ -39,26 +38,27 @@ public:
     virtual AudioPlayer* create(QObject* parent) = 0;
 };
 
+class GameMixer;
 class HttpClient;
-class SoundFiles;
 
-// QMediaPlayer + QAudioOutput; without a sound card it plays to nowhere in real time. Network
-// sounds come through http (the media client: capped replies, a disk cache), which the players
-// share, and play from files the factory keeps; no player may outlive either.
-class MediaAudioPlayerFactory final : public AudioPlayerFactory {
+// Plays through the process's one game mixer: a sound is fetched (network sources through http,
+// the media client: capped replies, a disk cache), decoded once from its bytes off the main thread
+// and played on a mixer channel; nothing is written to disk. Where no sound device opens it plays
+// to a silent output in real time. No player may outlive the factory or http.
+class MixerAudioPlayerFactory final : public AudioPlayerFactory {
 public:
-    explicit MediaAudioPlayerFactory(HttpClient& http);
-    explicit MediaAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp);
-    ~MediaAudioPlayerFactory() override;
-    MediaAudioPlayerFactory(const MediaAudioPlayerFactory&) = delete;
-    MediaAudioPlayerFactory& operator=(const MediaAudioPlayerFactory&) = delete;
+    explicit MixerAudioPlayerFactory(HttpClient& http);
+    explicit MixerAudioPlayerFactory(std::unique_ptr<HttpClient> ownHttp);
+    ~MixerAudioPlayerFactory() override;
+    MixerAudioPlayerFactory(const MixerAudioPlayerFactory&) = delete;
+    MixerAudioPlayerFactory& operator=(const MixerAudioPlayerFactory&) = delete;
 
     AudioPlayer* create(QObject* parent) override;
 
 private:
     std::unique_ptr<HttpClient> m_ownHttp;
     HttpClient& m_http;
-    std::unique_ptr<SoundFiles> m_files;
+    std::shared_ptr<GameMixer> m_mixer;
 };
 
 } // namespace platform

@@ -140,7 +140,7 @@ void Env::installMedia(const QString& cacheRoot)
     // The transition's pre-caching and the game's players ask for the same files: one download each.
     m_media = std::make_unique<SharingHttpClient>(std::move(media), clock());
     m_images = std::make_unique<ImageLoader>(*m_media, clock());
-    m_audio = std::make_unique<MediaAudioPlayerFactory>(*m_media);
+    m_audio = std::make_unique<MixerAudioPlayerFactory>(*m_media);
 }
 void Env::setSecureStore(std::unique_ptr<SecureStore> v) { m_secureStore = std::move(v); }
 void Env::setPreferences(std::unique_ptr<Preferences> v) { m_preferences = std::move(v); }

@@ -213,9 +213,8 @@ private Q_SLOTS:
             environment.insert(QString::fromLatin1(name), home.path());
         // No session bus, and none started: D-Bus's autolaunch leaks in its own library.
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        // The app's own trace and the sound system's complaints without a sound card stay out.
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                           QStringLiteral("*.debug=false;default.info=false;qt.multimedia.*=false"));
+        // The app's own trace stays out.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;default.info=false"));
         VirtualDisplay display;
         if (quit == u"windowclose") {
             const QString name = display.start();

@@ -42,8 +42,8 @@ const QString kMachine = QStringLiteral("savanna_copy2_copy1");
 const QString kTheme = QStringLiteral("savanna");
 // 225 openings: the last kind opens twice.
 constexpr int kCycles = 200;
-// Real time each opened game is given before it moves on, so that the players' pipelines are
-// built and playing when they are torn down.
+// Real time each opened game is given before it moves on, so that its players' sounds are
+// decoded and playing when they are torn down.
 constexpr int kDwellMs = 10;
 
 int threadCount()
@@ -99,7 +99,7 @@ void replaceSounds(json& value, const QString& base)
 } // namespace
 
 // The game screen opened and closed again and again against the development backend with the
-// real audio players and no sound server: entering, spinning, resumed free spins, leaving through
+// real audio players on the silent output: entering, spinning, resumed free spins, leaving through
 // the exit dialog, the idle exit and in the middle of a round, with sounds that fail or never
 // answer. It must end without a crash, leave its seat every time and leave no threads behind.
 class TestGameScreenStress final : public QObject {
@@ -120,7 +120,7 @@ private Q_SLOTS:
         env->setSecureStore(std::make_unique<MemorySecureStore>());
         env->setPreferences(std::make_unique<MemoryPreferences>());
         env->setFonts(std::make_unique<FakeFontLoader>());
-        env->setAudio(std::make_unique<platform::MediaAudioPlayerFactory>(
+        env->setAudio(std::make_unique<platform::MixerAudioPlayerFactory>(
             std::make_unique<platform::NetworkHttpClient>(*m_clock, platform::http_limits::kMediaReplyBytes)));
         env->setUrlLauncher(std::make_unique<FakeUrlLauncher>());
         env->setClipboard(std::make_unique<FakeClipboard>());
@@ -248,11 +248,10 @@ private Q_SLOTS:
               "%lld %lld %lld %lld)",
               threadsBefore, threadsAfter, elapsed.elapsed(), timePerKind[0], timePerKind[1], timePerKind[2],
               timePerKind[3], timePerKind[4], timePerKind[5], timePerKind[6], timePerKind[7]);
-        // Pool threads (Qt's, GStreamer's) come and go with the load: GStreamer's idle ones are kept
-        // up to the most that ran at once, and players sharing one download start together (seen up
-        // to 35 more under AddressSanitizer). A torn-down pipeline that left its streaming threads
-        // behind would add some for each of the 225 screens of 19 players.
-        QVERIFY2(threadsAfter <= threadsBefore + 96,
+        // The mixer's worker and output threads are made once, before the count; Qt's pools may
+        // start a few with the load. A screen whose players left threads behind would add some for
+        // each of the 225 screens of 19 players.
+        QVERIFY2(threadsAfter <= threadsBefore + 8,
                  qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsAfter).arg(threadsBefore)));
 
         QCOMPARE(m_http->answered(QStringLiteral("/api/game/seat/leave")), leaves);
@@ -389,12 +388,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    // No sound server, whatever the machine offers: the players play to nowhere.
-    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
-    qputenv("PIPEWIRE_REMOTE", "/nonexistent/pipewire");
+    // The silent output, whatever sound device the machine has.
+    qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
-    // Each player reports the missing sound server.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.multimedia*=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     TestGameScreenStress test;
     return QTest::qExec(&test, argc, argv);
 }
