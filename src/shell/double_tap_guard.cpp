@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 DoubleTapGuard::DoubleTapGuard(QObject* parent) : QObject(parent)
 {
@@ -19,29 +20,31 @@ DoubleTapGuard::~DoubleTapGuard() = default;
 
 void DoubleTapGuard::noteChange()
 {
-    m_changedSincePress = true;
+    m_burst = afterChange(m_burst);
 }
 
-bool DoubleTapGuard::holdsBack(std::optional<quint64> previousMs, quint64 pressMs, bool changedBetween,
-                               int intervalMs)
+DoubleTapGuard::Step DoubleTapGuard::afterPress(const Burst& burst, const Press& press, const Reach& reach)
 {
-    return previousMs && changedBetween && pressMs >= *previousMs &&
-           pressMs - *previousMs < static_cast<quint64>(intervalMs);
+    const std::optional<Press>& last = burst.last;
+    const bool sameBurst = last && press.ms >= last->ms && press.ms - last->ms < quint64(reach.intervalMs) &&
+                           std::abs(press.at.x() - last->at.x()) <= reach.distance &&
+                           std::abs(press.at.y() - last->at.y()) <= reach.distance;
+    if (!sameBurst)
+        return {Burst{press, false}, false};
+    return {Burst{press, burst.changed}, burst.changed};
 }
 
-bool DoubleTapGuard::takePress(quint64 timestamp)
+DoubleTapGuard::Burst DoubleTapGuard::afterChange(Burst burst)
 {
-    const int intervalMs = std::max(kDoubleTapMs, QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    const bool held = holdsBack(m_lastPressMs, timestamp, m_changedSincePress, intervalMs);
-    m_lastPressMs = timestamp;
-    m_changedSincePress = false;
-    return held;
+    burst.changed = true;
+    return burst;
 }
 
 bool DoubleTapGuard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
+    case QEvent::Hide:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->windowType() == Qt::Popup)
             noteChange();
         return false;
@@ -59,11 +62,17 @@ bool DoubleTapGuard::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
         if (m_holding)
             return true;
-        m_holding = takePress(mouse->timestamp());
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const Reach reach{std::max(kDoubleTapMs, hints->mouseDoubleClickInterval()),
+                          double(hints->mouseDoubleClickDistance())};
+        const Step step = afterPress(m_burst, {mouse->timestamp(), mouse->globalPosition()}, reach);
+        m_burst = step.burst;
+        m_holding = step.held;
         return m_holding;
+    }
     case QEvent::MouseButtonRelease:
         if (!m_holding)
             return false;

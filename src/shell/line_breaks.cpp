@@ -135,4 +135,19 @@ QStringList wrapLines(const QString& text, const QFont& font, double width)
     return lines;
 }
 
+QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines)
+{
+    QStringList lines = wrapLines(text, font, width);
+    if (lines.size() <= maxLines)
+        return lines;
+    if (maxLines < 1)
+        return {};
+    lines.resize(maxLines);
+    const QString ellipsis(QChar(0x2026));
+    const double room = width - QFontMetricsF(font).horizontalAdvance(ellipsis);
+    const QStringList cut = room > 0 ? wrapLines(lines.last(), font, room) : QStringList();
+    lines.last() = (cut.isEmpty() ? QString() : cut.first()) + ellipsis;
+    return lines;
+}
+
 } // namespace line_breaks

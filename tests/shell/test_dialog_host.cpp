@@ -232,23 +232,29 @@ private Q_SLOTS:
 
     // Taps through the window: the first opens a dialog (its barrier then lies under the pointer)
     // or closes one (the page's button then does); the second acts there only when it is no
-    // second tap of a double tap (within 500 ms; the platform's double-click interval here is 400).
+    // second tap of a double tap (within 500 ms at that spot; the platform's double-click
+    // interval here is 400). A tap 300 px away is a tap of its own.
     void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought_data()
     {
         QTest::addColumn<bool>("opens");
         QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("elsewhere");
         QTest::addColumn<bool>("secondActs");
-        QTest::newRow("opens, 150 ms") << true << 150 << false;
-        QTest::newRow("opens, 490 ms") << true << 490 << false;
-        QTest::newRow("opens, 510 ms") << true << 510 << true;
-        QTest::newRow("closes, 150 ms") << false << 150 << false;
-        QTest::newRow("closes, 490 ms") << false << 490 << false;
-        QTest::newRow("closes, 510 ms") << false << 510 << true;
+        QTest::newRow("opens, 150 ms") << true << 150 << false << false;
+        QTest::newRow("opens, 490 ms") << true << 490 << false << false;
+        QTest::newRow("opens, 510 ms") << true << 510 << false << true;
+        QTest::newRow("opens, elsewhere, 300 ms") << true << 300 << true << true;
+        QTest::newRow("closes, 150 ms") << false << 150 << false << false;
+        QTest::newRow("closes, 490 ms") << false << 490 << false << false;
+        QTest::newRow("closes, 510 ms") << false << 510 << false << true;
+        QTest::newRow("closes, elsewhere, 150 ms") << false << 150 << true << true;
+        QTest::newRow("closes, elsewhere, 300 ms") << false << 300 << true << true;
     }
     void theSecondTapOfADoubleTapActsOnNothingTheFirstBrought()
     {
         QFETCH(bool, opens);
         QFETCH(int, gapMs);
+        QFETCH(bool, elsewhere);
         QFETCH(bool, secondActs);
         Fixture f;
         QPushButton* pageButton = f.page->button;
@@ -268,7 +274,8 @@ private Q_SLOTS:
             connect(close, &QPushButton::clicked, close, [dialog] { dialog.close(); });
             at = close->mapTo(&f.app, close->rect().center());
         }
-        doubleTap(f.app.windowHandle(), at, gapMs, f.env.clock());
+        QTest::mouseClick(f.app.windowHandle(), Qt::LeftButton, {}, at);
+        tapAfter(f.app.windowHandle(), elsewhere ? at + QPoint(0, 300) : at, gapMs, f.env.clock());
         if (opens) {
             QCOMPARE(pageClicks, 1);
             QCOMPARE(dialog.isOpen(), !secondActs);
@@ -277,6 +284,25 @@ private Q_SLOTS:
             QVERIFY(!dialog.isOpen());
             QCOMPARE(pageClicks, secondActs ? 1 : 0);
         }
+    }
+
+    // Where nothing comes or goes, every tap of a quick burst acts.
+    void aQuickRepeatThatChangesNothingActsEachTime_data()
+    {
+        QTest::addColumn<QList<int>>("gapsMs");
+        QTest::newRow("100 ms") << QList<int>{100};
+        QTest::newRow("300 ms") << QList<int>{300};
+        QTest::newRow("three taps, 200 ms apart") << QList<int>{200, 200};
+    }
+    void aQuickRepeatThatChangesNothingActsEachTime()
+    {
+        QFETCH(QList<int>, gapsMs);
+        Fixture f;
+        int clicks = 0;
+        connect(f.page->button, &QPushButton::clicked, f.page, [&clicks] { ++clicks; });
+        const QPoint at = f.page->button->mapTo(&f.app, f.page->button->rect().center());
+        tapBurst(f.app.windowHandle(), at, gapsMs, f.env.clock());
+        QCOMPARE(clicks, gapsMs.size() + 1);
     }
 
     void dialogIsSizedInWindowPixelsAndRecentredOnResize()

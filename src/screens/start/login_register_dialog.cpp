@@ -25,7 +25,9 @@ namespace {
 struct Rows {
     QList<QRectF> inputs; // account name, password and, when registering, the confirmation
     QRectF options;       // sign-in mode only
+    double errorTop = 0;  // where the error begins, shown or not
     QRectF error;
+    QStringList errorLines;
     QRectF buttons;
 };
 
@@ -39,10 +41,9 @@ QFont errorFont()
     return AppTheme::darkTheme().font(kErrorTextSize);
 }
 
-// The whole text, over as many lines as it needs within the body's width.
-QStringList errorLines(const QString& text, double width)
+double errorPitch()
 {
-    return line_breaks::wrapLines(text, errorFont(), width);
+    return QFontMetricsF(errorFont()).lineSpacing();
 }
 
 int labelWidthFor(double dialogWidth)
@@ -233,11 +234,6 @@ QString LoginRegisterDialog::errorText() const
     return provider<AuthProvider>().error().value_or(QString());
 }
 
-int LoginRegisterDialog::panelHeight() const
-{
-    return m_mode == Mode::SignIn ? kSignInHeight : kRegisterHeight;
-}
-
 QRectF LoginRegisterDialog::panel() const
 {
     return QRectF(rect()).adjusted(kPanelOverflow, kPanelOverflow, -kPanelOverflow, -kPanelOverflow);
@@ -249,11 +245,10 @@ void LoginRegisterDialog::setMode(Mode mode)
     m_confirm->setVisible(mode == Mode::Registration);
     m_remember->setVisible(mode == Mode::SignIn);
     m_forgot->setVisible(mode == Mode::SignIn);
-    resizeToMode();
     refresh();
 }
 
-void LoginRegisterDialog::resizeToMode()
+void LoginRegisterDialog::fitToContent()
 {
     const QSize wanted(m_width + 2 * kPanelOverflow, panelHeight() + 2 * kPanelOverflow);
     if (QWidget* layer = parentWidget()) {
@@ -282,6 +277,7 @@ void LoginRegisterDialog::refresh()
     const bool loading = provider<AuthProvider>().isLoading();
     m_left->setText(m_mode == Mode::SignIn ? texts::kToRegistration : texts::kBack);
     m_right->setText(loading ? texts::kLoading : (m_mode == Mode::SignIn ? texts::kEnterGame : texts::kRegisterConfirm));
+    fitToContent();
     layOut();
     update();
     m_left->update();
@@ -307,15 +303,32 @@ Rows rowsOf(const QRectF& panel, LoginRegisterDialog::Mode mode, const QString& 
         rows.options = QRectF(left, top, width, kCheckBoxSize);
         top += kCheckBoxSize + kOptionsRowGap;
     }
-    if (!error.isEmpty())
-        rows.error =
-            QRectF(left, top, width,
-                   std::ceil(errorLines(error, width).size() * QFontMetricsF(errorFont()).lineSpacing()));
+    rows.errorTop = top - panel.top();
     rows.buttons = QRectF(left, panel.bottom() - kDialogBodyBottom - kDialogButtonHeight, width, kDialogButtonHeight);
+    if (!error.isEmpty()) {
+        // Never over the buttons: the lines that do not fit above them and the gap end in an ellipsis.
+        const int fitting = static_cast<int>(std::floor((rows.buttons.top() - kErrorGap - top) / errorPitch()));
+        rows.errorLines = line_breaks::wrapLines(error, errorFont(), width, std::max(0, fitting));
+        rows.error = QRectF(left, top, width, std::ceil(rows.errorLines.size() * errorPitch()));
+    }
     return rows;
 }
 
 } // namespace
+
+int LoginRegisterDialog::panelHeight() const
+{
+    const int least = m_mode == Mode::SignIn ? kSignInHeight : kRegisterHeight;
+    const QString error = errorText();
+    if (error.isEmpty())
+        return least;
+    // Tall enough for the whole error above the buttons; the window bounds it.
+    const Rows rows = rowsOf(QRectF(0, 0, m_width, least), m_mode, {});
+    const qsizetype lines = line_breaks::wrapLines(error, errorFont(), rows.buttons.width()).size();
+    const double needed =
+        rows.errorTop + lines * errorPitch() + kErrorGap + kDialogButtonHeight + kDialogBodyBottom;
+    return std::max(least, static_cast<int>(std::ceil(needed)));
+}
 
 QRectF LoginRegisterDialog::errorRect() const
 {
@@ -376,9 +389,9 @@ void LoginRegisterDialog::paintEvent(QPaintEvent*)
     if (!error.isEmpty()) {
         painter.setFont(errorFont());
         painter.setPen(QColor::fromRgba(kYellowAccent));
-        const double line = QFontMetricsF(errorFont()).lineSpacing();
+        const double line = errorPitch();
         double y = rows.error.top();
-        for (const QString& text : errorLines(error, rows.error.width())) {
+        for (const QString& text : rows.errorLines) {
             painter.drawText(QRectF(rows.error.left(), y, rows.error.width(), line),
                              Qt::AlignLeft | Qt::AlignVCenter, text);
             y += line;

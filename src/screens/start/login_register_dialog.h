@@ -29,7 +29,8 @@ public:
     QString title() const;
     // The error line's text; empty while none shows.
     QString errorText() const;
-    // Where the error text is drawn, wrapped over as many lines as it needs; empty without one.
+    // Where the error text is drawn, wrapped over as many lines as it needs, or as fit above the
+    // buttons within the window; empty without one.
     QRectF errorRect() const;
 
     QLineEdit* usernameField() const { return m_username; }
@@ -46,12 +47,14 @@ protected:
 
 private:
     QRectF panel() const;
+    // The mode's height, or more for an error that needs it.
     int panelHeight() const;
     void setMode(Mode mode);
     // Shows the landing screen's fields and the sign-in state; rebuilds the labels.
     void refresh();
     void layOut();
-    void resizeToMode();
+    // Sized for the mode and the error, within the window and centred in it.
+    void fitToContent();
     QLineEdit* inputField(bool obscure);
 
     QPointer<LandingScreen> m_landing;

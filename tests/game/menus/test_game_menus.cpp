@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -444,6 +445,57 @@ private Q_SLOTS:
             freeGameWallet ? SidePanel::Button::MainWallet : SidePanel::Button::FreeGameWallet;
         QVERIFY(close(ringOf(room, button), 0xFFFFFFFF, 40));
         QVERIFY(!close(ringOf(room, other), 0xFFFFFFFF, 60));
+    }
+
+    // The open panel through the window, as a player's taps arrive: each of its buttons and its
+    // tab takes the tap where it is drawn. The tab then lies beyond the closed panel's width.
+    void theOpenPanelTakesItsTapsThroughTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("button"); // -1: the tab
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("serviceDialog");
+        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            const auto row = [&window](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(window.width()).arg(QLatin1String(name))));
+            };
+            row("tab") << window << -1 << QString() << false;
+            row("customer service") << window << int(SidePanel::Button::CustomerService) << QString() << true;
+            row("main wallet") << window << int(SidePanel::Button::MainWallet)
+                               << QStringLiteral("မူလငွေစာရင်းဖြင့် ကစားပါမည်") << false;
+            row("free-game wallet") << window << int(SidePanel::Button::FreeGameWallet)
+                                    << QStringLiteral("Free Game ငွေစာရင်းဖြင့် ကစားပါမည်") << false;
+        }
+    }
+    void theOpenPanelTakesItsTapsThroughTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, button);
+        QFETCH(QString, notice);
+        QFETCH(bool, serviceDialog);
+        GameViewRoom room(kGame, window);
+        SidePanel& panel = sidePanelOf(room);
+        QWindow* const handle = room.hall.app->windowHandle();
+        const auto inWindow = [&room](const QRectF& box) {
+            return room.screen->mapTo(room.hall.app.get(), box.center().toPoint());
+        };
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow(panel.tabGeometry()));
+        room.clock().advance(320);
+        QVERIFY(room.state().leftSidebarOpen());
+        QCOMPARE(panel.groupLeft(), 0.0);
+        const QSignalSpy tabs(&panel, &SidePanel::tabTapped);
+        const QSignalSpy buttons(&panel, &SidePanel::buttonTapped);
+        const QRectF target = button < 0 ? panel.tabGeometry() : panel.buttonGeometry(SidePanel::Button(button));
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow(target));
+        room.clock().advance(400);
+        QVERIFY(!room.state().leftSidebarOpen());
+        QCOMPARE(tabs.count(), button < 0 ? 1 : 0);
+        QCOMPARE(buttons.count(), button < 0 ? 0 : 1);
+        if (button >= 0)
+            QCOMPARE(buttons.first().first().value<SidePanel::Button>(), SidePanel::Button(button));
+        const MessageBar* bar = MessageBar::of(room.screen);
+        QCOMPARE(bar && bar->isShowing() ? bar->text() : QString(), notice);
+        QCOMPARE(room.hall.app->findChild<ServiceDialog*>() != nullptr, serviceDialog);
     }
 
     void customerServiceClosesThePanelBeforeTheDialog()

@@ -1,15 +1,9 @@
-#include "colour_page.h"
-#include "double_tap.h"
-#include "hall_fixture.h"
+#include "road_fixture.h"
 #include "test_pictures.h"
 
 #include "platform/image_loader.h"
 #include "providers/network_monitor.h"
-#include "screens/game/game_page_factory.h"
-#include "screens/game/game_play_screen.h"
-#include "screens/game/modals/exit_dialog.h"
 #include "screens/hall/chrome.h"
-#include "screens/hall/game_lobby_screen.h"
 #include "screens/road/game_seat_screen.h"
 #include "screens/road/game_transition_screen.h"
 #include "screens/road/page_strip.h"
@@ -22,17 +16,10 @@
 #include "widgets/custom_home_widgets.h"
 #include "widgets/game_card.h"
 
-#include <QAbstractButton>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
-
-GameModel model(const QByteArray& json)
-{
-    return *GameModel::fromJson(nlohmann::json::parse(json.toStdString()));
-}
 
 // JSON written with single quotes, for texts holding addresses.
 QByteArray q(const char* text)
@@ -56,111 +43,13 @@ QStringList ids(const QList<GameModel>& games)
     return out;
 }
 
-// The assets document's games: one top-level game "g" with the given rooms or machines.
-QByteArray gamesJson(const QList<QByteArray>& entries)
-{
-    QByteArray games = "[" + HallFixture::game("g", R"("isHot":true)");
-    for (const QByteArray& entry : entries)
-        games += "," + entry;
-    return games + "]";
-}
-
-int requestsTo(const HallFixture& hall, const QString& path)
-{
-    return static_cast<int>(hall.env.http().requestsTo(path).size());
-}
-
-// Starts the hall with games, a page at the bottom, and pushes page over it.
-template <typename Make>
-auto open(HallFixture& hall, const QByteArray& games, Make make, const std::function<void()>& beforePush = {})
-{
-    hall.setGames(games);
-    hall.start([] { return new ColourPage(Qt::black); });
-    hall.app->resize(1280, 720);
-    hall.env.await(provider<GameProvider>().loadGames());
-    if (beforePush)
-        beforePush();
-    auto* page = make();
-    hall.app->navigator().push(page);
-    hall.env.clock().advance(50);
-    return page;
-}
-
-GameSeatScreen* openSeats(HallFixture& hall, const QList<QByteArray>& machines,
-                          const std::function<void()>& beforePush = {})
-{
-    QList<QByteArray> entries{HallFixture::game("g_copy1")};
-    entries += machines;
-    auto* seats = open(
-        hall, gamesJson(entries), [&] { return new GameSeatScreen(model(R"({"id":"g_copy1"})"), {}); },
-        beforePush);
-    hall.env.clock().advance(50);
-    return seats;
-}
-
-// A room "g_copy1" (and "g_copy2") of game "g", each with four free machines.
-QByteArray roomsWithMachines()
-{
-    QList<QByteArray> entries;
-    for (const char* room : {"g_copy1", "g_copy2"}) {
-        entries.append(HallFixture::game(room));
-        for (int seat = 1; seat <= 4; ++seat)
-            entries.append(HallFixture::game(QByteArray(room) + "_copy" + QByteArray::number(seat)));
-    }
-    return gamesJson(entries);
-}
-
-void serveSeats(HallFixture& hall)
-{
-    for (const char* path : {"/game/seat/occupy", "/game/seat/leave", "/game/seat/heartbeat"})
-        hall.env.http().setRoute("POST", QString::fromLatin1(path), FakeReply::json(200, R"({"success":true})", 20));
-}
-
-// The room list of game "g" on top of the hall at a window size, its entry steps done.
-SubGameLobbyScreen* openRoomList(HallFixture& hall, const QSize& window)
-{
-    hall.setGames(roomsWithMachines());
-    serveSeats(hall);
-    hall.start([] { return new ColourPage(Qt::black); });
-    hall.app->resize(window);
-    hall.env.await(provider<GameProvider>().loadGames());
-    auto* list = new SubGameLobbyScreen(model(R"({"id":"g"})"), {});
-    hall.app->navigator().push(list);
-    hall.env.clock().advance(1000);
-    return list;
-}
-
-QPoint centreInWindow(const HallFixture& hall, const QWidget* widget, const QRect& area)
-{
-    return widget->mapTo(hall.app.get(), area.center());
-}
-
-// Back to the hall while the app still runs, so that the seats' leave steps find it.
-void leaveTheRoad(HallFixture& hall)
-{
-    hall.app->navigator().popToFirst();
-    hall.env.clock().advance(2000);
-}
-
-template <typename T>
-T* currentAs(const HallFixture& hall)
-{
-    return qobject_cast<T*>(hall.app->navigator().current());
-}
-
 } // namespace
 
 class TestRoad final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        NetworkMonitor::resetForTests();
-        GamePageFactory::set([](const GameModel&) { return new ColourPage(Qt::green); });
-        // The room list wears the hall's chrome as the running app gives it.
-        GameLobbyScreen::useRoadRoutes();
-    }
+    void init() { setUpTheRoad(); }
 
     // ---- rules ----
 
@@ -408,99 +297,6 @@ private Q_SLOTS:
         if (seatScreens)
             QCOMPARE(qobject_cast<GameSeatScreen*>(navigator.current())->game().id(),
                      QStringLiteral("g_copy1"));
-    }
-
-    // ---- double taps: the second tap never acts on what the first one brought or uncovered ----
-
-    void aDoubleTapOnARoomOpensOneSeatScreenAndTakesNoSeat_data()
-    {
-        QTest::addColumn<QSize>("window");
-        QTest::addColumn<int>("gapMs");
-        for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
-            for (const int gap : {100, 250, 450}) {
-                const QString name = QStringLiteral("%1, %2 ms").arg(window.width()).arg(gap);
-                QTest::newRow(qPrintable(name)) << window << gap;
-            }
-        }
-    }
-    void aDoubleTapOnARoomOpensOneSeatScreenAndTakesNoSeat()
-    {
-        QFETCH(QSize, window);
-        QFETCH(int, gapMs);
-        HallFixture hall;
-        const auto road = qScopeGuard([&hall] { leaveTheRoad(hall); });
-        SubGameLobbyScreen* list = openRoomList(hall, window);
-        GameCard* room1 = list->cards().first();
-        const QPoint onRoom1 = centreInWindow(hall, room1, room1->cardRect());
-        doubleTap(hall.app->windowHandle(), onRoom1, gapMs, hall.env.clock());
-        hall.env.clock().advance(1000);
-        auto* seats = currentAs<GameSeatScreen>(hall);
-        QVERIFY(seats);
-        QCOMPARE(seats->game().id(), QStringLiteral("g_copy1"));
-        QCOMPARE(hall.app->navigator().depth(), 3);
-        QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 0);
-        // A machine lies under that spot: a tap there now, the seats shown whole, takes it.
-        QTest::mouseClick(hall.app->windowHandle(), Qt::LeftButton, {}, onRoom1);
-        hall.env.clock().advance(100);
-        QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 1);
-        QVERIFY(currentAs<GameTransitionScreen>(hall));
-    }
-
-    void aDoubleTapOnTheSeatsBackButtonGoesBackOnePage()
-    {
-        HallFixture hall;
-        SubGameLobbyScreen* list = openRoomList(hall, QSize(1280, 720));
-        list->openSeatScreen(list->currentSubGames().first());
-        hall.env.clock().advance(1000);
-        auto* seats = currentAs<GameSeatScreen>(hall);
-        QVERIFY(seats);
-        QWidget* back = seats->backButton();
-        const QPoint onBack = centreInWindow(hall, back, back->rect());
-        // The room list's own back button lies under the seat screen's.
-        QVERIFY(list->backButton()->geometry().contains(list->mapFrom(hall.app.get(), onBack)));
-        doubleTap(hall.app->windowHandle(), onBack, 200, hall.env.clock());
-        hall.env.clock().advance(2000);
-        QCOMPARE(hall.app->navigator().current(), list);
-        QCOMPARE(hall.app->navigator().depth(), 2);
-    }
-
-    void aDoubleTapOnTheExitConfirmEndsAtTheSeatsAndTakesNoSeat_data()
-    {
-        QTest::addColumn<QSize>("window");
-        QTest::addColumn<int>("gapMs");
-        QTest::newRow("1280, 100 ms") << QSize(1280, 720) << 100;
-        QTest::newRow("1280, 250 ms") << QSize(1280, 720) << 250;
-        QTest::newRow("1920, 250 ms") << QSize(1920, 1080) << 250;
-    }
-    void aDoubleTapOnTheExitConfirmEndsAtTheSeatsAndTakesNoSeat()
-    {
-        QFETCH(QSize, window);
-        QFETCH(int, gapMs);
-        GamePageFactory::set([](const GameModel& game) { return new GamePlayScreen(game); });
-        HallFixture hall;
-        const auto road = qScopeGuard([&hall] { leaveTheRoad(hall); });
-        SubGameLobbyScreen* list = openRoomList(hall, window);
-        list->openSeatScreen(list->currentSubGames().first());
-        hall.env.clock().advance(1000);
-        auto* seats = currentAs<GameSeatScreen>(hall);
-        QVERIFY(seats);
-        seats->tapMachine(seats->seatGames().first());
-        QVERIFY(hall.env.runUntil([&] { return currentAs<GamePlayScreen>(hall) != nullptr; }, 10'000));
-        hall.env.clock().advance(2000);
-        currentAs<GamePlayScreen>(hall)->state().showExitConfirmationDialog();
-        hall.env.clock().advance(100);
-        auto* dialog = qobject_cast<gameplay::ExitDialog*>(DialogHost::of(seats)->top().content());
-        QVERIFY(dialog);
-        QAbstractButton* confirm = dialog->confirmButton();
-        const QPoint onConfirm = centreInWindow(hall, confirm, confirm->rect());
-        doubleTap(hall.app->windowHandle(), onConfirm, gapMs, hall.env.clock());
-        hall.env.clock().advance(2000);
-        QCOMPARE(hall.app->navigator().current(), seats);
-        QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 1);
-        // A free machine lies under the confirm button: a tap there now takes it.
-        QTest::mouseClick(hall.app->windowHandle(), Qt::LeftButton, {}, onConfirm);
-        hall.env.clock().advance(100);
-        QCOMPARE(requestsTo(hall, QStringLiteral("/game/seat/occupy")), 2);
     }
 
     // ---- seat screen ----

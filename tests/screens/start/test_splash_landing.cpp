@@ -27,8 +27,10 @@
 #include "widgets/smart_cached_image.h"
 
 #include "test_pictures.h"
+#include "text_ink.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -45,6 +47,10 @@ QByteArray assetsBody(const QByteArray& games = "[]", const QByteArray& extra = 
 }
 
 const QByteArray kOneGame = R"([{"id":"g1","name":"One"}])";
+
+// A refusal of 350 characters, as the backend may give one.
+const QByteArray kLongRefusal =
+    "သင့်အကောင့်ကို လုံခြုံရေးအတွက် ယာယီပိတ်ထားပါသည်။ စကားဝှက်ကို အကြိမ်များစွာ မှားယွင်းစွာ ထည့်သွင်းခဲ့သောကြောင့် ဖြစ်ပါသည်။ ကျေးဇူးပြု၍ မိနစ်သုံးဆယ်ကြာပြီးမှ ထပ်မံကြိုးစားပါ သို့မဟုတ် ဖောက်သည်ဝန်ဆောင်မှုစင်တာသို့ ဆက်သွယ်ပြီး အကောင့်ကို ပြန်လည်ဖွင့်ပေးရန် တောင်းဆိုနိုင်ပါသည်။ ဝန်ဆောင်မှုစင်တာသည် နေ့တိုင်း နံနက်ကိုးနာရီမှ ညဆယ်နာရီအထိ ဖွင့်လှစ်ထားပါသည်။";
 
 QByteArray record(const QByteArray& id)
 {
@@ -372,6 +378,33 @@ private Q_SLOTS:
         QCOMPARE(line_breaks::wrapLines(text, font, QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5), lines);
     }
 
+    void linesPastTheLimitEndInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("within the limit") << "aaa bbb ccc" << "aaa bbb" << 2 << QStringList{"aaa bbb", "ccc"};
+        QTest::newRow("the last line has room for it") << "aaa bb ccc" << "aaa bb…" << 1 << QStringList{"aaa bb…"};
+        QTest::newRow("the last line gives up its last word")
+            << "aaa bbb ccc ddd" << "aaa bbb" << 1 << QStringList{"aaa…"};
+        QTest::newRow("lines before the last kept whole")
+            << "aaa bbb ccc ddd eee" << "aaa bbb" << 2 << QStringList{"aaa bbb", "ccc…"};
+        QTest::newRow("a burmese line gives up whole syllables")
+            << "အွန်လိုင်းဝန်ဆောင်မှုစင်တာ" << "အွန်လိုင်းဝန်" << 1 << QStringList{"အွန်လိုင်း…"};
+        QTest::newRow("no line") << "aaa bbb" << "aaa" << 0 << QStringList{};
+    }
+    void linesPastTheLimitEndInAnEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        const QFont font = AppTheme::darkTheme().font(16, QFont::Bold);
+        const double width = QFontMetricsF(font).horizontalAdvance(widthOf) + 0.5;
+        QCOMPARE(line_breaks::wrapLines(text, font, width, maxLines), lines);
+    }
+
     void logoFadesInCentredNearTheTop()
     {
         const QString url = QStringLiteral("https://media.example.com/logo.png");
@@ -426,6 +459,121 @@ private Q_SLOTS:
         };
         QVERIFY(yellowIn(error.adjusted(0, error.height() - line, 0, 0)));
         QVERIFY(!yellowIn(QRectF(error.right() + 1, error.top(), 20, error.height())));
+    }
+
+    // A refusal longer than the panel holds: the panel grows to hold it above the buttons, within
+    // the window, and past that its last line shown ends in an ellipsis. No line crosses a button
+    // or the panel's rim, and the buttons still take taps through the window.
+    void aLongErrorNeverRunsOverTheButtons_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("registration");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("cut");
+        // The message bar repeats the error at the window's bottom for 4 s.
+        QTest::addColumn<bool>("barOverButtons");
+        QTest::newRow("1280 x 720") << QSize(1280, 720) << false << 1 << false << false;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << false << 1 << false << false;
+        QTest::newRow("1280 x 720, registering") << QSize(1280, 720) << true << 1 << false << false;
+        QTest::newRow("960 x 540, the smallest window") << QSize(960, 540) << false << 1 << false << true;
+        QTest::newRow("three times as long, 1280 x 720") << QSize(1280, 720) << false << 3 << true << true;
+        QTest::newRow("three times as long, 960 x 540, registering")
+            << QSize(960, 540) << true << 3 << true << true;
+    }
+    void aLongErrorNeverRunsOverTheButtons()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, registration);
+        QFETCH(int, copies);
+        QFETCH(bool, cut);
+        QFETCH(bool, barOverButtons);
+        QCOMPARE(QString::fromUtf8(kLongRefusal).size(), 350);
+        const QByteArray text = QList<QByteArray>(copies, kLongRefusal).join(' ');
+        const QString message = QString::fromUtf8(text);
+        Shell shell(&newLanding);
+        shell.app->resize(window);
+        const QByteArray refusal = "{\"success\":false,\"message\":\"" + text + "\"}";
+        shell.env.http().setRoute("POST", "/auth/login", FakeReply::json(401, refusal, kDelayMs));
+        shell.env.http().setRoute("POST", "/auth/register", FakeReply::json(401, refusal, kDelayMs));
+        tap(shell.current<LandingScreen>()->passwordButton());
+        shell.advance(300);
+        LoginRegisterDialog* dialog = shell.signInDialog();
+        QVERIFY(dialog);
+        if (registration)
+            tap(dialog->leftButton());
+        for (QLineEdit* field : {dialog->usernameField(), dialog->passwordField(), dialog->confirmField()}) {
+            if (field->isVisible())
+                QTest::keyClicks(field, QStringLiteral("1234"));
+        }
+        tap(dialog->rightButton());
+        shell.advance(500);
+        QCOMPARE(dialog->errorText(), message);
+
+        QVERIFY(shell.app->rect().contains(dialog->geometry()));
+        const QRectF rim = QRectF(dialog->rect()).adjusted(12, 12, -12, -12);
+        const QRect left = dialog->leftButton()->geometry();
+        const QRect right = dialog->rightButton()->geometry();
+        QList<DrawnText> lines = drawnTexts([dialog](QPainter& painter) { dialog->render(&painter); });
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const DrawnText& a, const DrawnText& b) { return a.origin.y() < b.origin.y(); });
+        // The error's lines are the texts from its top down, the buttons' own aside.
+        QString shown;
+        bool ellipsis = false;
+        int count = 0;
+        for (const DrawnText& line : std::as_const(lines)) {
+            if (line.origin.y() < dialog->errorRect().top() || line.text == dialog->leftButton()->text() ||
+                line.text == dialog->rightButton()->text())
+                continue;
+            QVERIFY2(!ellipsis, "a line after the ellipsis");
+            ++count;
+            QString text = line.text;
+            ellipsis = text.endsWith(QChar(0x2026));
+            shown += text.remove(QChar(0x2026)).remove(QLatin1Char(' '));
+            const QRect ink = line.inkBounds();
+            QVERIFY2(rim.contains(ink) && !ink.intersects(left) && !ink.intersects(right) &&
+                         ink.bottom() < left.top(),
+                     qPrintable(QStringLiteral("line %1 \"%2\" at %3,%4..%5,%6")
+                                    .arg(count)
+                                    .arg(line.text)
+                                    .arg(ink.left())
+                                    .arg(ink.top())
+                                    .arg(ink.right())
+                                    .arg(ink.bottom())));
+        }
+        QString compact = message;
+        compact.remove(QLatin1Char(' '));
+        QVERIFY2(count > 2, qPrintable(QString::number(count)));
+        QCOMPARE(ellipsis, cut);
+        if (cut)
+            QVERIFY2(compact.startsWith(shown) && shown.size() < compact.size(), qPrintable(shown));
+        else
+            QCOMPARE(shown, compact);
+
+        // Both buttons take their taps where they are drawn, once no message bar lies over them.
+        const auto inWindow = [&shell](const QWidget* button) {
+            return QRect(button->mapTo(shell.app.get(), QPoint()), button->size());
+        };
+        const MessageBar& bar = shell.app->messages();
+        QVERIFY(bar.isShowing());
+        QCOMPARE(bar.geometry().intersects(inWindow(dialog->rightButton()) | inWindow(dialog->leftButton())),
+                 barOverButtons);
+        if (barOverButtons)
+            shell.advance(4000);
+        const auto tapInWindow = [&](const QWidget* button) {
+            QTest::mouseClick(shell.app->windowHandle(), Qt::LeftButton, {}, inWindow(button).center());
+            shell.advance(600);
+        };
+        shell.env.http().clearRequests();
+        tapInWindow(dialog->rightButton());
+        QCOMPARE(shell.env.http()
+                     .requestsTo(registration ? QStringLiteral("/auth/register") : QStringLiteral("/auth/login"))
+                     .size(),
+                 1);
+        if (barOverButtons)
+            shell.advance(4000);
+        tapInWindow(dialog->leftButton());
+        QCOMPARE(dialog->mode(),
+                 registration ? LoginRegisterDialog::Mode::SignIn : LoginRegisterDialog::Mode::Registration);
     }
 
     // Only the account name is remembered, never a password; the choice comes back at the next start.
