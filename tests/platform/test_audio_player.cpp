@@ -28,6 +28,8 @@
 
 #include <SDL_mixer.h>
 
+#include <sched.h>
+
 namespace {
 
 // A constant level as a 16-bit stereo WAV of ms milliseconds at the output's own rate, so the
@@ -178,6 +180,40 @@ private:
     std::atomic<int> m_beats{0};
     std::atomic<bool> m_done{false};
     std::thread m_thread;
+};
+
+// Every thread of the process on one core while it lives, threads made meanwhile too: the main
+// thread and the audio threads then take turns, the interleaving that once left a source change
+// waiting for good.
+class OneCore final {
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        applyToEveryThread(one);
+    }
+    ~OneCore() { applyToEveryThread(m_before); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    static void applyToEveryThread(const cpu_set_t& cpus)
+    {
+        const QStringList tasks =
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks)
+            sched_setaffinity(pid_t(task.toInt()), sizeof cpus, &cpus);
+    }
+
+    cpu_set_t m_before;
 };
 
 // Answers every request with the bytes of its path, as a media client with the sounds on disk
@@ -450,8 +486,8 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
     }
 
-    // Twenty players given other sounds again and again, as a game's effects are: the main thread
-    // never stands still (a player's source change once deadlocked it for good).
+    // Twenty players given other sounds again and again, as a game's effects are, all on one core:
+    // the main thread never stands still (a player's source change once deadlocked it for good).
     void theMainThreadNeverStallsWhilePlayersChangeSounds()
     {
 #ifndef DEMO_MEDIA_DIR
@@ -480,6 +516,7 @@ private Q_SLOTS:
             playing.push_back(
                 std::make_unique<QSignalSpy>(players.back().get(), &platform::AudioPlayer::playingChanged));
         }
+        const OneCore oneCore;
         StallWatch watch(2000);
         QElapsedTimer elapsed;
         elapsed.start();
