@@ -189,7 +189,11 @@ class OneCore final {
 public:
     OneCore()
     {
-        sched_getaffinity(0, sizeof m_before, &m_before);
+        CPU_ZERO(&m_before);
+        // Without the process's own set nothing is pinned, and nothing restored.
+        m_pinned = sched_getaffinity(0, sizeof m_before, &m_before) == 0;
+        if (!m_pinned)
+            return;
         cpu_set_t one;
         CPU_ZERO(&one);
         for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
@@ -200,7 +204,11 @@ public:
         }
         applyToEveryThread(one);
     }
-    ~OneCore() { applyToEveryThread(m_before); }
+    ~OneCore()
+    {
+        if (m_pinned)
+            applyToEveryThread(m_before);
+    }
     OneCore(const OneCore&) = delete;
     OneCore& operator=(const OneCore&) = delete;
 
@@ -214,6 +222,7 @@ private:
     }
 
     cpu_set_t m_before;
+    bool m_pinned = false;
 };
 
 // Answers every request with the bytes of its path, as a media client with the sounds on disk
